@@ -1,0 +1,230 @@
+#include "dialogue/answer_field.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialogue/record_writer.h"
+#include "dialogue/session.h"
+
+namespace dialogue {
+namespace {
+
+constexpr std::int64_t kLargestInteger = 2147483647;
+constexpr int kSignificantDigits = 18;   // digits a real value is formed from
+constexpr long kExponentLimit = 100000;  // beyond any long double exponent
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+// The value of c as a digit of a based integer, or 99.
+int based_digit(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  return 99;
+}
+
+// Collects the text of an I or F field: at most w bytes, ended early by the
+// line end (not consumed) or a comma (consumed); blanks, tabs and leading
+// zeros are skipped but count toward w.
+IoCode collect_numeric(InputBuffer& input, int width, char* text,
+                       std::size_t& length) {
+  length = 0;
+  for (int taken = 0; taken < width; ++taken) {
+    const int c = input.peek();
+    if (c < 0) return input.failure();
+    if (c == '\r' || c == '\n') break;
+    input.advance();
+    if (c == ',') break;
+    if (c == ' ' || c == '\t') continue;
+    if (c == '0' && length == 0) continue;
+    text[length++] = static_cast<char>(c);
+  }
+  return IoCode::kNone;
+}
+
+}  // namespace
+
+IoCode convert_integer(std::string_view text, std::int32_t& value) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && is_sign(text[0])) i = 1;
+  std::int64_t v = 0;
+  std::int64_t base = 10;
+  bool based = false;
+  bool digits_seen = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '#') {
+      if (based) return IoCode::F6302;
+      base = digits_seen ? v : 16;
+      if (base < 2 || base > 36) return IoCode::F6303;
+      based = true;
+      v = 0;
+      continue;
+    }
+    const int d = based ? based_digit(c) : (is_digit(c) ? c - '0' : 99);
+    if (d >= base) return IoCode::F6101;
+    v = v * base + d;
+    digits_seen = true;
+    if (v > kLargestInteger) return IoCode::F6100;
+  }
+  value = static_cast<std::int32_t>(negative ? -v : v);
+  return IoCode::kNone;
+}
+
+IoCode convert_real(std::string_view text, int decimals, float& value) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && is_sign(text[0])) i = 1;
+
+  // Digits with at most one decimal point among them.
+  char digits[kSignificantDigits];
+  int kept = 0;             // significant digits kept
+  long scale = 0;           // power of ten the kept digits are short of
+  bool digit_seen = false;  // any digit, zeros included
+  bool point_seen = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (is_digit(c)) {
+      digit_seen = true;
+      if (kept == 0 && c == '0') {
+        if (point_seen) --scale;
+      } else if (kept < kSignificantDigits) {
+        digits[kept++] = c;
+        if (point_seen) --scale;
+      } else if (!point_seen) {
+        ++scale;
+      }
+    } else if (c == '.') {
+      if (point_seen) return digit_seen ? IoCode::F6103 : IoCode::F6102;
+      point_seen = true;
+    } else {
+      break;
+    }
+  }
+  if (!point_seen) scale -= decimals;
+
+  // An exponent: E or D with an optional sign, or a sign alone, then digits.
+  long exponent = 0;
+  if (i < text.size()) {
+    const char c = text[i];
+    const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+    if (!letter && !is_sign(c)) return IoCode::F6103;
+    ++i;
+    bool exponent_negative = false;
+    if (is_sign(c)) {
+      exponent_negative = c == '-';
+    } else if (i < text.size() && is_sign(text[i])) {
+      exponent_negative = text[i] == '-';
+      ++i;
+    }
+    if (i == text.size()) return IoCode::F6103;
+    for (; i < text.size(); ++i) {
+      if (!is_digit(text[i])) return IoCode::F6103;
+      exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentLimit);
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+
+  if (kept == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return IoCode::kNone;
+  }
+  // The decimal value in extended precision, rounded to double, compared
+  // with the float range, then rounded to float.
+  char literal[kSignificantDigits + 32];
+  std::snprintf(literal, sizeof literal, "%.*se%ld", kept, digits,
+                std::clamp(exponent + scale, -kExponentLimit, kExponentLimit));
+  const double magnitude = static_cast<double>(std::strtold(literal, nullptr));
+  if (magnitude > static_cast<double>(FLT_MAX)) return IoCode::F6104;
+  const float f = static_cast<float>(magnitude);
+  value = negative ? -f : f;
+  return IoCode::kNone;
+}
+
+IoCode take_field(InputBuffer& input, const Field& field, std::int32_t& value) {
+  char text[kInputBufferSize];
+  std::size_t length = 0;
+  const IoCode code = collect_numeric(
+      input, std::min(field.width, static_cast<int>(kInputBufferSize)), text,
+      length);
+  if (code != IoCode::kNone) return code;
+  return convert_integer(std::string_view(text, length), value);
+}
+
+IoCode take_field(InputBuffer& input, const Field& field, float& value) {
+  char text[kInputBufferSize];
+  std::size_t length = 0;
+  const IoCode code = collect_numeric(
+      input, std::min(field.width, static_cast<int>(kInputBufferSize)), text,
+      length);
+  if (code != IoCode::kNone) return code;
+  return convert_real(std::string_view(text, length), field.decimals, value);
+}
+
+IoCode take_field(InputBuffer& input, const Field& field,
+                  std::span<char> value) {
+  // A field wider than its target passes over its first bytes.
+  const std::size_t width = static_cast<std::size_t>(field.width);
+  const std::size_t skip = width > value.size() ? width - value.size() : 0;
+  const std::size_t copy = std::min(width, value.size());
+  std::size_t copied = 0;
+  for (std::size_t taken = 0; taken < skip + copy; ++taken) {
+    const int c = input.peek();
+    if (c < 0) return input.failure();
+    if (c == '\r' || c == '\n') break;  // the line end stays unread
+    input.advance();
+    if (taken >= skip) value[copied++] = static_cast<char>(c);
+  }
+  std::fill(value.begin() + static_cast<long>(copied), value.end(), ' ');
+  return IoCode::kNone;
+}
+
+IoCode skip_rest_of_line(InputBuffer& input) {
+  if (input.kind() == InputKind::kTerminal) {
+    input.discard();
+    return IoCode::kNone;
+  }
+  for (;;) {
+    const int c = input.peek();
+    if (c < 0) return input.failure();
+    input.advance();
+    if (c == '\n') return IoCode::kNone;
+  }
+}
+
+namespace {
+
+template <typename Target>
+void read_one_answer(Session& session, const Field& field, Target&& value) {
+  if (session.keyboard_is_console) {
+    before_keyboard_read(session.console);
+    session.input.discard();
+  }
+  IoCode code = take_field(session.input, field, value);
+  if (code == IoCode::kNone) code = skip_rest_of_line(session.input);
+  if (code != IoCode::kNone) {
+    raise_io_failure(code, Statement::kRead, session.console.name());
+  }
+  if (session.keyboard_is_console) after_keyboard_read(session.console);
+}
+
+}  // namespace
+
+void read_answer(Session& session, const Field& field, std::int32_t& value) {
+  read_one_answer(session, field, value);
+}
+
+void read_answer(Session& session, const Field& field, float& value) {
+  read_one_answer(session, field, value);
+}
+
+void read_answer(Session& session, const Field& field, std::span<char> value) {
+  read_one_answer(session, field, value);
+}
+
+}  // namespace dialogue

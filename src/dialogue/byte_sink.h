@@ -1,0 +1,54 @@
+// Where an output unit's bytes go: a file descriptor, or memory in tests.
+#ifndef DECKPROP_DIALOGUE_BYTE_SINK_H_
+#define DECKPROP_DIALOGUE_BYTE_SINK_H_
+
+#include <string>
+#include <string_view>
+
+namespace dialogue {
+
+// How a write ended, as the record writer must tell them apart.
+enum class WriteStatus {
+  kWritten,       // every byte accepted
+  kNoSpace,       // nothing could be written (ENOSPC, EDQUOT): F6422
+  kAccessDenied,  // refused (EACCES, EPERM, EROFS): F6421
+  kLost,          // any other failure or a short write: bytes lost
+};
+
+// The status a failed write(2) with this errno stands for.
+WriteStatus classify_write_errno(int error_number);
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Passes the bytes on in one request.
+  virtual WriteStatus write(std::string_view bytes) = 0;
+};
+
+// One write(2) per request on a descriptor the sink does not own.
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  WriteStatus write(std::string_view bytes) override;
+
+ private:
+  int fd_;
+};
+
+// Collects the bytes; for tests.
+class StringSink : public ByteSink {
+ public:
+  WriteStatus write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return WriteStatus::kWritten;
+  }
+  const std::string& bytes() const { return bytes_; }
+  void clear() { bytes_.clear(); }
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace dialogue
+
+#endif  // DECKPROP_DIALOGUE_BYTE_SINK_H_

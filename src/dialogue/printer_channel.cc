@@ -1,0 +1,160 @@
+#include "dialogue/printer_channel.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
+namespace dialogue {
+namespace {
+
+// Waits for a child, retrying when a signal interrupts the wait.
+int wait_for(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+// "status 127", "signal 9": how a print command ended.
+void describe_end(int status, char* text, std::size_t size) {
+  if (WIFSIGNALED(status)) {
+    std::snprintf(text, size, "the print command was ended by signal %d",
+                  WTERMSIG(status));
+  } else {
+    std::snprintf(text, size, "the print command exited with status %d",
+                  WEXITSTATUS(status));
+  }
+}
+
+}  // namespace
+
+PrinterSink::~PrinterSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+WriteStatus PrinterSink::open() {
+  if (!is_command()) {
+    fd_ = ::open(setting_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                 0666);
+    if (fd_ >= 0) return WriteStatus::kWritten;
+    const WriteStatus refused = classify_write_errno(errno);
+    if (refused != WriteStatus::kLost) return refused;
+    not_ready(std::strerror(errno));
+    return WriteStatus::kLost;
+  }
+
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    not_ready(std::strerror(errno));
+    return WriteStatus::kLost;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // The program ignores SIGPIPE for itself; the command gets the default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const std::string command = setting_.substr(1);
+  char sh[] = "sh";
+  char dash_c[] = "-c";
+  char* argv[] = {sh, dash_c, const_cast<char*>(command.c_str()), nullptr};
+  const int error =
+      posix_spawn(&child_, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(ends[0]);
+  if (error != 0) {
+    ::close(ends[1]);
+    child_ = -1;
+    not_ready(std::strerror(error));
+    return WriteStatus::kLost;
+  }
+  fd_ = ends[1];
+  return WriteStatus::kWritten;
+}
+
+WriteStatus PrinterSink::write(std::string_view bytes) {
+  if (not_ready_) return WriteStatus::kLost;
+  if (fd_ < 0) {
+    const WriteStatus opened = open();
+    if (opened != WriteStatus::kWritten) return opened;
+  }
+  if (child_ > 0) {
+    int status = 0;
+    if (::waitpid(child_, &status, WNOHANG) == child_) {
+      child_ = -1;
+      char reason[96];
+      describe_end(status, reason, sizeof reason);
+      ::close(fd_);
+      fd_ = -1;
+      not_ready(reason);
+      return WriteStatus::kLost;
+    }
+  }
+  for (;;) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n >= 0) {
+      return static_cast<std::size_t>(n) == bytes.size() ? WriteStatus::kWritten
+                                                         : WriteStatus::kLost;
+    }
+    if (errno == EINTR) continue;
+    const WriteStatus refused = classify_write_errno(errno);
+    if (refused != WriteStatus::kLost && !is_command()) return refused;
+    const int error = errno;
+    collect_command(false);
+    not_ready(error == EPIPE ? "the print command stopped reading"
+                             : std::strerror(error));
+    return WriteStatus::kLost;
+  }
+}
+
+void PrinterSink::reset() { not_ready_ = false; }
+
+void PrinterSink::close() { collect_command(true); }
+
+void PrinterSink::collect_command(bool report) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (child_ <= 0) return;
+  const int status = wait_for(child_);
+  child_ = -1;
+  if (report && status != 0 && status != -1 && !not_ready_) {
+    char reason[96];
+    describe_end(status, reason, sizeof reason);
+    not_ready(reason);
+  }
+}
+
+void PrinterSink::not_ready(std::string_view reason) {
+  if (not_ready_) return;
+  not_ready_ = true;
+  char line[512];
+  const int n = std::snprintf(
+      line, sizeof line, "deckprop: printer \"%.*s\" is not ready: %.*s; the report is not printed\n",
+      static_cast<int>(std::min<std::size_t>(setting_.size(), 200)),
+      setting_.data(), static_cast<int>(std::min<std::size_t>(reason.size(), 200)), reason.data());
+  notices_->write(std::string_view(line, static_cast<std::size_t>(n)));
+}
+
+void PrinterChannel::connect() {
+  if (!unit_) unit_.emplace(sink_, "PRN");
+  sink_.reset();
+}
+
+}  // namespace dialogue

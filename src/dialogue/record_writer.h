@@ -1,0 +1,86 @@
+// The record writer: layouts of literals, blank skips, fixed-point and text
+// fields, written as records whose first byte (the carriage control) picks
+// the line advance written before them.
+//
+// A layout reads like the format it stands for:
+//
+//   constexpr Element kDeckName[] = {lit("0"), nX(6), lit("種類："), nX(2),
+//                                    Aw(20)};
+//   write_layout(unit, kDeckName, {FieldValue(name)});
+#ifndef DECKPROP_DIALOGUE_RECORD_WRITER_H_
+#define DECKPROP_DIALOGUE_RECORD_WRITER_H_
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "dialogue/output_unit.h"
+
+namespace dialogue {
+
+enum class ElementKind { kLiteral, kBlanks, kFixed, kText, kBreak, kKeepLine };
+
+// One element of a layout.
+struct Element {
+  ElementKind kind;
+  int width = 0;     // nX: the blank count; Fw.d and Aw: w
+  int decimals = 0;  // Fw.d: d
+  std::string_view text{};  // literal bytes
+};
+
+// "text" or 'c': its bytes are appended.
+constexpr Element lit(std::string_view text) {
+  return {ElementKind::kLiteral, 0, 0, text};
+}
+// nX: n pending blanks, placed only if something follows in the record.
+constexpr Element nX(int n) { return {ElementKind::kBlanks, n, 0, {}}; }
+// Fw.d: the next value, a float, right-aligned in w bytes with d decimals.
+constexpr Element Fw(int w, int d) { return {ElementKind::kFixed, w, d, {}}; }
+// Aw: the next value, a byte string, in w bytes.
+constexpr Element Aw(int w) { return {ElementKind::kText, w, 0, {}}; }
+// '/': the record ends, the next element starts a new one.
+inline constexpr Element kSlash{ElementKind::kBreak};
+// '\': the layout is a prompt; its line stays continued.
+inline constexpr Element kKeepLine{ElementKind::kKeepLine};
+
+using Layout = std::span<const Element>;
+
+// A value for the next Fw.d (a float) or Aw (bytes) field.
+struct FieldValue {
+  constexpr FieldValue(float v) : number(v) {}  // NOLINT: implicit by design
+  constexpr FieldValue(std::string_view v)      // NOLINT
+      : is_text(true), text(v) {}
+  bool is_text = false;
+  float number = 0;
+  std::string_view text{};
+};
+
+// Writes the records of one layout, its fields taking the values in order.
+void write_layout(OutputUnit& unit, Layout layout,
+                  std::initializer_list<FieldValue> values = {});
+void write_layout(OutputUnit& unit, Layout layout,
+                  std::span<const FieldValue> values);
+
+// The list write: one record of a blank carriage control and the strings
+// back to back, at most 79 bytes of text a record.  With no strings it is
+// the empty record written before every prompt.
+void write_strings(OutputUnit& unit,
+                   std::initializer_list<std::string_view> strings = {});
+
+// Keyboard-read hooks, called around a line read through the console unit.
+void before_keyboard_read(OutputUnit& unit);
+void after_keyboard_read(OutputUnit& unit);
+
+// Ends an open line with CR LF; called for every unit when the program ends.
+void close_unit(OutputUnit& unit);
+
+// Writes a line outside the record writer (the pause and stop texts): CR LF
+// first if the line is open, then the text and CR LF; the line state stays.
+void write_notice(OutputUnit& unit, std::string_view text);
+
+// The advance written before a record with this carriage control.
+std::string_view advance_for(char carriage_control, bool line_open);
+
+}  // namespace dialogue
+
+#endif  // DECKPROP_DIALOGUE_RECORD_WRITER_H_

@@ -1,0 +1,108 @@
+// Extended-precision evaluation of the section formulas, with the
+// floating-point faults caught at the operation that raises them.
+//
+// Every named quantity of a computation is a float.  A formula is evaluated
+// in long double (the x87 64-bit-significand format) by starting it from an
+// Ext, and rounded back to float by store():
+//
+//   s.BE = store(Ext(s.T1) * 25);          // 25 is converted exactly
+//   s.A0 = store(Ext(s.LH) * p.t * 0.02f);  // constants are float values
+//
+// A double constant does not convert to Ext, so 0.02 (instead of 0.02f)
+// does not compile.  No infinity or NaN is ever produced or stored: a
+// division by zero, an invalid operation (0/0), a result too large for a
+// float, and sqrt or asin outside their domain call the installed fault
+// handler when the formula is stored.
+#ifndef DECKPROP_SECTION_EXTENDED_H_
+#define DECKPROP_SECTION_EXTENDED_H_
+
+namespace section {
+
+// The three trapped floating-point conditions.
+enum class ArithmeticFault { kInvalid, kDivideByZero, kOverflow };
+
+// Receives a fault; the program's handler reports it and ends the program,
+// a test's handler throws.  Neither returns to the formula.
+using ArithmeticFaultHandler = void (*)(ArithmeticFault fault);
+// Receives the name ("sqrt" or "asin") of a function called outside its
+// domain.
+using DomainErrorHandler = void (*)(const char* function);
+
+// Installs the handlers that raise_arithmetic_fault and raise_domain_error
+// call.  Until then they abort the process.
+void set_fault_handlers(ArithmeticFaultHandler arithmetic,
+                        DomainErrorHandler domain);
+
+[[noreturn]] void raise_arithmetic_fault(ArithmeticFault fault);
+[[noreturn]] void raise_domain_error(const char* function);
+
+// An intermediate value of a formula, carried in extended precision.
+//
+// C++ leaves the order in which the operands of a formula are evaluated
+// open, so a fault is not raised where the operation happens: it travels
+// with the value, the leftmost operand's first, and store() raises it.  The
+// fault reported is thus the first in the formula's left-to-right order, and
+// it is reported before the formula's value is stored or printed.
+class Ext {
+ public:
+  constexpr Ext(float v) : v_(v) {}  // NOLINT: implicit by design
+  constexpr Ext(int v) : v_(v) {}    // NOLINT: whole-number constants
+  constexpr explicit Ext(long double v) : v_(v) {}
+  Ext(double) = delete;  // write float constants: 0.02f, not 0.02
+
+  constexpr long double value() const { return v_; }
+
+  friend Ext operator+(Ext a, Ext b) { return combine(a, b, a.v_ + b.v_); }
+  friend Ext operator-(Ext a, Ext b) { return combine(a, b, a.v_ - b.v_); }
+  friend Ext operator*(Ext a, Ext b) { return combine(a, b, a.v_ * b.v_); }
+  friend Ext operator/(Ext a, Ext b);
+  friend Ext operator-(Ext a) { return a.fault_ != kNoFault ? a : Ext(-a.v_); }
+
+  friend float store(Ext v);
+  friend Ext checked_sqrt(Ext x);
+  friend Ext checked_asin(Ext x);
+  friend Ext apply(long double (*f)(long double), Ext x);
+
+ private:
+  // The pending fault: an ArithmeticFault, or a domain error.
+  enum Fault : unsigned char {
+    kNoFault,
+    kInvalid,
+    kDivideByZero,
+    kOverflow,
+    kSqrtDomain,
+    kAsinDomain,
+  };
+  static constexpr Ext faulted(Fault fault) {
+    Ext e(0);
+    e.fault_ = fault;
+    return e;
+  }
+  // The result of an operation: an operand's pending fault first, then an
+  // overflow of the result itself (finite operands give an infinite sum or
+  // product only by overflow).
+  static Ext combine(Ext a, Ext b, long double result);
+
+  long double v_;
+  Fault fault_ = kNoFault;
+};
+
+// Rounds a formula's value to the float it is stored in, after raising its
+// pending fault, if any; a value beyond the float range is an overflow
+// fault.  Underflow gives the nearest float (possibly 0) silently.
+float store(Ext v);
+
+// The functions of the formulas, at extended precision, angles in radians.
+Ext checked_sqrt(Ext x);  // x < 0 is a domain error "sqrt"
+Ext checked_asin(Ext x);  // (1 - |x|)(1 + |x|) < 0 is a domain error "asin"
+Ext atan(Ext x);
+Ext sin(Ext x);
+Ext cos(Ext x);
+Ext tan(Ext x);
+
+// Single-precision constants shared by both deck computations.
+inline constexpr float kPi = 3.1415925f;  // bit pattern 40490FDA
+
+}  // namespace section
+
+#endif  // DECKPROP_SECTION_EXTENDED_H_

@@ -1,0 +1,144 @@
+#include "shell/run_time_failure.h"
+
+#include <algorithm>
+
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+using dialogue::IoCode;
+
+dialogue::Session* failing_session = nullptr;
+
+// Appends bytes to a report, within its room.
+class ReportBuilder {
+ public:
+  explicit ReportBuilder(FailureReport& report) : report_(report) {}
+  ReportBuilder& operator<<(std::string_view s) {
+    const std::size_t n = std::min(s.size(), kReportSize - report_.size);
+    std::copy_n(s.begin(), n, report_.bytes + report_.size);
+    report_.size += n;
+    return *this;
+  }
+  ReportBuilder& operator<<(int number) {
+    char digits[12];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number > 0);
+    std::reverse(digits, digits + n);
+    return *this << std::string_view(digits, static_cast<std::size_t>(n));
+  }
+
+ private:
+  FailureReport& report_;
+};
+
+constexpr std::string_view kCrLf = "\r\n";
+
+[[noreturn]] void report_and_end(const FailureReport& report) {
+  dialogue::Session& session = *failing_session;
+  session.error.write(report.text());
+  session.console.ignore_refusals();
+  if (session.printer.connected()) session.printer.unit().ignore_refusals();
+  end_program(session, report.exit_status);
+}
+
+}  // namespace
+
+std::string_view io_failure_message(IoCode code) {
+  switch (code) {
+    case IoCode::F6100:
+      return "integer overflow";
+    case IoCode::F6101:
+      return "invalid INTEGER";
+    case IoCode::F6102:
+      return "invalid REAL: two decimal points";
+    case IoCode::F6103:
+      return "invalid REAL";
+    case IoCode::F6104:
+      return "REAL value out of range";
+    case IoCode::F6302:
+      return "invalid INTEGER: second # in a based number";
+    case IoCode::F6303:
+      return "invalid INTEGER: base outside 2 to 36";
+    case IoCode::F6421:
+      return "write refused: access denied";
+    case IoCode::F6422:
+      return "write failed: no space left";
+    case IoCode::F6500:
+      return "read failed";
+    case IoCode::F6501:
+      return "end of file encountered";
+    case IoCode::kNone:
+      break;
+  }
+  return "input or output failure";
+}
+
+FailureReport io_failure_report(IoCode code, dialogue::Statement statement,
+                                std::string_view unit_name) {
+  FailureReport report;
+  ReportBuilder(report) << kCrLf << "run-time error F"
+                        << static_cast<int>(code)
+                        << (statement == dialogue::Statement::kRead
+                                ? ": READ("
+                                : ": WRITE(")
+                        << unit_name << ")" << kCrLf << "- "
+                        << io_failure_message(code) << kCrLf;
+  report.exit_status = 1;
+  return report;
+}
+
+FailureReport arithmetic_failure_report(section::ArithmeticFault fault) {
+  struct Trap {
+    std::string_view code;
+    std::string_view word;
+    int exit_status;
+  };
+  // clang-format off
+  static constexpr Trap kTraps[] = {
+      {"M6101", "invalid",     129},
+      {"M6103", "divide by 0", 131},
+      {"M6104", "overflow",    132},
+  };
+  // clang-format on
+  const Trap& trap = kTraps[static_cast<int>(fault)];
+  FailureReport report;
+  ReportBuilder(report) << kCrLf << "run-time error " << trap.code << ": MATH"
+                        << kCrLf << "- floating-point error: " << trap.word
+                        << kCrLf;
+  report.exit_status = trap.exit_status;
+  return report;
+}
+
+FailureReport math_function_failure_report(std::string_view function) {
+  FailureReport report;
+  ReportBuilder(report) << kCrLf << "run-time error M6201: MATH" << kCrLf
+                        << "- " << function << ": DOMAIN error" << kCrLf;
+  report.exit_status = 1;
+  return report;
+}
+
+void io_failure(IoCode code, dialogue::Statement statement,
+                const char* unit_name) {
+  report_and_end(io_failure_report(code, statement, unit_name));
+}
+
+void arithmetic_failure(section::ArithmeticFault fault) {
+  report_and_end(arithmetic_failure_report(fault));
+}
+
+void math_function_failure(const char* function) {
+  report_and_end(math_function_failure_report(function));
+}
+
+void install_failure_reports(dialogue::Session& session) {
+  failing_session = &session;
+  dialogue::set_io_failure_handler(&io_failure);
+  section::set_fault_handlers(&arithmetic_failure, &math_function_failure);
+}
+
+}  // namespace shell

@@ -1,0 +1,171 @@
+#include "dialogue/record_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/byte_sink.h"
+#include "dialogue/output_unit.h"
+
+namespace dialogue {
+namespace {
+
+class RecordWriterTest : public ::testing::Test {
+ protected:
+  std::string take() {
+    std::string bytes = sink_.bytes();
+    sink_.clear();
+    return bytes;
+  }
+  StringSink sink_;
+  OutputUnit unit_{sink_, "CON"};
+};
+
+TEST(AdvanceTest, CarriageControlTable) {
+  struct Case {
+    char cc;
+    bool line_open;
+    std::string_view advance;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {'1', true,  "\r\n\f\b \r"}, {'1', false, "\r\n\f\b \r"},
+      {'0', true,  "\r\n\r\n"},    {'0', false, "\r\n"},
+      {'+', true,  "\r"},          {'+', false, "\r"},
+      {' ', true,  "\r\n"},        {' ', false, ""},
+      {'X', true,  "\r\n"},        {'X', false, ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(advance_for(c.cc, c.line_open), c.advance)
+        << "'" << c.cc << "' open=" << c.line_open;
+  }
+}
+
+TEST_F(RecordWriterTest, FirstOutputIsTheScreenClearAlone) {
+  write_strings(unit_, {"\x1b", "[2J"});
+  EXPECT_EQ(take(), "\x1b[2J");
+  EXPECT_TRUE(unit_.line_open);
+  constexpr Element kBox[] = {lit("0"), nX(1), lit("***")};
+  write_layout(unit_, kBox);
+  EXPECT_EQ(take(), "\r\n\r\n ***");
+}
+
+TEST_F(RecordWriterTest, TrailingBlanksOfARecordAreDropped) {
+  constexpr Element kLayout[] = {lit(" "), nX(2), lit("A"), nX(5), kSlash,
+                                 lit(" "), nX(3)};
+  write_layout(unit_, kLayout);
+  // The second record holds only its carriage control.
+  EXPECT_EQ(take(), "  A\r\n");
+  close_unit(unit_);
+  EXPECT_EQ(take(), "\r\n");
+}
+
+TEST_F(RecordWriterTest, ThreeEmptyRecordsAfterTheLastLine) {
+  constexpr Element kGroove[] = {lit(" "), lit("A2"), kSlash, kSlash, kSlash};
+  write_layout(unit_, kGroove);
+  EXPECT_EQ(take(), "A2\r\n\r\n\r\n");
+  close_unit(unit_);
+  EXPECT_EQ(take(), "\r\n");
+  EXPECT_FALSE(unit_.line_open);
+}
+
+TEST_F(RecordWriterTest, FieldsAreRightAlignedOrCut) {
+  constexpr Element kLayout[] = {lit(" "), lit("["), Aw(6), lit("]["), Aw(3),
+                                 lit("]["), Fw(6, 2), lit("]")};
+  write_layout(unit_, kLayout, {std::string_view("ab"),
+                                std::string_view("abcdef"), 0.125f});
+  EXPECT_EQ(take(), "[    ab][abc][   .13]");
+}
+
+TEST_F(RecordWriterTest, PendingBlanksComeBeforeAField) {
+  constexpr Element kLayout[] = {lit(" "), nX(2), Fw(5, 1)};
+  write_layout(unit_, kLayout, {-1.25f});
+  EXPECT_EQ(take(), "   -1.3");
+}
+
+TEST_F(RecordWriterTest, PageEjectEvenWithNoOpenLine) {
+  constexpr Element kHeading[] = {lit("1"), nX(6), lit("H")};
+  write_layout(unit_, kHeading);
+  EXPECT_EQ(take(), "\r\n\f\b \r      H");
+}
+
+TEST_F(RecordWriterTest, ListWriteOfAQuestionOnAnOpenLine) {
+  unit_.line_open = true;
+  write_strings(unit_, {" 計算結果は、印字しますか？"});
+  const std::string question = " 計算結果は、印字しますか？";
+  ASSERT_EQ(question.size(), 27u);
+  EXPECT_EQ(take(), "\r\n" + question);
+}
+
+TEST_F(RecordWriterTest, PromptKeepsTheLineForTheKeyboard) {
+  constexpr Element kPrompt[] = {lit("  板厚 t(mm): "), kKeepLine};
+  after_keyboard_read(unit_);
+  write_strings(unit_);  // the empty record before a prompt
+  EXPECT_EQ(take(), "");
+  write_layout(unit_, kPrompt);
+  EXPECT_EQ(take(), "\r\n 板厚 t(mm): ");
+  EXPECT_TRUE(unit_.line_continued);
+  before_keyboard_read(unit_);
+  EXPECT_EQ(take(), "");  // the answer is typed right after the prompt
+  after_keyboard_read(unit_);
+  EXPECT_FALSE(unit_.line_open);
+  EXPECT_FALSE(unit_.line_continued);
+}
+
+TEST_F(RecordWriterTest, ReadAfterAnOrdinaryRecordStartsAFreshLine) {
+  write_strings(unit_, {"x"});
+  before_keyboard_read(unit_);
+  EXPECT_EQ(take(), "x\r\n");
+  EXPECT_TRUE(unit_.line_open);  // the read's Enter clears it, not the hook
+}
+
+// Without keyboard hooks (input redirected) the empty record after a prompt
+// is written on the prompt's line, as its one blank.
+TEST_F(RecordWriterTest, EmptyRecordContinuesAPromptLine) {
+  constexpr Element kPrompt[] = {lit("  H: "), kKeepLine};
+  write_layout(unit_, kPrompt);
+  write_strings(unit_);
+  write_layout(unit_, kPrompt);
+  EXPECT_EQ(take(), " H:  \r\n H: ");
+}
+
+TEST_F(RecordWriterTest, ListRecordsHoldAtMost79Bytes) {
+  const std::string a(40, 'a'), b(38, 'b'), c(39, 'c');
+  write_strings(unit_, {a, b});  // 78 bytes: one record
+  EXPECT_EQ(take(), a + b);
+  write_strings(unit_, {a, c});  // 79 bytes: filled, then a new record
+  EXPECT_EQ(take(), "\r\n" + a + c + "\r\n");
+  const std::string long_string(100, 'z');
+  write_strings(unit_, {long_string});
+  EXPECT_EQ(take(), "\r\n" + std::string(79, 'z') + "\r\n" +
+                        std::string(21, 'z'));
+}
+
+TEST_F(RecordWriterTest, LongRecordGoesOutIn132BytePieces) {
+  const std::string text(200, 'q');
+  const Element layout[] = {lit("0"), lit(text)};
+  unit_.line_open = true;
+  write_layout(unit_, layout);
+  // The first piece is the full buffer with its carriage control; the rest
+  // follows as plain text.
+  EXPECT_EQ(take(), "\r\n\r\n" + std::string(131, 'q') + std::string(69, 'q'));
+  unit_.line_continued = true;
+  write_layout(unit_, layout);
+  EXPECT_EQ(take(), "0" + text);
+}
+
+TEST_F(RecordWriterTest, NoticesLeaveTheLineState) {
+  write_notice(unit_, "Stop");
+  EXPECT_EQ(take(), "Stop\r\n");
+  EXPECT_FALSE(unit_.line_open);
+  unit_.line_open = true;
+  unit_.line_continued = true;
+  write_notice(unit_, "Stop");
+  EXPECT_EQ(take(), "\r\nStop\r\n");
+  EXPECT_TRUE(unit_.line_open);
+  EXPECT_TRUE(unit_.line_continued);
+}
+
+}  // namespace
+}  // namespace dialogue

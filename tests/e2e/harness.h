@@ -1,0 +1,97 @@
+// Runs the built deckprop as a user or a script would: standard input from
+// a file, a pipe or a terminal, and every byte it writes captured.
+#ifndef DECKPROP_TESTS_E2E_HARNESS_H_
+#define DECKPROP_TESTS_E2E_HARNESS_H_
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// What one run left behind.
+struct Outcome {
+  std::string out;      // standard output
+  std::string err;      // standard error
+  std::string printer;  // the printer sink file's bytes
+  int status = -1;      // exit status, or 128 + signal
+};
+
+enum class InputKind { kFile, kPipe };
+
+struct RunOptions {
+  InputKind input = InputKind::kFile;
+  // For a pipe: the input is written in these pieces, apart in time, as a
+  // program driving deckprop line by line would.
+  std::vector<std::string> pieces;
+  // Extra environment; DECKPROP_PRINTER defaults to a file of the run.
+  std::vector<std::pair<std::string, std::string>> env;
+  // Standard input from this path instead of a file of `input`.
+  std::string in_path;
+  // Standard output to this path instead of a capture file (e.g. /dev/full).
+  std::string out_path;
+  // Standard output is the write end of a pipe whose reader has gone.
+  bool out_closed_pipe = false;
+};
+
+// A temporary directory removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+// Runs the program with `input` on standard input.
+Outcome run_deckprop(const std::string& input, const RunOptions& options = {});
+
+// A run on a pseudo-terminal: standard input, output and error are the
+// terminal, which echoes what is typed.
+class TerminalRun {
+ public:
+  // raw_output: the terminal passes output bytes unchanged (no LF to CR LF),
+  // so that they can be compared exactly.
+  explicit TerminalRun(bool raw_output = true,
+                       std::vector<std::pair<std::string, std::string>> env = {});
+  ~TerminalRun();
+
+  // Waits until the output so far ends with `tail`; false on timeout.
+  bool wait_for(std::string_view tail, int timeout_ms = 10000);
+  // Types the bytes at the keyboard.
+  void type(std::string_view bytes);
+  // Waits for the program to end; returns its exit status.
+  int finish(int timeout_ms = 10000);
+  const std::string& output() const { return output_; }
+
+ private:
+  void drain(int timeout_ms);
+
+  int master_ = -1;
+  int pid_ = -1;
+  std::string output_;
+};
+
+// A terminal screen of 80 columns: CR returns, LF moves down, ESC [ 2 J
+// clears and homes, BS backs up; every other byte takes one column.
+class Screen {
+ public:
+  explicit Screen(std::string_view bytes);
+  // Row r (from 1) with trailing blanks removed.
+  std::string row(int r) const;
+  int cursor_row() const { return row_ + 1; }
+  int cursor_column() const { return column_ + 1; }
+
+ private:
+  std::vector<std::string> rows_;
+  int row_ = 0;
+  int column_ = 0;
+};
+
+}  // namespace e2e
+
+#endif  // DECKPROP_TESTS_E2E_HARNESS_H_

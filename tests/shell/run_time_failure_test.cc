@@ -1,0 +1,93 @@
+#include "shell/run_time_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/byte_sink.h"
+
+namespace shell {
+namespace {
+
+using dialogue::IoCode;
+using dialogue::Statement;
+
+TEST(RunTimeFailureTest, InputAndOutputReports) {
+  const std::string letter = std::string("\r\nrun-time error F6101: READ(CON)\r\n- ") +
+                             std::string(io_failure_message(IoCode::F6101)) + "\r\n";
+  const FailureReport read = io_failure_report(IoCode::F6101, Statement::kRead, "CON");
+  EXPECT_EQ(read.text(), letter);
+  EXPECT_EQ(read.exit_status, 1);
+  const FailureReport write = io_failure_report(IoCode::F6422, Statement::kWrite, "PRN");
+  EXPECT_EQ(write.text(), std::string("\r\nrun-time error F6422: WRITE(PRN)\r\n- ") +
+                              std::string(io_failure_message(IoCode::F6422)) + "\r\n");
+}
+
+TEST(RunTimeFailureTest, EveryCodeHasItsOwnOneLineMessage) {
+  const IoCode codes[] = {IoCode::F6100, IoCode::F6101, IoCode::F6102,
+                          IoCode::F6103, IoCode::F6104, IoCode::F6302,
+                          IoCode::F6303, IoCode::F6421, IoCode::F6422,
+                          IoCode::F6500, IoCode::F6501};
+  for (IoCode a : codes) {
+    const std::string_view message = io_failure_message(a);
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message.find_first_of("\r\n"), std::string_view::npos);
+    for (IoCode b : codes) {
+      if (a != b) {
+        EXPECT_NE(message, io_failure_message(b));
+      }
+    }
+  }
+}
+
+TEST(RunTimeFailureTest, FloatingPointTraps) {
+  struct Case {
+    section::ArithmeticFault fault;
+    const char* report;
+    int status;
+  };
+  const Case cases[] = {
+      {section::ArithmeticFault::kInvalid,
+       "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
+      {section::ArithmeticFault::kDivideByZero,
+       "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
+      {section::ArithmeticFault::kOverflow,
+       "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
+  };
+  for (const Case& c : cases) {
+    const FailureReport r = arithmetic_failure_report(c.fault);
+    EXPECT_EQ(r.text(), c.report);
+    EXPECT_EQ(r.exit_status, c.status);
+  }
+}
+
+TEST(RunTimeFailureTest, DomainErrors) {
+  EXPECT_EQ(math_function_failure_report("asin").text(),
+            "\r\nrun-time error M6201: MATH\r\n- asin: DOMAIN error\r\n");
+  EXPECT_EQ(math_function_failure_report("sqrt").text(),
+            "\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n");
+  EXPECT_EQ(math_function_failure_report("sqrt").exit_status, 1);
+}
+
+TEST(WriteErrorTest, RefusalsAreToldApart) {
+  struct Case {
+    int error_number;
+    dialogue::WriteStatus status;
+  };
+  const Case cases[] = {
+      {ENOSPC, dialogue::WriteStatus::kNoSpace},
+      {EDQUOT, dialogue::WriteStatus::kNoSpace},
+      {EACCES, dialogue::WriteStatus::kAccessDenied},
+      {EPERM, dialogue::WriteStatus::kAccessDenied},
+      {EROFS, dialogue::WriteStatus::kAccessDenied},
+      {EPIPE, dialogue::WriteStatus::kLost},
+      {EIO, dialogue::WriteStatus::kLost},
+      {EAGAIN, dialogue::WriteStatus::kLost},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dialogue::classify_write_errno(c.error_number), c.status) << c.error_number;
+  }
+}
+
+}  // namespace
+}  // namespace shell
