@@ -1,0 +1,168 @@
+#include "dialogue/printer_channel.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialogue/answer_field.h"
+#include "dialogue/io_failure.h"
+#include "dialogue/record_writer.h"
+#include "dialogue/session.h"
+#include "dialogue/script_source.h"
+
+namespace dialogue {
+namespace {
+
+struct IoFailureThrown {
+  IoCode code;
+  std::string unit;
+};
+void throw_io_failure(IoCode code, Statement, const char* unit) {
+  throw IoFailureThrown{code, unit};
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PrinterChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/deckprop-printer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    set_io_failure_handler(&throw_io_failure);
+    signal(SIGPIPE, SIG_IGN);  // as the program does: a closed pipe fails
+  }
+  void TearDown() override {
+    set_io_failure_handler(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+
+  constexpr static Element kHeading[] = {lit("1"), nX(2), lit("REPORT")};
+  std::string dir_;
+  StringSink notices_;
+};
+
+TEST_F(PrinterChannelTest, FileIsOpenedAtTheFirstWriteAndAppendedTo) {
+  const std::string path = dir_ + "/printer";
+  { std::ofstream(path) << "before"; }
+  PrinterChannel printer(path, notices_);
+  printer.connect();
+  EXPECT_EQ(read_file(path), "before");  // connecting touches nothing
+  write_layout(printer.unit(), kHeading);
+  close_unit(printer.unit());
+  printer.sink().close();
+  EXPECT_EQ(read_file(path), "before\r\n\f\b \r  REPORT\r\n");
+  EXPECT_EQ(notices_.bytes(), "");
+}
+
+TEST_F(PrinterChannelTest, MissingFileIsCreated) {
+  const std::string path = dir_ + "/new";
+  PrinterChannel printer(path, notices_);
+  printer.connect();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  write_layout(printer.unit(), kHeading);
+  printer.sink().close();
+  EXPECT_EQ(read_file(path), "\r\n\f\b \r  REPORT");
+}
+
+TEST_F(PrinterChannelTest, CommandGetsTheBytesAndIsWaitedFor) {
+  const std::string path = dir_ + "/spooled";
+  PrinterChannel printer("|cat > '" + path + "'", notices_);
+  printer.connect();
+  write_layout(printer.unit(), kHeading);
+  close_unit(printer.unit());
+  printer.sink().close();  // returns once the command has ended
+  EXPECT_EQ(read_file(path), "\r\n\f\b \r  REPORT\r\n");
+  EXPECT_EQ(notices_.bytes(), "");
+}
+
+TEST_F(PrinterChannelTest, PrinterNotReady) {
+  struct Case {
+    const char* name;
+    std::string setting;
+  };
+  const Case cases[] = {
+      {"no such directory", dir_ + "/missing/printer"},
+      {"no such command", "|deckprop-no-such-command-here"},
+      {"command that exits at once", "|exit 3"},
+  };
+  for (const Case& c : cases) {
+    StringSink notices;
+    PrinterChannel printer(c.setting, notices);
+    printer.connect();
+    for (int i = 0; i < 50; ++i) write_layout(printer.unit(), kHeading);
+    close_unit(printer.unit());
+    printer.sink().close();
+    // One line naming the sink; the report is lost, nothing is raised.
+    const std::string& line = notices.bytes();
+    EXPECT_NE(line.find("printer \"" + c.setting + "\""), std::string::npos)
+        << c.name << ": " << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << c.name << ": " << line;
+  }
+}
+
+TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
+  PrinterChannel printer(dir_ + "/missing/printer", notices_);
+  printer.connect();
+  write_layout(printer.unit(), kHeading);
+  write_layout(printer.unit(), kHeading);
+  const std::string once = notices_.bytes();
+  printer.connect();  // the next report tries again
+  write_layout(printer.unit(), kHeading);
+  EXPECT_EQ(notices_.bytes(), once + once);
+}
+
+TEST_F(PrinterChannelTest, RefusedOpenIsF6421) {
+  std::string path;
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+    path = dir_ + "/printer";
+  } else {
+    // Permissions do not stop root; a kernel setting file does.
+    path = "/proc/sys/kernel/ostype";
+  }
+  PrinterChannel printer(path, notices_);
+  printer.connect();
+  try {
+    write_layout(printer.unit(), kHeading);
+    FAIL() << "no failure";
+  } catch (const IoFailureThrown& f) {
+    EXPECT_EQ(f.code, IoCode::F6421);
+    EXPECT_EQ(f.unit, "PRN");
+  }
+  chmod(dir_.c_str(), 0700);
+}
+
+TEST_F(PrinterChannelTest, UnitNumbers) {
+  StringSink screen;
+  OutputUnit console(screen, "CON");
+  PrinterChannel printer(dir_ + "/printer", notices_);
+  ScriptSource source = ScriptSource::file("");
+  InputBuffer input(source, InputKind::kFile);
+  Session session{console, printer, input, notices_};
+  EXPECT_EQ(&output_unit(session, kPrinterUnit), &console);  // not connected
+  connect_printer(session);
+  EXPECT_EQ(&output_unit(session, kPrinterUnit), &printer.unit());
+  EXPECT_EQ(&output_unit(session, kScreenUnit), &console);
+  // Connecting again keeps the printer's line state.
+  write_layout(printer.unit(), kHeading);
+  connect_printer(session);
+  EXPECT_TRUE(printer.unit().line_open);
+  printer.sink().close();
+}
+
+}  // namespace
+}  // namespace dialogue
