@@ -3,39 +3,80 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "dialogue/byte_sink.h"
+#include "dialogue/encoding.h"
 #include "dialogue/input_buffer.h"
 #include "dialogue/output_unit.h"
 #include "dialogue/printer_channel.h"
 #include "dialogue/session.h"
 #include "shell/run_time_failure.h"
 #include "shell/shell.h"
+#include "shell/start_up.h"
 
 namespace {
 
-std::string printer_setting() {
-  const char* value = std::getenv("DECKPROP_PRINTER");
-  return value != nullptr && *value != '\0'
-             ? std::string(value)
-             : std::string(dialogue::kDefaultPrinter);
+void write_line(dialogue::ByteSink& sink, std::string_view text) {
+  sink.write(text);
+  sink.write("\n");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static dialogue::FdSink screen(STDOUT_FILENO);
+  static dialogue::FdSink error(STDERR_FILENO);
+
+  std::string offending;
+  switch (shell::parse_command_line(argc, argv, offending)) {
+    case shell::Action::kRun:
+      break;
+    case shell::Action::kHelp:
+      screen.write(shell::help_text());
+      return 0;
+    case shell::Action::kVersion:
+      screen.write(shell::version_text());
+      return 0;
+    case shell::Action::kUsageError:
+      write_line(error, "deckprop: unrecognized argument '" + offending +
+                            "' (try 'deckprop --help')");
+      return 2;
+  }
+  shell::Settings settings;
+  const std::string problem = shell::read_settings(
+      {std::getenv("DECKPROP_CONSOLE"), std::getenv("DECKPROP_PRINTER_ENCODING"),
+       std::getenv("DECKPROP_PRINTER")},
+      &shell::output_is_utf8_terminal, settings);
+  if (!problem.empty()) {
+    write_line(error, problem);
+    return 2;
+  }
+
   // A closed pipe on an output is a failed write like any other, not the end
   // of the program.
   signal(SIGPIPE, SIG_IGN);
 
-  static dialogue::FdSink screen(STDOUT_FILENO);
-  static dialogue::FdSink error(STDERR_FILENO);
+  const bool utf8 = settings.console == dialogue::Encoding::kUtf8;
   static dialogue::FdSource keyboard(STDIN_FILENO);
-  static dialogue::InputBuffer input(keyboard,
-                                     dialogue::classify_input(STDIN_FILENO));
-  static dialogue::OutputUnit console(screen, "CON");
-  static dialogue::PrinterChannel printer(printer_setting(), error);
+  static std::optional<dialogue::Utf8Sink> utf8_screen;
+  static std::optional<dialogue::Cp932Source> utf8_keyboard;
+  dialogue::ByteSink* console_bytes = &screen;
+  dialogue::ByteSource* keyboard_bytes = &keyboard;
+  dialogue::InputKind input_kind = dialogue::classify_input(STDIN_FILENO);
+  if (utf8) {
+    console_bytes = &utf8_screen.emplace(screen, /*home_on_clear=*/true);
+    keyboard_bytes = &utf8_keyboard.emplace(keyboard);
+    // Converted bytes cannot be moved back over: a file is read as a stream.
+    if (input_kind == dialogue::InputKind::kFile) {
+      input_kind = dialogue::InputKind::kStream;
+    }
+  }
+  static dialogue::InputBuffer input(*keyboard_bytes, input_kind);
+  static dialogue::OutputUnit console(*console_bytes, "CON");
+  static dialogue::PrinterChannel printer(settings.printer_sink, error,
+                                          settings.printer);
   static dialogue::Session session{
       console, printer, input, error,
       isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0};

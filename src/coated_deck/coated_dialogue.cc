@@ -1,13 +1,216 @@
 #include "coated_deck/coated_dialogue.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "coated_deck/coated_report.h"
+#include "coated_deck/coated_section.h"
+#include "coated_deck/grade_table.h"
+#include "dialogue/answer_field.h"
+#include "dialogue/record_writer.h"
+#include "section/deck_profile.h"
 #include "shell/shell.h"
 
 namespace coated_deck {
+namespace {
 
-// Placeholder until the dialogue is built: ends the program plainly.
-void run_coated_deck(dialogue::Session& session, std::int32_t& /*menu_choice*/) {
-  session.error.write("deckprop: the coated deck calculation is not available yet\n");
-  shell::end_program(session, 1);
+using dialogue::Element;
+using dialogue::kKeepLine;
+using dialogue::kSlash;
+using dialogue::lit;
+using dialogue::nX;
+using dialogue::write_layout;
+using dialogue::write_strings;
+
+// The dialogue's state, kept from one report to the next: a recomputation
+// with a new thickness reuses all of it.
+section::DeckProfile profile;
+float Teq = 0;                  // allowance of the last accepted grade (mm)
+std::int32_t print_choice = 0;  // 1: print, 2: screen
+dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
+CoatedSectionResults results;
+
+// The boxes end with a record break, so an empty record follows each.
+// clang-format off
+constexpr Element kTitleBox[] = {
+    lit("0"), nX(1), lit("********************************"), kSlash,
+    lit(" "), nX(1), lit("*                              *"), kSlash,
+    lit(" "), nX(1), lit("*  ソネリカ－デッキの断面性能  *"), kSlash,
+    lit(" "), nX(1), lit("*    Ver. 4.20  AUG.10,1992    *"), kSlash,
+    lit(" "), nX(1), lit("*    相当板厚による断面計算    *"), kSlash,
+    lit(" "), nX(1), lit("*                              *"), kSlash,
+    lit(" "), nX(1), lit("********************************"), kSlash,
+};
+
+constexpr Element kFollowUpBox[] = {
+    lit("0"), nX(1), lit("***********************************"), kSlash,
+    lit(" "), nX(1), lit("*  1･･再計算（板厚を変更する）    *"), kSlash,
+    lit(" "), nX(1), lit("*  2･･つぎの計算をする            *"), kSlash,
+    lit(" "), nX(1), lit("*  3･･終　了                      *"), kSlash,
+    lit(" "), nX(1), lit("***********************************"), kSlash,
+};
+// clang-format on
+
+// Every box line (the literal after the carriage control and 1X) has the
+// same byte length.
+constexpr bool box_lines_are(const auto& layout, std::size_t bytes) {
+  for (std::size_t i = 2; i < std::size(layout); i += 4) {
+    if (layout[i].text.size() != bytes) return false;
+  }
+  return true;
+}
+static_assert(box_lines_are(kTitleBox, 32));
+static_assert(box_lines_are(kFollowUpBox, 35));
+
+// List-write texts; their first blank is the record's carriage control.
+constexpr std::string_view kPrintQuestion = " 計算結果は、印字しますか？";
+constexpr std::string_view kWrongGrade = " 材質が違います。！";
+static_assert(kPrintQuestion.size() == 27);
+static_assert(kWrongGrade.size() == 19);
+
+// A prompt: its text, whose first byte is the carriage control, and
+// keep-line, so that the answer is typed behind it.
+struct Prompt {
+  Element layout[2];
+  constexpr std::size_t bytes() const { return layout[0].text.size(); }
+};
+constexpr Prompt prompt(std::string_view text) {
+  return {{lit(text), kKeepLine}};
+}
+
+void write_prompt(dialogue::Session& session, const Prompt& p) {
+  write_layout(session.console, p.layout);
+}
+
+constexpr Prompt kPrintPrompt = prompt(" 1･･･印字する 2･･･印字しない: ");
+constexpr Prompt kNamePrompt = prompt("  デッキの種類(半角20字): ");
+constexpr Prompt kKindPrompt = prompt(" デッキの区分(DECK / KEYS): ");
+constexpr Prompt kGradePrompt = prompt(" 材質（例 ZPK80）: ");
+constexpr Prompt kFollowUpPrompt = prompt("  番号 ( 1･･･3 ) を選択: ");
+constexpr Prompt kNewThicknessPrompt = prompt("  板  厚 t(mm): ");
+static_assert(kPrintPrompt.bytes() == 30);
+static_assert(kNamePrompt.bytes() == 26);
+static_assert(kKindPrompt.bytes() == 28);
+static_assert(kGradePrompt.bytes() == 19);
+static_assert(kFollowUpPrompt.bytes() == 25);
+static_assert(kNewThicknessPrompt.bytes() == 16);
+
+// The dimensions, asked in this order.
+struct Dimension {
+  Prompt prompt;
+  float section::DeckProfile::*value;
+  std::size_t bytes;  // of the prompt text
+};
+constexpr Dimension kDimensions[] = {
+    {prompt(" 板  厚 t(mm): "), &section::DeckProfile::t, 15},
+    {prompt(" 働き幅 W(mm): "), &section::DeckProfile::W, 15},
+    {prompt(" 高さ H(mm): "), &section::DeckProfile::H, 13},
+    {prompt(" 板幅（ピッチ）B0(mm): "), &section::DeckProfile::B0, 23},
+    {prompt(" 板幅（溝上）B1(mm): "), &section::DeckProfile::B1, 21},
+    {prompt(" 板幅（溝下）B2(mm): "), &section::DeckProfile::B2, 21},
+    {prompt(" 端部 F0(mm): "), &section::DeckProfile::F0, 14},
+    {prompt(" 端部 D(mm) : "), &section::DeckProfile::D, 14},
+};
+constexpr bool prompts_have_their_lengths() {
+  for (const Dimension& d : kDimensions) {
+    if (d.prompt.bytes() != d.bytes) return false;
+  }
+  return true;
+}
+static_assert(prompts_have_their_lengths());
+
+// The empty record before a prompt.
+void empty_record(dialogue::Session& session) {
+  write_strings(session.console);
+}
+
+// Title box and print choice, asked until it is 1 or 2.
+void ask_print_choice(dialogue::Session& session) {
+  shell::clear_screen(session);
+  write_layout(session.console, kTitleBox);
+  do {
+    write_strings(session.console, {kPrintQuestion});
+    write_prompt(session, kPrintPrompt);
+    dialogue::read_answer(session, dialogue::kI2, print_choice);
+  } while (print_choice < 1 || print_choice > 2);
+}
+
+// Name, kind (until "DECK" or "KEYS"), the eight dimensions and the grade
+// (until it is in the table).
+void ask_profile(dialogue::Session& session) {
+  empty_record(session);
+  write_prompt(session, kNamePrompt);
+  dialogue::read_answer(session, dialogue::kA20, profile.name);
+  do {
+    empty_record(session);
+    write_prompt(session, kKindPrompt);
+    dialogue::read_answer(session, dialogue::kA4, profile.kind);
+  } while (!section::is_known_kind(profile.kind));
+  for (const Dimension& d : kDimensions) {
+    empty_record(session);
+    write_prompt(session, d.prompt);
+    dialogue::read_answer(session, dialogue::kF10_0, profile.*d.value);
+  }
+  for (;;) {
+    empty_record(session);
+    write_prompt(session, kGradePrompt);
+    dialogue::read_answer(session, dialogue::kA6, profile.grade);
+    const GradeAllowance grade = grade_allowance(profile.grade);
+    if (grade.found) {
+      Teq = grade.Teq;
+      return;
+    }
+    empty_record(session);
+    write_strings(session.console, {kWrongGrade});
+  }
+}
+
+// Computes, writes the report to the screen or the printer and lets the
+// user read it.
+void compute_and_report(dialogue::Session& session) {
+  results = compute_coated_section(profile, Teq);
+  if (print_choice == 1) {
+    report_unit = dialogue::kPrinterUnit;
+    dialogue::connect_printer(session);
+  } else {
+    report_unit = dialogue::kScreenUnit;
+    shell::clear_screen(session);
+  }
+  write_coated_report(dialogue::output_unit(session, report_unit), profile,
+                      results);
+  if (print_choice == 1) {
+    shell::clear_screen(session);
+  } else {
+    shell::pause_program(session);
+  }
+  shell::clear_screen(session);
+}
+
+// The follow-up box and its answer, asked until it is 1, 2 or 3.
+void ask_follow_up(dialogue::Session& session, std::int32_t& menu_choice) {
+  write_layout(session.console, kFollowUpBox);
+  do {
+    write_prompt(session, kFollowUpPrompt);
+    dialogue::read_answer(session, dialogue::kI2, menu_choice);
+  } while (menu_choice < 1 || menu_choice > 3);
+}
+
+}  // namespace
+
+void run_coated_deck(dialogue::Session& session, std::int32_t& menu_choice) {
+  for (;;) {
+    ask_print_choice(session);
+    ask_profile(session);
+    for (;;) {
+      compute_and_report(session);
+      ask_follow_up(session, menu_choice);
+      if (menu_choice != 1) break;
+      empty_record(session);
+      write_prompt(session, kNewThicknessPrompt);
+      dialogue::read_answer(session, dialogue::kF10_0, profile.t);
+    }
+    if (menu_choice == 3) return;
+  }
 }
 
 }  // namespace coated_deck

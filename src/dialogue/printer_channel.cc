@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -153,7 +154,10 @@ void PrinterSink::not_ready(std::string_view reason) {
 }
 
 void PrinterChannel::connect() {
-  if (!unit_) unit_.emplace(sink_, "PRN");
+  if (!unit_) {
+    ByteSink& bytes = utf8_ ? static_cast<ByteSink&>(*utf8_) : sink_;
+    unit_.emplace(bytes, "PRN");
+  }
   sink_.reset();
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "dialogue/byte_sink.h"
+#include "dialogue/encoding.h"
 #include "dialogue/output_unit.h"
 
 namespace dialogue {
@@ -55,8 +56,12 @@ class PrinterSink : public ByteSink {
 // Unit 6 and its printer.
 class PrinterChannel {
  public:
-  PrinterChannel(std::string setting, ByteSink& notices)
-      : sink_(std::move(setting), notices) {}
+  // With Encoding::kUtf8 the report reaches the sink as UTF-8.
+  PrinterChannel(std::string setting, ByteSink& notices,
+                 Encoding encoding = Encoding::kSjis)
+      : sink_(std::move(setting), notices) {
+    if (encoding == Encoding::kUtf8) utf8_.emplace(sink_, false);
+  }
 
   // Connects unit 6 to the printer; once connected, nothing changes but a
   // sink found not ready is tried again at its next write.
@@ -67,6 +72,7 @@ class PrinterChannel {
 
  private:
   PrinterSink sink_;
+  std::optional<Utf8Sink> utf8_;
   std::optional<OutputUnit> unit_;
 };
 

@@ -46,13 +46,16 @@ std::vector<std::string> run_environment(
   return env;
 }
 
-[[noreturn]] void exec_deckprop(std::vector<std::string>& env) {
+[[noreturn]] void exec_deckprop(std::vector<std::string>& env,
+                                std::vector<std::string> args = {}) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  char name[] = "deckprop";
-  char* argv[] = {name, nullptr};
-  execve(DECKPROP_BINARY, argv, envp.data());
+  args.insert(args.begin(), "deckprop");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execve(DECKPROP_BINARY, argv.data(), envp.data());
   _exit(127);
 }
 
@@ -107,7 +110,7 @@ Outcome run_deckprop(const std::string& input, const RunOptions& options) {
     dup2(out, 1);
     dup2(err, 2);
     for (int fd = 3; fd < 64; ++fd) close(fd);
-    exec_deckprop(env);
+    exec_deckprop(env, options.args);
   }
   if (options.out_closed_pipe) {
     close(out_pipe[0]);

@@ -1,0 +1,204 @@
+#include "coated_deck/coated_report.h"
+
+#include "dialogue/record_writer.h"
+
+namespace coated_deck {
+namespace {
+
+using dialogue::Aw;
+using dialogue::Element;
+using dialogue::Fw;
+using dialogue::kSlash;
+using dialogue::lit;
+using dialogue::nX;
+using dialogue::write_layout;
+
+constexpr std::string_view kTitle =
+    "＊＊＊ソネリカ－・デッキプレ－トの断面性能＊＊＊";
+static_assert(kTitle.size() == 48);
+constexpr std::string_view kVersion = "　　　Ver 4.20";
+static_assert(kVersion.size() == 14);
+
+// The labels of the equivalent section, 18 bytes each with their blanks.
+constexpr std::string_view kTeqLabel = "相当厚さ Teq      ";
+constexpr std::string_view kT1Label = "相当板厚  T1      ";
+constexpr std::string_view kR1Label = "相当内径　R1      ";
+constexpr std::string_view kH1Label = "相当高さ　H1      ";
+static_assert(kTeqLabel.size() == 18 && kT1Label.size() == 18 &&
+              kR1Label.size() == 18 && kH1Label.size() == 18);
+
+// clang-format off
+
+// Written at the start and again before the technical data; neither time
+// does it start a page.
+constexpr Element kHeading[] = {
+    lit("0"), nX(6), lit(kTitle), kSlash,
+    lit(" "), nX(6), lit(kVersion), lit(kHeadingNotice),
+};
+
+// Deck name: A20.
+constexpr Element kDeckName[] = {
+    lit("0"), nX(6), lit("種類："), nX(2), Aw(20),
+};
+
+// t, W, H, B0, then B1, B2, F0, D.
+constexpr Element kDimensions[] = {
+    lit("0"), nX(6), lit("寸法："), kSlash,
+    lit("0"), nX(8), lit("T: "), Fw(6, 2), nX(2), lit("W: "), Fw(7, 2), nX(2),
+                     lit("H:"), Fw(6, 2), nX(2), lit("B0:"), Fw(7, 2), nX(2),
+                     lit("(mm)"), kSlash,
+    lit(" "), nX(8), lit("B1:"), Fw(6, 2), nX(2), lit("B2:"), Fw(7, 2), nX(2),
+                     lit("F:"), Fw(6, 2), nX(2), lit("D:"), nX(2), Fw(6, 2),
+                     nX(2), lit("(mm)"),
+};
+
+// Teq, T1, R1, H1.
+constexpr Element kEquivalentSection[] = {
+    lit("0"), nX(6), lit(kTeqLabel), nX(2), Fw(7, 3), nX(3), lit("(mm)"), kSlash,
+    lit(" "), nX(6), lit(kT1Label),  nX(2), Fw(7, 3), nX(3), lit("(mm)"), kSlash,
+    lit(" "), nX(6), lit(kR1Label),  nX(2), Fw(7, 3), nX(3), lit("(mm)"), kSlash,
+    lit(" "), nX(6), lit(kH1Label),  nX(2), Fw(7, 3), nX(3), lit("(mm)"),
+};
+
+constexpr Element kPerPitchTitle[] = {
+    lit("0"), nX(6), lit("断面性能（１ピッチ当り）:"),
+};
+constexpr Element kPerSheetTitle[] = {
+    lit("0"), nX(6), lit("断面性能（１枚当り）："),
+};
+constexpr Element kPerMetreTitle[] = {
+    lit("0"), nX(6), lit("断面性能（１ｍ当り）："),
+};
+
+// Full section on the left, 50t section on the right.
+constexpr Element kColumnHeads[] = {
+    lit("0"), nX(8), lit("***全断面有効時***"), nX(4), lit("***有効幅５０ｔ***"),
+};
+
+// AL1P, AL, then A0, A0E.
+constexpr Element kLengthAndArea[] = {
+    lit("0"), nX(8), lit("AL1P:"), nX(3), Fw(9, 4), nX(5), lit("AL:"), Fw(9, 4),
+                     nX(2), lit("(mm)"), kSlash,
+    lit(" "), nX(8), lit("A0:  "), nX(3), Fw(9, 4), nX(5), lit("A0:"), Fw(9, 4),
+                     nX(2), lit("(cm2)"),
+};
+
+// CY0, CY0E, then IX, IXE, then ZX, ZXE.
+constexpr Element kPerPitchMoments[] = {
+    lit(" "), nX(8), lit("CY0: "), nX(4), Fw(8, 4), nX(5), lit("CY0:"), Fw(8, 4),
+                     nX(2), lit("(cm)"), kSlash,
+    lit(" "), nX(8), lit("IX:  "), nX(4), Fw(8, 4), nX(5), lit("IX: "), Fw(8, 4),
+                     nX(2), lit("(cm4)"), kSlash,
+    lit(" "), nX(8), lit("ZX:  "), nX(4), Fw(8, 4), nX(5), lit("ZX: "), Fw(8, 4),
+                     nX(2), lit("(cm3)"),
+};
+
+// Per sheet or per metre: IX, IXE, then ZX, ZXE, scaled.
+constexpr Element kScaledMoments[] = {
+    lit("0"), nX(8), lit("IX:  "), nX(4), Fw(8, 4), nX(5), lit("IX:"), Fw(8, 4),
+                     nX(2), lit("(cm4)"), kSlash,
+    lit(" "), nX(8), lit("ZX:  "), nX(4), Fw(8, 4), nX(5), lit("ZX:"), Fw(8, 4),
+                     nX(2), lit("(cm3)"),
+};
+
+constexpr Element kTechnicalTitle[] = {
+    lit("0"), nX(18), lit("（技術計算デ－タ－）"),
+};
+
+// ALPHA, BETA, 2-THETA, THETA in degrees.
+constexpr Element kAngles[] = {
+    lit("0"), nX(6), lit("ALPHA :"),  nX(14), Fw(8, 5), nX(3), lit("(DEG)"), kSlash,
+    lit(" "), nX(6), lit("BETA  :"),  nX(14), Fw(8, 5), nX(3), lit("(DEG)"), kSlash,
+    lit(" "), nX(6), lit("2-THETA:"), nX(13), Fw(8, 5), nX(3), lit("(DEG)"), kSlash,
+    lit(" "), nX(6), lit("THETA :"),  nX(14), Fw(8, 5), nX(3), lit("(DEG)"),
+};
+
+// tan TH, sin TH2, cos TH2, sin TH, cos TH.
+constexpr Element kTrigonometry[] = {
+    lit("0"), nX(6), lit("TAN-THETA:  "), nX(9), Fw(8, 5), nX(3), lit("(SYOUSU)"), kSlash,
+    lit(" "), nX(6), lit("SIN(2THETA):"), nX(9), Fw(8, 5), nX(3), lit("(SYOUSU)"), kSlash,
+    lit(" "), nX(6), lit("COS(2THETA):"), nX(9), Fw(8, 5), nX(3), lit("(SYOUSU)"), kSlash,
+    lit(" "), nX(6), lit("SIN(THETA ):"), nX(9), Fw(8, 5), nX(3), lit("(SYOUSU)"), kSlash,
+    lit(" "), nX(6), lit("COS(THETA ):"), nX(9), Fw(8, 5), nX(3), lit("(SYOUSU)"),
+};
+
+// AW, LWD.
+constexpr Element kPerW[] = {
+    lit("0"), nX(6), lit("断面積（幅Ｗ当り）："), nX(2), Fw(7, 3), nX(3), lit("(cm2)"), kSlash,
+    lit(" "), nX(6), lit("展開幅（幅Ｗ当り）："), nX(1), Fw(8, 3), nX(3), lit("(mm)"),
+};
+
+// ASK, LSK or AS, LS.
+constexpr Element kPerSheet[] = {
+    lit("0"), nX(6), lit("断面積（１枚当り）："), nX(2), Fw(7, 3), nX(3), lit("(cm2)"), kSlash,
+    lit(" "), nX(6), lit("展開幅（１枚当り）："), nX(1), Fw(8, 3), nX(3), lit("(mm)"),
+};
+
+// A1, X1, then A2, X2; three empty records and the page eject end the
+// report.
+constexpr Element kGroovesAndEnd[] = {
+    lit("0"), nX(6), lit("みぞ断面の計算"), kSlash,
+    lit("0"), nX(8), lit("A1:"), Fw(8, 4), nX(2), lit("(cm2)"), nX(4),
+                     lit("X1:"), Fw(8, 4), nX(2), lit("(cm)"), kSlash,
+    lit(" "), nX(8), lit("A2:"), Fw(8, 4), nX(2), lit("(cm2)"), nX(4),
+                     lit("X2:"), Fw(8, 4), nX(2), lit("(cm)"), kSlash,
+    kSlash,
+    kSlash,
+    kSlash,
+    lit("1"),
+};
+
+// clang-format on
+
+void write_dimensions(dialogue::OutputUnit& unit,
+                      const section::DeckProfile& p) {
+  write_layout(unit, kDimensions, {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D});
+}
+
+}  // namespace
+
+void write_coated_report(dialogue::OutputUnit& unit,
+                         const section::DeckProfile& p,
+                         const CoatedSectionResults& s) {
+  write_layout(unit, kHeading);
+  write_layout(unit, kDeckName, {section::as_text(p.name)});
+  write_dimensions(unit, p);
+  write_layout(unit, kEquivalentSection, {s.Teq, s.T1, s.R1, s.H1});
+
+  write_layout(unit, kPerPitchTitle);
+  write_layout(unit, kColumnHeads);
+  const float A0E = compute_A0E(s);
+  write_layout(unit, kLengthAndArea, {s.AL1P, s.AL, s.A0, A0E});
+  const float CY0E = compute_CY0E(s);
+  write_layout(unit, kPerPitchMoments, {s.CY0, CY0E, s.IX, s.IXE, s.ZX, s.ZXE});
+
+  write_layout(unit, kPerSheetTitle);
+  write_layout(unit, kColumnHeads);
+  write_layout(unit, kScaledMoments, {s.IXS, s.IXSE, s.ZXS, s.ZXSE});
+  write_layout(unit, kPerMetreTitle);
+  write_layout(unit, kColumnHeads);
+  write_layout(unit, kScaledMoments, {s.IXM, s.IXME, s.ZXM, s.ZXME});
+
+  write_layout(unit, kHeading);
+  write_layout(unit, kTechnicalTitle);
+  write_dimensions(unit, p);
+  const AnglesInDegrees degrees = angles_in_degrees(s);
+  write_layout(unit, kAngles,
+               {degrees.ALPHA, degrees.BETA, degrees.TH2, degrees.TH});
+  write_layout(unit, kTrigonometry,
+               {s.tan_TH, s.sin_TH2, s.cos_TH2, s.sin_TH, s.cos_TH});
+
+  const WidthPerW w = width_per_w(p, s);
+  write_layout(unit, kPerW, {w.AW, w.LWD});
+  if (!section::is_deck(p.kind)) {
+    const KeysSheet keys = keys_sheet(p, s, w);
+    write_layout(unit, kPerSheet, {keys.ASK, keys.LSK});
+  }
+  const Sheet per_sheet = sheet(p, s, w);
+  write_layout(unit, kPerSheet, {per_sheet.AS, per_sheet.LS});
+
+  const Grooves g = grooves(p);
+  write_layout(unit, kGroovesAndEnd, {g.A1, g.X1, g.A2, g.X2});
+}
+
+}  // namespace coated_deck

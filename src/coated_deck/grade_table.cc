@@ -1,0 +1,43 @@
+#include "coated_deck/grade_table.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace coated_deck {
+namespace {
+
+struct Grade {
+  std::string_view code;
+  float Teq;  // mm
+};
+
+// In the order the codes are tried.
+constexpr Grade kGrades[] = {
+    {"ZPK00", 0.0f},    {"ZPK40", 0.022f},  {"ZPK60", 0.033f},
+    {"ZPK80", 0.044f},  {"ZPK100", 0.056f}, {"ZPK120", 0.066f},
+    {"ZPK200", 0.111f},
+};
+
+bool only_blanks(std::string_view rest) {
+  return std::all_of(rest.begin(), rest.end(), [](char c) { return c == ' '; });
+}
+
+// Equal over the shorter length, and the longer one blank beyond it.
+bool same_code(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  return a.substr(0, n) == b.substr(0, n) && only_blanks(a.substr(n)) &&
+         only_blanks(b.substr(n));
+}
+
+}  // namespace
+
+GradeAllowance grade_allowance(std::span<const char> grade) {
+  const std::string_view typed(grade.data(), grade.size());
+  for (const Grade& g : kGrades) {
+    if (same_code(typed, g.code)) return {true, g.Teq};
+  }
+  return {};
+}
+
+}  // namespace coated_deck

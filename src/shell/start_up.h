@@ -1,0 +1,50 @@
+// What the program is asked to do at start: its command line and its
+// settings.
+#ifndef DECKPROP_SHELL_START_UP_H_
+#define DECKPROP_SHELL_START_UP_H_
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/encoding.h"
+
+namespace shell {
+
+enum class Action { kRun, kHelp, kVersion, kUsageError };
+
+// No arguments: run.  "--help", "--version": print and exit.  Anything
+// else is a usage error; `offending` then names the argument.
+Action parse_command_line(int argc, const char* const* argv,
+                          std::string& offending);
+
+// The environment settings, already checked.
+struct Settings {
+  dialogue::Encoding console = dialogue::Encoding::kSjis;
+  dialogue::Encoding printer = dialogue::Encoding::kSjis;
+  std::string printer_sink;  // DECKPROP_PRINTER, "|lp" when unset or empty
+};
+
+// The setting values as found (nullptr when unset).
+struct SettingValues {
+  const char* console = nullptr;           // DECKPROP_CONSOLE
+  const char* printer_encoding = nullptr;  // DECKPROP_PRINTER_ENCODING
+  const char* printer = nullptr;           // DECKPROP_PRINTER
+};
+
+// Checks the values into `settings`.  "auto" picks utf-8 when standard
+// output is a UTF-8 terminal (asked only then).  Returns an empty string,
+// or the one-line message naming the setting and its allowed values.
+std::string read_settings(const SettingValues& values,
+                          bool (*output_is_utf8_terminal)(),
+                          Settings& settings);
+
+// Standard output is a terminal whose locale codeset is UTF-8.
+bool output_is_utf8_terminal();
+
+// The texts of --help and --version.
+std::string_view help_text();
+std::string_view version_text();
+
+}  // namespace shell
+
+#endif  // DECKPROP_SHELL_START_UP_H_

@@ -1,0 +1,46 @@
+// The command line and the settings of the built program.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+TEST(CommandLineTest, HelpAndVersion) {
+  const Outcome help = run_deckprop("", {.args = {"--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: deckprop"));
+  EXPECT_NE(help.out.find("DECKPROP_CONSOLE"), std::string::npos);
+  EXPECT_NE(help.out.find("DECKPROP_PRINTER"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const Outcome version = run_deckprop("", {.args = {"--version"}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("deckprop "));
+}
+
+TEST(CommandLineTest, UsageErrorsBeforeAnythingIsWritten) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"-x"}, {}, "deckprop: unrecognized argument '-x' (try 'deckprop --help')\n"},
+      {{"--help", "now"}, {}, "deckprop: unrecognized argument 'now' (try 'deckprop --help')\n"},
+      {{}, {{"DECKPROP_CONSOLE", "latin1"}},
+       "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not 'latin1'\n"},
+      {{}, {{"DECKPROP_PRINTER_ENCODING", "x"}},
+       "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, not 'x'\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = run_deckprop("\n3\n", {.env = c.env, .args = c.args});
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.out, "") << c.message;
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
