@@ -1,13 +1,188 @@
 #include "steel_deck/steel_dialogue.h"
 
+#include <span>
+#include <string_view>
+
+#include "dialogue/answer_field.h"
+#include "dialogue/output_unit.h"
+#include "dialogue/record_writer.h"
+#include "section/deck_profile.h"
 #include "shell/shell.h"
+#include "steel_deck/steel_report.h"
+#include "steel_deck/steel_section.h"
 
 namespace steel_deck {
+namespace {
 
-// Placeholder until the dialogue is built: ends the program plainly.
-void run_steel_deck(dialogue::Session& session, std::int32_t& /*menu_choice*/) {
-  session.error.write("deckprop: the steel deck calculation is not available yet\n");
-  shell::end_program(session, 1);
+using dialogue::Element;
+using dialogue::kKeepLine;
+using dialogue::kSlash;
+using dialogue::lit;
+using dialogue::nX;
+
+// The title box's line between the borders, free text of 28 bytes.
+constexpr std::string_view kTitleNotice = "    C++ console edition     ";
+static_assert(kTitleNotice.size() == 28);
+
+constexpr std::string_view kTitleBorder = "******************************";
+constexpr std::string_view kTitleBlank = "*                            *";
+constexpr std::string_view kTitleName = "*  デッキプレ－トの断面性能  *";
+constexpr std::string_view kTitleVersion = "*   Ver. 4.20  AUG.10,1992   *";
+static_assert(kTitleBorder.size() == 30 && kTitleBlank.size() == 30 &&
+              kTitleName.size() == 30 && kTitleVersion.size() == 30);
+
+constexpr std::string_view kPrintQuestion = " 計算結果は、印字しますか？";
+static_assert(kPrintQuestion.size() == 27);
+
+constexpr std::string_view kMenuBorder = "***********************************";
+constexpr std::string_view kMenuRecompute =
+    "*  1･･再計算（板厚 t(mm)）をする  *";
+constexpr std::string_view kMenuNext = "*  2･･つぎの計算をする            *";
+constexpr std::string_view kMenuEnd = "*  3･･終　了　　　　　　　　　　　*";
+static_assert(kMenuBorder.size() == 35 && kMenuRecompute.size() == 35 &&
+              kMenuNext.size() == 35 && kMenuEnd.size() == 35);
+
+// clang-format off
+
+constexpr Element kTitleBox[] = {
+    lit("0"), nX(1), lit(kTitleBorder),  kSlash,
+    lit(" "), nX(1), lit(kTitleBlank),   kSlash,
+    lit(" "), nX(1), lit(kTitleName),    kSlash,
+    lit(" "), nX(1), lit(kTitleVersion), kSlash,
+    lit(" "), nX(1), lit("*"), lit(kTitleNotice), lit("*"), kSlash,
+    lit(" "), nX(1), lit(kTitleBlank),   kSlash,
+    lit(" "), nX(1), lit(kTitleBorder)};
+
+constexpr Element kMenuBox[] = {
+    lit("0"), nX(1), lit(kMenuBorder),    kSlash,
+    lit(" "), nX(1), lit(kMenuRecompute), kSlash,
+    lit(" "), nX(1), lit(kMenuNext),      kSlash,
+    lit(" "), nX(1), lit(kMenuEnd),       kSlash,
+    lit(" "), nX(1), lit(kMenuBorder)};
+
+// Prompts: the first blank is the carriage control; the answer is typed on
+// the prompt's line.
+constexpr Element kPrintPrompt[]  = {lit("  1･･･印字する  2･･･印字しない: "), kKeepLine};
+constexpr Element kNamePrompt[]   = {lit("  デッキの種類(半角20字): "), kKeepLine};
+constexpr Element kKindPrompt[]   = {lit("  デッキの区分(DECK / KEYS): "), kKeepLine};
+constexpr Element kTPrompt[]      = {lit("  板厚 t(mm): "), kKeepLine};
+constexpr Element kWPrompt[]      = {lit("  働き幅 W(mm): "), kKeepLine};
+constexpr Element kHPrompt[]      = {lit("  高さ H(mm) : "), kKeepLine};
+constexpr Element kB0Prompt[]     = {lit("  板幅（ピッチ）B0(mm): "), kKeepLine};
+constexpr Element kB1Prompt[]     = {lit("  板幅（溝上）B1(mm): "), kKeepLine};
+constexpr Element kB2Prompt[]     = {lit("  板幅（溝下）B2(mm): "), kKeepLine};
+constexpr Element kF0Prompt[]     = {lit("  端部 F0(mm): "), kKeepLine};
+constexpr Element kDPrompt[]      = {lit("  端部 D(mm) : "), kKeepLine};
+constexpr Element kChoicePrompt[] = {lit("  番号（1･･･3）を選んでください: "), kKeepLine};
+
+// clang-format on
+
+// A dimension prompt and the dimension it reads.
+struct DimensionPrompt {
+  dialogue::Layout prompt;
+  float section::DeckProfile::*dimension;
+};
+constexpr DimensionPrompt kDimensionPrompts[] = {
+    {kTPrompt, &section::DeckProfile::t},
+    {kWPrompt, &section::DeckProfile::W},
+    {kHPrompt, &section::DeckProfile::H},
+    {kB0Prompt, &section::DeckProfile::B0},
+    {kB1Prompt, &section::DeckProfile::B1},
+    {kB2Prompt, &section::DeckProfile::B2},
+    {kF0Prompt, &section::DeckProfile::F0},
+    {kDPrompt, &section::DeckProfile::D},
+};
+
+constexpr std::int32_t kPrintReport = 1;  // print choice: to the printer
+constexpr std::int32_t kShowReport = 2;   // print choice: on the screen
+constexpr std::int32_t kRecompute = 1;    // follow-up: new thickness
+constexpr std::int32_t kNextDeck = 2;     // follow-up: next calculation
+constexpr std::int32_t kEnd = 3;          // follow-up: back to the caller
+
+// The dialogue's state; a later calculation overwrites it, a recompute
+// replaces t only.
+std::int32_t print_choice = 0;
+section::DeckProfile profile{};
+dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
+SteelSectionResults results{};
+
+// An empty record, then the prompt, then its answer.
+void ask(dialogue::Session& session, dialogue::Layout prompt,
+         const dialogue::Field& field, float& value) {
+  dialogue::write_strings(session.console);
+  dialogue::write_layout(session.console, prompt);
+  dialogue::read_answer(session, field, value);
+}
+
+void read_profile(dialogue::Session& session) {
+  dialogue::write_strings(session.console);
+  dialogue::write_layout(session.console, kNamePrompt);
+  dialogue::read_answer(session, dialogue::kA20, std::span<char>(profile.name));
+  do {
+    dialogue::write_strings(session.console);
+    dialogue::write_layout(session.console, kKindPrompt);
+    dialogue::read_answer(session, dialogue::kA4,
+                          std::span<char>(profile.kind));
+  } while (!section::is_known_kind(profile.kind));
+  for (const DimensionPrompt& d : kDimensionPrompts) {
+    ask(session, d.prompt, dialogue::kF10_0, profile.*d.dimension);
+  }
+}
+
+// Computes the current profile and writes its report where the print
+// choice sends it; the printer is connected anew before every printed
+// report.
+void compute_and_report(dialogue::Session& session) {
+  results = compute_steel_section(profile);
+  if (print_choice == kPrintReport) {
+    report_unit = dialogue::kPrinterUnit;
+    dialogue::connect_printer(session);
+  } else {
+    report_unit = dialogue::kScreenUnit;
+    shell::clear_screen(session);
+  }
+  write_steel_report(dialogue::output_unit(session, report_unit), profile,
+                     results);
+  if (print_choice == kPrintReport) {
+    shell::clear_screen(session);
+  } else {
+    shell::pause_program(session);
+  }
+}
+
+// The follow-up box and its answer, asked until it is 1, 2 or 3.
+void follow_up(dialogue::Session& session, std::int32_t& menu_choice) {
+  shell::clear_screen(session);
+  dialogue::write_layout(session.console, kMenuBox);
+  dialogue::write_strings(session.console);
+  do {
+    dialogue::write_layout(session.console, kChoicePrompt);
+    dialogue::read_answer(session, dialogue::kI2, menu_choice);
+  } while (menu_choice < kRecompute || menu_choice > kEnd);
+}
+
+}  // namespace
+
+void run_steel_deck(dialogue::Session& session, std::int32_t& menu_choice) {
+  for (;;) {
+    shell::clear_screen(session);
+    dialogue::write_layout(session.console, kTitleBox);
+    dialogue::write_strings(session.console);
+    do {
+      dialogue::write_strings(session.console, {kPrintQuestion});
+      dialogue::write_layout(session.console, kPrintPrompt);
+      dialogue::read_answer(session, dialogue::kI2, print_choice);
+    } while (print_choice < kPrintReport || print_choice > kShowReport);
+    read_profile(session);
+
+    for (;;) {
+      compute_and_report(session);
+      follow_up(session, menu_choice);
+      if (menu_choice == kEnd) return;
+      if (menu_choice == kNextDeck) break;
+      ask(session, kTPrompt, dialogue::kF10_0, profile.t);
+    }
+  }
 }
 
 }  // namespace steel_deck
