@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,9 @@ class PrinterChannel {
   PrinterChannel(std::string setting, ByteSink& notices,
                  Encoding encoding = Encoding::kSjis)
       : sink_(std::move(setting), notices) {
-    if (encoding == Encoding::kUtf8) utf8_.emplace(sink_, false);
+    if (encoding == Encoding::kUtf8) {
+      utf8_ = std::make_unique<Utf8Sink>(sink_, /*home_on_clear=*/false);
+    }
   }
 
   // Connects unit 6 to the printer; once connected, nothing changes but a
@@ -72,7 +75,7 @@ class PrinterChannel {
 
  private:
   PrinterSink sink_;
-  std::optional<Utf8Sink> utf8_;
+  std::unique_ptr<Utf8Sink> utf8_;
   std::optional<OutputUnit> unit_;
 };
 
