@@ -102,19 +102,35 @@ std::string utf8_to_cp932(std::string_view utf8) {
 }
 
 WriteStatus Utf8Sink::write(std::string_view bytes) {
-  if (home_on_clear_ && bytes == kScreenClear) {
-    return target_->write(kHomeAndClear);
-  }
   // A request is passed on in one write while its conversion fits the
-  // buffer, as every record does.
+  // buffer, as every record does.  A screen clear is ASCII in both
+  // encodings, so the cursor home goes in before the conversion.
   char out[1024];
+  std::size_t n = 0;
   WriteStatus status = WriteStatus::kWritten;
-  while (!bytes.empty()) {
-    const std::size_t n = converter_.convert(bytes, out, sizeof out);
+  auto flush = [&] {
     const WriteStatus s = target_->write(std::string_view(out, n));
     if (s != WriteStatus::kWritten) status = s;
-    if (s == WriteStatus::kNoSpace || s == WriteStatus::kAccessDenied) break;
+    n = 0;
+    return s != WriteStatus::kNoSpace && s != WriteStatus::kAccessDenied;
+  };
+  while (!bytes.empty()) {
+    std::size_t clear = std::string_view::npos;
+    if (home_on_clear_) clear = bytes.find(kScreenClear);
+    std::string_view text = bytes.substr(0, clear);
+    bytes.remove_prefix(text.size());
+    while (!text.empty()) {
+      n += converter_.convert(text, out + n, sizeof out - n);
+      if (!text.empty() && !flush()) return status;
+    }
+    if (clear != std::string_view::npos) {
+      if (sizeof out - n < kHomeAndClear.size() && !flush()) return status;
+      std::memcpy(out + n, kHomeAndClear.data(), kHomeAndClear.size());
+      n += kHomeAndClear.size();
+      bytes.remove_prefix(kScreenClear.size());
+    }
   }
+  if (n > 0) flush();
   return status;
 }
 

@@ -56,7 +56,8 @@ TEST(EncodingTest, ConsoleClearAlsoHomesTheCursor) {
   console.write("\x1b[2J");
   console.write("\r\n");
   console.write("\x83\x5c");
-  EXPECT_EQ(screen.bytes(), "\x1b[H\x1b[2J\r\n\xE3\x82\xBD");
+  console.write(" \x1b[2J");  // a clear written as text on a continued line
+  EXPECT_EQ(screen.bytes(), "\x1b[H\x1b[2J\r\n\xE3\x82\xBD \x1b[H\x1b[2J");
   StringSink paper;
   Utf8Sink printer(paper, /*home_on_clear=*/false);
   printer.write("\x1b[2J");

@@ -1,6 +1,7 @@
 #include "e2e/harness.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -208,6 +209,26 @@ int TerminalRun::finish(int timeout_ms) {
     }
     if (std::chrono::steady_clock::now() > deadline) return -1;
   }
+}
+
+std::string to_utf8(std::string_view cp932) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  std::string out;
+  char* in = const_cast<char*>(cp932.data());
+  std::size_t in_left = cp932.size();
+  while (in_left > 0) {
+    char buffer[256];
+    char* next = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t r = iconv(cd, &in, &in_left, &next, &room);
+    out.append(buffer, static_cast<std::size_t>(next - buffer));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out.push_back(*in++);
+      --in_left;
+    }
+  }
+  iconv_close(cd);
+  return out;
 }
 
 Screen::Screen(std::string_view bytes) : rows_(1) {

@@ -78,6 +78,10 @@ class TerminalRun {
   std::string output_;
 };
 
+// The UTF-8 spelling of code page 932 bytes (iconv); a byte that does not
+// convert stays as it is.
+std::string to_utf8(std::string_view cp932);
+
 // A terminal screen of 80 columns: CR returns, LF moves down, ESC [ 2 J
 // clears and homes, BS backs up; every other byte takes one column.
 class Screen {
