@@ -12,11 +12,14 @@
 #include "dialogue/output_unit.h"
 #include "dialogue/printer_channel.h"
 #include "dialogue/session.h"
+#include "shell/ending_signals.h"
 #include "shell/run_time_failure.h"
 #include "shell/shell.h"
 #include "shell/start_up.h"
 
 namespace {
+
+constexpr std::size_t kHeldOutput = 64 * 1024;  // bytes held per unit
 
 void write_line(dialogue::ByteSink& sink, std::string_view text) {
   sink.write(text);
@@ -27,7 +30,8 @@ void write_line(dialogue::ByteSink& sink, std::string_view text) {
 
 int main(int argc, char** argv) {
   static dialogue::FdSink screen(STDOUT_FILENO);
-  static dialogue::FdSink error(STDERR_FILENO);
+  static dialogue::FdSink error_fd(STDERR_FILENO);
+  static dialogue::FlushFirstSink error(error_fd, &dialogue::flush_held_output);
 
   std::string offending;
   switch (shell::parse_command_line(argc, argv, offending)) {
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
   // A closed pipe on an output is a failed write like any other, not the end
   // of the program.
   signal(SIGPIPE, SIG_IGN);
+  shell::pass_on_output_at_ending_signals();
 
   const bool utf8 = settings.console == dialogue::Encoding::kUtf8;
   static dialogue::FdSource keyboard(STDIN_FILENO);
@@ -74,9 +79,14 @@ int main(int argc, char** argv) {
     }
   }
   static dialogue::InputBuffer input(*keyboard_bytes, input_kind);
+  input.call_before_reading(&dialogue::flush_held_output);
   static dialogue::OutputUnit console(*console_bytes, "CON");
+  static char console_held[kHeldOutput];
+  console.hold_output(console_held);
   static dialogue::PrinterChannel printer(settings.printer_sink, error,
                                           settings.printer);
+  static char printer_held[kHeldOutput];
+  printer.hold_output(printer_held);
   static dialogue::Session session{
       console, printer, input, error,
       isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0};

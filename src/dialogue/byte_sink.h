@@ -23,6 +23,27 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // Passes the bytes on in one request.
   virtual WriteStatus write(std::string_view bytes) = 0;
+  // Called as bytes are produced for the sink, before they are held: a sink
+  // opened on first use opens here, so that an open refused is reported
+  // where the first byte was written.  Returns kWritten or the refusal.
+  virtual WriteStatus prepare_write() { return WriteStatus::kWritten; }
+};
+
+// Calls `before` ahead of every write to the target: the
+// standard error sink passes on the held output first, so that a failure
+// report follows everything written before it.
+class FlushFirstSink : public ByteSink {
+ public:
+  FlushFirstSink(ByteSink& target, void (*before)())
+      : target_(&target), before_(before) {}
+  WriteStatus write(std::string_view bytes) override {
+    before_();
+    return target_->write(bytes);
+  }
+
+ private:
+  ByteSink* target_;
+  void (*before_)();
 };
 
 // One write(2) per request on a descriptor the sink does not own.

@@ -105,7 +105,7 @@ WriteStatus Utf8Sink::write(std::string_view bytes) {
   // A request is passed on in one write while its conversion fits the
   // buffer, as every record does.  A screen clear is ASCII in both
   // encodings, so the cursor home goes in before the conversion.
-  char out[1024];
+  char out[16 * 1024];
   std::size_t n = 0;
   WriteStatus status = WriteStatus::kWritten;
   auto flush = [&] {

@@ -59,6 +59,7 @@ class Utf8Sink : public ByteSink {
   Utf8Sink(ByteSink& target, bool home_on_clear)
       : target_(&target), home_on_clear_(home_on_clear) {}
   WriteStatus write(std::string_view bytes) override;
+  WriteStatus prepare_write() override { return target_->prepare_write(); }
 
  private:
   ByteSink* target_;

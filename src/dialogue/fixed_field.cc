@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <charconv>
+#include <cstdint>
 
 namespace dialogue {
 namespace {
@@ -28,25 +27,100 @@ Decimal expand(float v) {
     d.exponent = 0;
     return d;
   }
-  // "d.ddddddddddddddde+XX": glibc prints the exact binary value correctly
-  // rounded to the requested digits.
+  // "d.ddddddddddddddde+XX": std::to_chars gives the exact binary value
+  // correctly rounded to the requested digits.
   char text[40];
-  std::snprintf(text, sizeof text, "%.*e", kExpansionDigits - 1,
-                static_cast<double>(std::fabs(v)));
+  const auto [end, ec] =
+      std::to_chars(text, text + sizeof text, static_cast<double>(std::fabs(v)),
+                    std::chars_format::scientific, kExpansionDigits - 1);
+  (void)ec;  // 40 bytes always hold 16 digits and the exponent
   int n = 0;
-  for (const char* p = text; *p != 'e'; ++p) {
+  const char* p = text;
+  for (; *p != 'e'; ++p) {
     if (*p != '.') d.digits[n++] = *p;
   }
   while (n > 1 && d.digits[n - 1] == '0') --n;
   d.count = n;
-  d.exponent = std::atoi(std::strchr(text, 'e') + 1) + 1;
+  int exponent = 0;
+  std::from_chars(p + 2, end, exponent);  // past "e+" or "e-"
+  d.exponent = (p[1] == '-' ? -exponent : exponent) + 1;
   return d;
+}
+
+// Right-aligns the text in w bytes, or fills them with asterisks when it
+// does not fit.
+std::size_t place_in_field(const char* text, std::size_t len, std::size_t width,
+                           std::span<char> out) {
+  if (len > width) {
+    std::fill_n(out.begin(), width, '*');
+  } else {
+    std::fill_n(out.begin(), width - len, ' ');
+    std::copy_n(text, len, out.begin() + static_cast<long>(width - len));
+  }
+  return width;
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+constexpr std::uint64_t kIntegerPowersOfTen[] = {
+    1,         10,         100,         1000,         10000,
+    100000,    1000000,    10000000,    100000000,    1000000000,
+    10000000000, 100000000000, 1000000000000, 10000000000000,
+    100000000000000};
+
+// |v| * 10^j rounded half away from zero; |v| * 10^j is exact in a double
+// for j <= 7 (24 + 17 significant bits).
+std::uint64_t round_scaled(double magnitude, int j) {
+  const double x = magnitude * kPowersOfTen[j];
+  const double whole = std::floor(x);
+  return static_cast<std::uint64_t>(whole) + (x - whole >= 0.5 ? 1 : 0);
+}
+
+// The field for |v| < 10^7 and d <= 7, by exact integer rounding.  It
+// equals the digit-string rule: a float's scaled value has too few
+// significant bits to come within the 16-digit expansion's rounding of a
+// half-way point, so rounding the exact value rounds the same way.
+std::size_t format_small(float v, int d, std::size_t width,
+                         std::span<char> out) {
+  const double magnitude = std::fabs(static_cast<double>(v));
+  std::uint64_t units;  // the shown value in units of 10^-d
+  if (magnitude < kPowersOfTen[kShownDigits - d]) {
+    units = round_scaled(magnitude, d);  // at most 7 digits: all shown
+  } else {
+    int k = kShownDigits - d;  // integer digits, at least 8 - d
+    while (k < kShownDigits && magnitude >= kPowersOfTen[k]) ++k;
+    // Seven significant digits, then zeros down to the last decimal.
+    units = round_scaled(magnitude, kShownDigits - k) *
+            kIntegerPowersOfTen[d + k - kShownDigits];
+  }
+  char text[32];
+  std::size_t len = 0;
+  if (v < 0 && units != 0) text[len++] = '-';
+  const std::uint64_t whole = units / kIntegerPowersOfTen[d];
+  std::uint64_t fraction = units % kIntegerPowersOfTen[d];
+  if (whole > 0) {
+    const auto [end, ec] = std::to_chars(text + len, text + sizeof text, whole);
+    (void)ec;
+    len = static_cast<std::size_t>(end - text);
+  } else if (d == 0) {
+    text[len++] = '0';
+  }
+  text[len++] = '.';
+  for (int i = d - 1; i >= 0; --i) {
+    text[len + static_cast<std::size_t>(i)] =
+        static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  len += static_cast<std::size_t>(d);
+  return place_in_field(text, len, width, out);
 }
 
 }  // namespace
 
 std::size_t format_fixed(float v, int w, int d, std::span<char> out) {
   const std::size_t width = static_cast<std::size_t>(w);
+  if (d <= kShownDigits && std::fabs(v) < 1e7f) {
+    return format_small(v, d, width, out);
+  }
   Decimal D = expand(v);
   int k = v == 0 ? 0 : D.exponent;
   int n = d + k;
@@ -94,13 +168,7 @@ std::size_t format_fixed(float v, int w, int d, std::span<char> out) {
   for (int i = 0; i < -k && len < room - 1; ++i) text[len++] = '0';
   for (int i = 0; i < n - std::max(k, 0) && len < room - 1; ++i) put_digit();
 
-  if (len > width) {
-    std::fill_n(out.begin(), width, '*');
-  } else {
-    std::fill_n(out.begin(), width - len, ' ');
-    std::copy_n(text, len, out.begin() + static_cast<long>(width - len));
-  }
-  return width;
+  return place_in_field(text, len, width, out);
 }
 
 }  // namespace dialogue

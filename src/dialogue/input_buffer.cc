@@ -33,9 +33,14 @@ InputKind classify_input(int fd) {
   return InputKind::kStream;
 }
 
+long InputBuffer::read_source(char* data, std::size_t n) {
+  if (before_read_ != nullptr) before_read_();
+  return source_->read(data, n);
+}
+
 long InputBuffer::request() {
   if (kind_ != InputKind::kStream) {
-    const long got = source_->read(buffer_, kInputBufferSize);
+    const long got = read_source(buffer_, kInputBufferSize);
     if (kind_ == InputKind::kTerminal &&
         got == static_cast<long>(kInputBufferSize) &&
         buffer_[kInputBufferSize - 1] != '\n') {
@@ -50,7 +55,7 @@ long InputBuffer::request() {
   std::copy_n(held_back_, held_back_size_, buffer_);
   held_back_size_ = 0;
   while (size < kInputBufferSize && (size == 0 || buffer_[size - 1] != '\n')) {
-    const long got = source_->read(buffer_ + size, kInputBufferSize - size);
+    const long got = read_source(buffer_ + size, kInputBufferSize - size);
     if (got < 0) return -1;
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
@@ -93,7 +98,7 @@ void InputBuffer::drain_terminal_line() {
   char rest[kInputBufferSize];
   long got = 0;
   do {
-    got = source_->read(rest, sizeof rest);
+    got = read_source(rest, sizeof rest);
   } while (got > 0 && rest[got - 1] != '\n');
 }
 
@@ -106,7 +111,7 @@ int InputBuffer::peek() {
 }
 
 std::size_t InputBuffer::read_terminal_line(char* data, std::size_t n) {
-  const long got = source_->read(data, n);
+  const long got = read_source(data, n);
   if (got <= 0) return 0;
   const std::size_t size = static_cast<std::size_t>(got);
   if (size == n && data[size - 1] != '\n') {

@@ -51,6 +51,10 @@ class InputBuffer {
 
   InputKind kind() const { return kind_; }
 
+  // `before` is called ahead of every read request: the program passes on
+  // its held output, so that a prompt is shown before the read waits.
+  void call_before_reading(void (*before)()) { before_read_ = before; }
+
   // The next unread byte, fetching a line when none is left; -1 after a
   // failed fetch, whose code failure() then gives.
   int peek();
@@ -73,6 +77,8 @@ class InputBuffer {
   std::size_t read_terminal_line(char* data, std::size_t n);
 
  private:
+  // One read of the source, the held output passed on first.
+  long read_source(char* data, std::size_t n);
   // Gathers one request's bytes into buffer_; returns the count or -1.
   long request();
   // Consumes the rest of a typed line longer than a request, so that it
@@ -89,6 +95,7 @@ class InputBuffer {
   char held_back_[kInputBufferSize] = {};
   std::size_t held_back_size_ = 0;
   IoCode failure_ = IoCode::kNone;
+  void (*before_read_)() = nullptr;
 };
 
 }  // namespace dialogue

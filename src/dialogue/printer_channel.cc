@@ -88,6 +88,12 @@ WriteStatus PrinterSink::open() {
   return WriteStatus::kWritten;
 }
 
+WriteStatus PrinterSink::prepare_write() {
+  if (not_ready_ || fd_ >= 0) return WriteStatus::kWritten;
+  const WriteStatus opened = open();
+  return opened == WriteStatus::kLost ? WriteStatus::kWritten : opened;
+}
+
 WriteStatus PrinterSink::write(std::string_view bytes) {
   if (not_ready_) return WriteStatus::kLost;
   if (fd_ < 0) {
@@ -157,6 +163,7 @@ void PrinterChannel::connect() {
   if (!unit_) {
     ByteSink& bytes = utf8_ ? static_cast<ByteSink&>(*utf8_) : sink_;
     unit_.emplace(bytes, "PRN");
+    unit_->hold_output(held_);
   }
   sink_.reset();
 }

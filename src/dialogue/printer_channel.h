@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ class PrinterSink : public ByteSink {
   ~PrinterSink() override;
 
   WriteStatus write(std::string_view bytes) override;
+  // Opens the sink if it is not open yet.
+  WriteStatus prepare_write() override;
   // A new report begins: a sink found not ready is tried again.
   void reset();
   // Closes the sink; for a command, closes its input and waits for it.
@@ -70,6 +73,8 @@ class PrinterChannel {
   // sink found not ready is tried again at its next write.
   void connect();
   bool connected() const { return unit_.has_value(); }
+  // The printer unit, once connected, holds its output in `buffer`.
+  void hold_output(std::span<char> buffer) { held_ = buffer; }
   OutputUnit& unit() { return *unit_; }
   PrinterSink& sink() { return sink_; }
 
@@ -77,6 +82,7 @@ class PrinterChannel {
   PrinterSink sink_;
   std::unique_ptr<Utf8Sink> utf8_;
   std::optional<OutputUnit> unit_;
+  std::span<char> held_;
 };
 
 }  // namespace dialogue

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <string_view>
 
 #include "dialogue/fixed_field.h"
@@ -23,7 +24,15 @@ class RecordBuilder {
 
   // Places the pending blanks, then the bytes.
   void place(std::string_view bytes) {
-    for (; pending_blanks_ > 0; --pending_blanks_) put(' ');
+    const std::size_t blanks = static_cast<std::size_t>(pending_blanks_);
+    pending_blanks_ = 0;
+    if (size_ + blanks + bytes.size() <= kRecordBufferSize) {
+      std::memset(buffer_ + size_, ' ', blanks);
+      std::memcpy(buffer_ + size_ + blanks, bytes.data(), bytes.size());
+      size_ += blanks + bytes.size();
+      return;
+    }
+    for (std::size_t i = 0; i < blanks; ++i) put(' ');
     for (char c : bytes) put(c);
   }
 
@@ -63,7 +72,7 @@ class RecordBuilder {
   }
 
   OutputUnit& unit_;
-  char buffer_[kRecordBufferSize] = {};
+  char buffer_[kRecordBufferSize];  // bytes [0, size_) are placed
   std::size_t size_ = 0;
   int pending_blanks_ = 0;
   bool first_piece_written_ = false;

@@ -28,40 +28,21 @@ void raise_domain_error(const char* function) {
   std::abort();
 }
 
-Ext Ext::combine(Ext a, Ext b, long double result) {
-  if (a.fault_ != kNoFault) return a;
-  if (b.fault_ != kNoFault) return b;
-  if (std::isinf(result)) return faulted(kOverflow);
-  return Ext(result);
-}
-
-Ext operator/(Ext a, Ext b) {
-  if (a.fault_ != Ext::kNoFault) return a;
-  if (b.fault_ != Ext::kNoFault) return b;
-  if (b.v_ == 0) {
-    return Ext::faulted(a.v_ == 0 ? Ext::kInvalid : Ext::kDivideByZero);
-  }
-  return Ext::combine(a, b, a.v_ / b.v_);
-}
-
-float store(Ext v) {
-  switch (v.fault_) {
-    case Ext::kNoFault:
-      break;
-    case Ext::kInvalid:
+void Ext::raise(Fault fault) {
+  switch (fault) {
+    case kInvalid:
       raise_arithmetic_fault(ArithmeticFault::kInvalid);
-    case Ext::kDivideByZero:
+    case kDivideByZero:
       raise_arithmetic_fault(ArithmeticFault::kDivideByZero);
-    case Ext::kOverflow:
-      raise_arithmetic_fault(ArithmeticFault::kOverflow);
-    case Ext::kSqrtDomain:
+    case kSqrtDomain:
       raise_domain_error("sqrt");
-    case Ext::kAsinDomain:
+    case kAsinDomain:
       raise_domain_error("asin");
+    case kOverflow:
+    case kNoFault:
+      break;
   }
-  const float f = static_cast<float>(v.v_);
-  if (std::isinf(f)) raise_arithmetic_fault(ArithmeticFault::kOverflow);
-  return f;
+  raise_arithmetic_fault(ArithmeticFault::kOverflow);
 }
 
 Ext checked_sqrt(Ext x) {
@@ -70,11 +51,49 @@ Ext checked_sqrt(Ext x) {
   return Ext(sqrtl(x.v_));
 }
 
+namespace {
+
+// The x87 instructions compute the functions at extended precision, as the
+// program's arithmetic always has; they reduce their argument exactly
+// enough for the angles of a profile (below one turn), and libm takes the
+// rare argument beyond their range.
+constexpr long double kX87ArgumentLimit = 0x1p62L;
+
+long double x87_sin(long double x) {
+  if (fabsl(x) >= kX87ArgumentLimit) return sinl(x);
+  asm("fsin" : "+t"(x));
+  return x;
+}
+
+long double x87_cos(long double x) {
+  if (fabsl(x) >= kX87ArgumentLimit) return cosl(x);
+  asm("fcos" : "+t"(x));
+  return x;
+}
+
+long double x87_tan(long double x) {
+  if (fabsl(x) >= kX87ArgumentLimit) return tanl(x);
+  asm("fptan\n\tfstp %%st(0)" : "+t"(x));  // fptan pushes a 1
+  return x;
+}
+
+// atan(y / x) with the signs of both, as atan2.
+long double x87_atan2(long double y, long double x) {
+  long double r;
+  asm("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+  return r;
+}
+
+long double x87_atan(long double x) { return x87_atan2(x, 1.0L); }
+
+}  // namespace
+
 Ext checked_asin(Ext x) {
   if (x.fault_ != Ext::kNoFault) return x;
   const long double m = fabsl(x.v_);
-  if ((1 - m) * (1 + m) < 0) return Ext::faulted(Ext::kAsinDomain);
-  return Ext(asinl(x.v_));
+  const long double cos_squared = (1 - m) * (1 + m);
+  if (cos_squared < 0) return Ext::faulted(Ext::kAsinDomain);
+  return Ext(x87_atan2(x.v_, sqrtl(cos_squared)));
 }
 
 Ext apply(long double (*f)(long double), Ext x) {
@@ -82,9 +101,9 @@ Ext apply(long double (*f)(long double), Ext x) {
   return Ext(f(x.v_));
 }
 
-Ext atan(Ext x) { return apply(atanl, x); }
-Ext sin(Ext x) { return apply(sinl, x); }
-Ext cos(Ext x) { return apply(cosl, x); }
-Ext tan(Ext x) { return apply(tanl, x); }
+Ext atan(Ext x) { return apply(x87_atan, x); }
+Ext sin(Ext x) { return apply(x87_sin, x); }
+Ext cos(Ext x) { return apply(x87_cos, x); }
+Ext tan(Ext x) { return apply(x87_tan, x); }
 
 }  // namespace section

@@ -55,7 +55,12 @@ class Ext {
   friend Ext operator+(Ext a, Ext b) { return combine(a, b, a.v_ + b.v_); }
   friend Ext operator-(Ext a, Ext b) { return combine(a, b, a.v_ - b.v_); }
   friend Ext operator*(Ext a, Ext b) { return combine(a, b, a.v_ * b.v_); }
-  friend Ext operator/(Ext a, Ext b);
+  friend Ext operator/(Ext a, Ext b) {
+    if (a.fault_ != kNoFault) return a;
+    if (b.fault_ != kNoFault) return b;
+    if (b.v_ == 0) return faulted(a.v_ == 0 ? kInvalid : kDivideByZero);
+    return combine(a, b, a.v_ / b.v_);
+  }
   friend Ext operator-(Ext a) { return a.fault_ != kNoFault ? a : Ext(-a.v_); }
 
   friend float store(Ext v);
@@ -81,7 +86,18 @@ class Ext {
   // The result of an operation: an operand's pending fault first, then an
   // overflow of the result itself (finite operands give an infinite sum or
   // product only by overflow).
-  static Ext combine(Ext a, Ext b, long double result);
+  static Ext combine(Ext a, Ext b, long double result) {
+    if (a.fault_ != kNoFault) [[unlikely]] return a;
+    if (b.fault_ != kNoFault) [[unlikely]] return b;
+    if (result > kLargest || result < -kLargest) [[unlikely]] {
+      return faulted(kOverflow);
+    }
+    return Ext(result);
+  }
+  // Raises the pending fault.
+  [[noreturn]] static void raise(Fault fault);
+
+  static constexpr long double kLargest = __LDBL_MAX__;
 
   long double v_;
   Fault fault_ = kNoFault;
@@ -90,7 +106,14 @@ class Ext {
 // Rounds a formula's value to the float it is stored in, after raising its
 // pending fault, if any; a value beyond the float range is an overflow
 // fault.  Underflow gives the nearest float (possibly 0) silently.
-float store(Ext v);
+inline float store(Ext v) {
+  if (v.fault_ != Ext::kNoFault) [[unlikely]] Ext::raise(v.fault_);
+  const float f = static_cast<float>(v.v_);
+  if (f > __FLT_MAX__ || f < -__FLT_MAX__) [[unlikely]] {
+    raise_arithmetic_fault(ArithmeticFault::kOverflow);
+  }
+  return f;
+}
 
 // The functions of the formulas, at extended precision, angles in radians.
 Ext checked_sqrt(Ext x);  // x < 0 is a domain error "sqrt"

@@ -114,6 +114,8 @@ void pause_program(dialogue::Session& session) {
     command_line.pop_back();
   }
   if (command_line.empty()) return;
+  // What was written before the pause is on the screen before the command.
+  dialogue::flush_held_output();
   run_command(command_line);
 }
 
@@ -125,9 +127,11 @@ void stop_program(dialogue::Session& session) {
 void end_program(dialogue::Session& session, int status) {
   if (session.printer.connected()) {
     dialogue::close_unit(session.printer.unit());
+    session.printer.unit().flush();
     session.printer.sink().close();
   }
   dialogue::close_unit(session.console);
+  session.console.flush();
   std::exit(status);
 }
 

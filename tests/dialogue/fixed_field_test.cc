@@ -148,8 +148,8 @@ TEST(FixedFieldTest, AgreesWithDecimalReference) {
     state = state * 1103515245u + 12345u;
     return state;
   };
-  const int fields[][2] = {{6, 2}, {7, 2}, {8, 4}, {9, 4}, {8, 5},
-                           {7, 3}, {8, 3}, {5, 0}, {12, 6}};
+  const int fields[][2] = {{6, 2}, {7, 2}, {8, 4}, {9, 4}, {8, 5}, {7, 3},
+                           {8, 3}, {5, 0}, {12, 6}, {16, 7}, {20, 9}};
   for (int i = 0; i < 200000; ++i) {
     const unsigned bits = next();
     // Mostly values of the sizes a report prints, some anywhere.
@@ -158,8 +158,9 @@ TEST(FixedFieldTest, AgreesWithDecimalReference) {
       std::memcpy(&v, &bits, sizeof v);
       if (!std::isfinite(v)) continue;
     } else {
+      // Down to 10^-9, up to 10^8 (past the seven-digit boundary).
       v = static_cast<float>(static_cast<int>(bits % 2000000u) - 1000000) /
-          std::pow(10.0f, static_cast<float>(next() % 8));
+          std::pow(10.0f, static_cast<float>(next() % 16) - 2.0f);
     }
     for (const auto& f : fields) {
       ASSERT_EQ(fixed(v, f[0], f[1]), reference(v, f[0], f[1]))

@@ -211,6 +211,79 @@ int TerminalRun::finish(int timeout_ms) {
   }
 }
 
+PipeRun::PipeRun(std::vector<std::pair<std::string, std::string>> env_extra) {
+  bool printer_set = false;
+  for (const auto& e : env_extra) printer_set = printer_set || e.first == "DECKPROP_PRINTER";
+  if (!printer_set) env_extra.emplace_back("DECKPROP_PRINTER", "/dev/null");
+  std::vector<std::string> env = run_environment(env_extra);
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    exec_deckprop(env);
+  }
+  close(in[0]);
+  close(out[1]);
+  to_program_ = in[1];
+  from_program_ = out[0];
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+PipeRun::~PipeRun() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (to_program_ >= 0) close(to_program_);
+  if (from_program_ >= 0) close(from_program_);
+}
+
+void PipeRun::drain(int timeout_ms) {
+  struct pollfd p {from_program_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return;
+  char buffer[4096];
+  const ssize_t n = read(from_program_, buffer, sizeof buffer);
+  if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+}
+
+bool PipeRun::wait_for(std::string_view tail, int timeout_ms) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!std::string_view(output_).ends_with(tail)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    drain(50);
+  }
+  return true;
+}
+
+void PipeRun::type(std::string_view bytes) {
+  if (write(to_program_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("type");
+}
+
+void PipeRun::signal(int signal_number) { kill(pid_, signal_number); }
+
+int PipeRun::finish(int timeout_ms) {
+  close(to_program_);
+  to_program_ = -1;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    drain(20);
+    if (done == pid_) {
+      pid_ = -1;
+      for (int i = 0; i < 5; ++i) drain(20);
+      return decode_status(status);
+    }
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+  }
+}
+
 std::string to_utf8(std::string_view cp932) {
   iconv_t cd = iconv_open("UTF-8", "CP932");
   std::string out;

@@ -82,6 +82,32 @@ class TerminalRun {
 // convert stays as it is.
 std::string to_utf8(std::string_view cp932);
 
+// A run whose standard input and output are pipes driven by this process,
+// as a program driving deckprop line by line: it waits for each prompt
+// before it writes the answer.  Standard error goes to the same pipe.
+class PipeRun {
+ public:
+  explicit PipeRun(std::vector<std::pair<std::string, std::string>> env = {});
+  ~PipeRun();
+
+  // Waits until the output so far ends with `tail`; false on timeout.
+  bool wait_for(std::string_view tail, int timeout_ms = 10000);
+  void type(std::string_view bytes);
+  // Sends a signal to the program.
+  void signal(int signal_number);
+  // Closes the program's input, waits for its end; returns its status.
+  int finish(int timeout_ms = 10000);
+  const std::string& output() const { return output_; }
+
+ private:
+  void drain(int timeout_ms);
+
+  int to_program_ = -1;
+  int from_program_ = -1;
+  int pid_ = -1;
+  std::string output_;
+};
+
 // A terminal screen of 80 columns: CR returns, LF moves down, ESC [ 2 J
 // clears and homes, BS backs up; every other byte takes one column.
 class Screen {

@@ -1,0 +1,104 @@
+// Micro-benchmarks of the hot pieces of a batch run: the two section
+// computations, a whole report written to memory, and the Fw.d field.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "coated_deck/coated_report.h"
+#include "coated_deck/coated_section.h"
+#include "dialogue/byte_sink.h"
+#include "dialogue/fixed_field.h"
+#include "dialogue/output_unit.h"
+#include "section/deck_profile.h"
+#include "steel_deck/steel_report.h"
+#include "steel_deck/steel_section.h"
+
+namespace {
+
+// The worked profile of the reports: t 1.2, W 600, H 75, B0 200, B1 118,
+// B2 58, F0 20, D 25.
+section::DeckProfile worked_profile(const char* kind) {
+  section::DeckProfile p;
+  std::memcpy(p.name.data(), "BENCH               ", 20);
+  std::memcpy(p.kind.data(), kind, 4);
+  p.t = 1.2f;
+  p.W = 600;
+  p.H = 75;
+  p.B0 = 200;
+  p.B1 = 118;
+  p.B2 = 58;
+  p.F0 = 20;
+  p.D = 25;
+  std::memcpy(p.grade.data(), "ZPK80 ", 6);
+  return p;
+}
+
+// Discards what it is given.
+class NullSink : public dialogue::ByteSink {
+ public:
+  dialogue::WriteStatus write(std::string_view bytes) override {
+    benchmark::DoNotOptimize(bytes.data());
+    return dialogue::WriteStatus::kWritten;
+  }
+};
+
+void BM_ComputeSteelSection(benchmark::State& state) {
+  section::DeckProfile p = worked_profile("DECK");
+  for (auto _ : state) {
+    p.t = 1.2f + static_cast<float>(state.iterations() % 100) * 0.01f;
+    benchmark::DoNotOptimize(steel_deck::compute_steel_section(p));
+  }
+}
+BENCHMARK(BM_ComputeSteelSection);
+
+void BM_ComputeCoatedSection(benchmark::State& state) {
+  section::DeckProfile p = worked_profile("DECK");
+  for (auto _ : state) {
+    p.t = 1.2f + static_cast<float>(state.iterations() % 100) * 0.01f;
+    benchmark::DoNotOptimize(coated_deck::compute_coated_section(p, 0.044f));
+  }
+}
+BENCHMARK(BM_ComputeCoatedSection);
+
+void BM_WriteSteelReport(benchmark::State& state) {
+  const section::DeckProfile p = worked_profile("KEYS");
+  const steel_deck::SteelSectionResults s = steel_deck::compute_steel_section(p);
+  NullSink sink;
+  dialogue::OutputUnit unit(sink, "CON");
+  static char held[64 * 1024];
+  unit.hold_output(held);
+  for (auto _ : state) steel_deck::write_steel_report(unit, p, s);
+  unit.flush();
+}
+BENCHMARK(BM_WriteSteelReport);
+
+void BM_WriteCoatedReport(benchmark::State& state) {
+  const section::DeckProfile p = worked_profile("KEYS");
+  const coated_deck::CoatedSectionResults s =
+      coated_deck::compute_coated_section(p, 0.044f);
+  NullSink sink;
+  dialogue::OutputUnit unit(sink, "PRN");
+  static char held[64 * 1024];
+  unit.hold_output(held);
+  for (auto _ : state) coated_deck::write_coated_report(unit, p, s);
+  unit.flush();
+}
+BENCHMARK(BM_WriteCoatedReport);
+
+// Values of the sizes the reports print, in their field widths.
+void BM_FixedField(benchmark::State& state) {
+  const float values[] = {297.2082f, 3.5665f, 30.8241f, 0.85120f,
+                          67.3474f,  891.625f, 0.66625f, 140.2624f};
+  const int fields[][2] = {{9, 4}, {8, 4}, {8, 4}, {8, 5},
+                           {8, 5}, {8, 3}, {8, 5}, {8, 4}};
+  char out[dialogue::kMaxFieldWidth];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::size_t k = i++ % 8;
+    benchmark::DoNotOptimize(
+        dialogue::format_fixed(values[k], fields[k][0], fields[k][1], out));
+  }
+}
+BENCHMARK(BM_FixedField);
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/byte_sink.h"
+#include "dialogue/input_buffer.h"
+#include "dialogue/io_failure.h"
+#include "dialogue/output_unit.h"
+#include "dialogue/script_source.h"
+#include "shell/ending_signals.h"
+
+namespace dialogue {
+namespace {
+
+// Counts the requests it is given.
+class CountingSink : public StringSink {
+ public:
+  WriteStatus write(std::string_view bytes) override {
+    ++writes;
+    return StringSink::write(bytes);
+  }
+  int writes = 0;
+};
+
+TEST(HeldOutputTest, BytesWaitForAFlushAndKeepTheirOrder) {
+  CountingSink screen, paper;
+  char screen_held[64], paper_held[64];
+  OutputUnit console(screen, "CON"), printer(paper, "PRN");
+  console.hold_output(screen_held);
+  printer.hold_output(paper_held);
+  console.emit("ab");
+  console.emit("cd");
+  EXPECT_EQ(screen.bytes(), "");
+  // Writing to the other unit passes the first one's bytes on first.
+  printer.emit("P");
+  EXPECT_EQ(screen.bytes(), "abcd");
+  EXPECT_EQ(screen.writes, 1);
+  console.emit("e");
+  EXPECT_EQ(paper.bytes(), "P");
+  flush_held_output();
+  EXPECT_EQ(screen.bytes(), "abcde");
+}
+
+TEST(HeldOutputTest, FullBufferAndLargeRequests) {
+  CountingSink screen;
+  char held[8];
+  OutputUnit console(screen, "CON");
+  console.hold_output(held);
+  console.emit("12345");
+  console.emit("6789");  // does not fit: the five go first
+  EXPECT_EQ(screen.bytes(), "12345");
+  console.emit(std::string(20, 'x'));  // larger than the buffer: at once
+  EXPECT_EQ(screen.bytes(), "123456789" + std::string(20, 'x'));
+  flush_held_output();
+  EXPECT_EQ(screen.writes, 3);
+}
+
+struct Refused {
+  IoCode code;
+  std::string unit;
+};
+void throw_refusal(IoCode code, Statement, const char* unit) {
+  throw Refused{code, unit};
+}
+
+TEST(HeldOutputTest, RefusalAtTheFlushIsReportedOnce) {
+  class FullDisk : public ByteSink {
+    WriteStatus write(std::string_view) override { return WriteStatus::kNoSpace; }
+  } disk;
+  char held[64];
+  OutputUnit console(disk, "CON");
+  console.hold_output(held);
+  set_io_failure_handler(&throw_refusal);
+  console.emit("record");
+  try {
+    flush_held_output();
+    ADD_FAILURE() << "no failure";
+  } catch (const Refused& r) {
+    EXPECT_EQ(r.code, IoCode::F6422);
+    EXPECT_EQ(r.unit, "CON");
+  }
+  // The bytes are given up: the failure's own end does not meet them again.
+  EXPECT_NO_THROW(flush_held_output());
+  set_io_failure_handler(nullptr);
+}
+
+TEST(HeldOutputTest, SinkOpenedOnFirstUseIsOpenedAtTheFirstByte) {
+  class RefusedOpen : public StringSink {
+    WriteStatus prepare_write() override { return WriteStatus::kAccessDenied; }
+  } printer_sink;
+  char held[64];
+  OutputUnit printer(printer_sink, "PRN");
+  printer.hold_output(held);
+  set_io_failure_handler(&throw_refusal);
+  try {
+    printer.emit("heading");
+    ADD_FAILURE() << "no failure";
+  } catch (const Refused& r) {
+    EXPECT_EQ(r.code, IoCode::F6421);
+    EXPECT_EQ(r.unit, "PRN");
+  }
+  set_io_failure_handler(nullptr);
+}
+
+TEST(HeldOutputTest, OutputIsPassedOnBeforeEveryRead) {
+  CountingSink screen;
+  char held[64];
+  OutputUnit unit(screen, "CON");
+  unit.hold_output(held);
+  ScriptSource source = ScriptSource::pieces({"1\n", "2\n"});
+  InputBuffer input(source, InputKind::kStream);
+  input.call_before_reading(&flush_held_output);
+  unit.emit("prompt 1: ");
+  ASSERT_EQ(input.fetch_line(), IoCode::kNone);
+  EXPECT_EQ(screen.bytes(), "prompt 1: ");
+  unit.emit("prompt 2: ");
+  ASSERT_EQ(input.fetch_line(), IoCode::kNone);
+  EXPECT_EQ(screen.bytes(), "prompt 1: prompt 2: ");
+}
+
+TEST(HeldOutputTest, StandardErrorFollowsTheHeldOutput) {
+  StringSink screen, error;
+  char held[64];
+  OutputUnit console(screen, "CON");
+  console.hold_output(held);
+  static StringSink* seen = nullptr;
+  static std::string screen_at_report;
+  seen = &screen;
+  FlushFirstSink ordered(error, [] {
+    flush_held_output();
+    screen_at_report = seen->bytes();
+  });
+  console.emit("records");
+  ordered.write("report");
+  EXPECT_EQ(screen_at_report, "records");
+  EXPECT_EQ(error.bytes(), "report");
+}
+
+TEST(HeldOutputTest, EndingSignalPassesTheHeldOutputOn) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    FdSink sink(out[1]);
+    static char held[64];
+    static OutputUnit unit(sink, "CON");
+    unit.hold_output(held);
+    shell::pass_on_output_at_ending_signals();
+    unit.emit("held when the signal came");
+    raise(SIGTERM);
+    _exit(0);  // not reached
+  }
+  close(out[1]);
+  std::string got;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(got, "held when the signal came");
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+}  // namespace
+}  // namespace dialogue
