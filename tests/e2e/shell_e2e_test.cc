@@ -88,13 +88,21 @@ TEST(ShellTest, UnreadableMenuAnswers) {
   }
 }
 
+// A line that ends with Ctrl-Z just before its line end ends the input; the
+// driver types it only once the menu has asked, so it is a request of its
+// own.  Standard error shares the pipe, after the records before it.
 TEST(ShellTest, CtrlZLineAtTheMenu) {
   for (const char* line : {"\x1a\r\n", "1\x1a\r\n"}) {
-    const Outcome run = run_deckprop(
-        "", {.input = InputKind::kPipe, .pieces = {"\n", line}});
-    EXPECT_EQ(run.out, up_to_menu_prompt() + kCrLf);
-    EXPECT_EQ(run.err, io_report("F6501", "READ", "CON", "end of file encountered"));
-    EXPECT_EQ(run.status, 1);
+    PipeRun run;
+    ASSERT_TRUE(run.wait_for(pause_text()));
+    run.type("\n");
+    ASSERT_TRUE(run.wait_for(up_to_menu_prompt()));
+    run.type(line);
+    EXPECT_EQ(run.finish(), 1);
+    EXPECT_EQ(run.output(),
+              up_to_menu_prompt() +
+                  io_report("F6501", "READ", "CON", "end of file encountered") +
+                  kCrLf);
   }
 }
 
