@@ -92,26 +92,21 @@ std::size_t format_small(float v, int d, std::size_t width,
     units = round_scaled(magnitude, kShownDigits - k) *
             kIntegerPowersOfTen[d + k - kShownDigits];
   }
+  // The text from its end: the decimals, the point, the integer digits (or
+  // the lone '0' of a zero with no decimals), the sign.
   char text[32];
-  std::size_t len = 0;
-  if (v < 0 && units != 0) text[len++] = '-';
-  const std::uint64_t whole = units / kIntegerPowersOfTen[d];
-  std::uint64_t fraction = units % kIntegerPowersOfTen[d];
-  if (whole > 0) {
-    const auto [end, ec] = std::to_chars(text + len, text + sizeof text, whole);
-    (void)ec;
-    len = static_cast<std::size_t>(end - text);
-  } else if (d == 0) {
-    text[len++] = '0';
+  char* p = text + sizeof text;
+  std::uint64_t rest = units;
+  for (int i = 0; i < d; ++i) {
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
   }
-  text[len++] = '.';
-  for (int i = d - 1; i >= 0; --i) {
-    text[len + static_cast<std::size_t>(i)] =
-        static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
-  len += static_cast<std::size_t>(d);
-  return place_in_field(text, len, width, out);
+  *--p = '.';
+  if (rest == 0 && d == 0) *--p = '0';
+  for (; rest > 0; rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+  if (v < 0 && units != 0) *--p = '-';
+  return place_in_field(p, static_cast<std::size_t>(text + sizeof text - p),
+                        width, out);
 }
 
 }  // namespace

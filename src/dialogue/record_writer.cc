@@ -27,14 +27,29 @@ class RecordBuilder {
     const std::size_t blanks = static_cast<std::size_t>(pending_blanks_);
     pending_blanks_ = 0;
     if (size_ + blanks + bytes.size() <= kRecordBufferSize) {
-      std::memset(buffer_ + size_, ' ', blanks);
-      std::memcpy(buffer_ + size_ + blanks, bytes.data(), bytes.size());
+      std::memset(record_ + size_, ' ', blanks);
+      if (!bytes.empty()) {
+        std::memcpy(record_ + size_ + blanks, bytes.data(), bytes.size());
+      }
       size_ += blanks + bytes.size();
       return;
     }
     for (std::size_t i = 0; i < blanks; ++i) put(' ');
     for (char c : bytes) put(c);
   }
+
+  // Room for w bytes after the pending blanks, which are placed; nullptr
+  // when the record has no such room (then place() the bytes instead).
+  char* reserve(std::size_t w) {
+    const std::size_t blanks = static_cast<std::size_t>(pending_blanks_);
+    if (size_ + blanks + w > kRecordBufferSize) return nullptr;
+    std::memset(record_ + size_, ' ', blanks);
+    size_ += blanks;
+    pending_blanks_ = 0;
+    return record_ + size_;
+  }
+  // The w reserved bytes are filled.
+  void commit(std::size_t w) { size_ += w; }
 
   // Ends the record: a record with nothing placed is a single blank.
   void end_record() {
@@ -48,20 +63,22 @@ class RecordBuilder {
   // A full buffer goes out as a piece before the next byte is placed.
   void put(char c) {
     if (size_ == kRecordBufferSize) write_piece();
-    buffer_[size_++] = c;
+    record_[size_++] = c;
   }
 
   // The first piece carries the carriage control and its advance; later
   // pieces of the same record are plain text.
   void write_piece() {
-    const std::string_view piece(buffer_, size_);
-    if (first_piece_written_) {
-      unit_.emit(piece);
-    } else if (unit_.line_continued) {
+    const std::string_view piece(record_, size_);
+    if (first_piece_written_ || unit_.line_continued) {
       unit_.emit(piece);
     } else {
-      unit_.emit(advance_for(piece[0], unit_.line_open));
-      unit_.emit(piece.substr(1));
+      // The advance goes in front of the text, over the carriage control,
+      // and both go out as one request.
+      const std::string_view advance = advance_for(piece[0], unit_.line_open);
+      char* start = record_ + 1 - advance.size();
+      if (!advance.empty()) std::memcpy(start, advance.data(), advance.size());
+      unit_.emit(std::string_view(start, advance.size() + size_ - 1));
     }
     if (!first_piece_written_) {
       unit_.line_open = true;
@@ -71,8 +88,12 @@ class RecordBuilder {
     size_ = 0;
   }
 
+  static constexpr std::size_t kLongestAdvance = 6;  // CR LF FF BS SP CR
+
   OutputUnit& unit_;
-  char buffer_[kRecordBufferSize];  // bytes [0, size_) are placed
+  // The record, with room before it for its advance.
+  char buffer_[kLongestAdvance + kRecordBufferSize];
+  char* const record_ = buffer_ + kLongestAdvance;  // [0, size_) are placed
   std::size_t size_ = 0;
   int pending_blanks_ = 0;
   bool first_piece_written_ = false;
@@ -126,9 +147,16 @@ void write_layout(OutputUnit& unit, Layout layout,
       case ElementKind::kFixed: {
         assert(next_value < values.size() && !values[next_value].is_text);
         const int w = std::clamp(element.width, 1, kMaxFieldWidth);
-        char field[kMaxFieldWidth];
-        format_fixed(values[next_value++].number, w, element.decimals, field);
-        record.place(std::string_view(field, static_cast<std::size_t>(w)));
+        const std::size_t width = static_cast<std::size_t>(w);
+        const float value = values[next_value++].number;
+        if (char* room = record.reserve(width)) {
+          format_fixed(value, w, element.decimals, {room, width});
+          record.commit(width);
+        } else {
+          char field[kMaxFieldWidth];
+          format_fixed(value, w, element.decimals, field);
+          record.place(std::string_view(field, width));
+        }
         break;
       }
       case ElementKind::kText:

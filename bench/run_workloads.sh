@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Measures the batch workloads against their floors:
+#   W1  steel deck, screen report, N recomputes, input from a file, output to
+#       a file; against cat writing the same bytes to a file
+#   W2  coated deck, printer sink a file; against cat writing both outputs
+#   W3  the shortest session against /bin/true (spawn_timer, median of runs)
+#   memory: peak resident set of W1 and its heap allocations (valgrind) at
+#       1,000 and at N recomputes
+# Usage: bench/run_workloads.sh [N]   (default 20000; builds the release preset)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+n=${1:-20000}
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+bin=$PWD/build/release/deckprop
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+g++ -O2 -std=c++20 bench/tools/spawn_timer.cc -o "$work/spawn_timer"
+for w in w1 w2 w3; do python3 bench/make_workloads.py "$w" "$work/$w.in" "$n"; done
+python3 bench/make_workloads.py w1 "$work/w1k.in" 1000
+
+seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1; }
+best() {  # the best of five wall times of a command line
+  local b=999
+  for _ in 1 2 3 4 5; do
+    local t; t=$( { /usr/bin/time -f %e bash -c "$1" >/dev/null; } 2>&1 | tail -1)
+    b=$(python3 -c "print(min($b, $t))")
+  done
+  echo "$b"
+}
+
+w1=$(best "'$bin' < '$work/w1.in' > '$work/w1.out'")
+w1_floor=$(best "cat '$work/w1.out' > '$work/w1.cat'")
+w2=$(best "rm -f '$work/w2.prn'; DECKPROP_PRINTER='$work/w2.prn' '$bin' < '$work/w2.in' > '$work/w2.out'")
+w2_floor=$(best "cat '$work/w2.out' > '$work/w2.cat'; cat '$work/w2.prn' > '$work/w2.pcat'")
+read -r w3_median _ < <("$work/spawn_timer" 1000 "$work/w3.in" /dev/null "$bin")
+read -r true_median _ < <("$work/spawn_timer" 1000 "$work/w3.in" /dev/null /bin/true)
+
+ratio() { python3 -c "print(f'{$1 / $2:.1f}')"; }
+echo "W1 steel, $n recomputes: ${w1} s, cat ${w1_floor} s, ratio $(ratio "$w1" "$w1_floor")"
+echo "W2 coated to a printer file: ${w2} s, cat ${w2_floor} s, ratio $(ratio "$w2" "$w2_floor")"
+echo "W3 start-up: ${w3_median} us, /bin/true ${true_median} us, ratio $(ratio "$w3_median" "$true_median")"
+for f in w1k w1; do
+  rss=$(/usr/bin/time -f %M "$bin" < "$work/$f.in" 2>&1 >/dev/null | tail -1)
+  echo "memory $f: peak RSS ${rss} KiB"
+done
+if command -v valgrind >/dev/null; then
+  # valgrind counts the allocations of a dynamic build of the same sources.
+  cmake -S . -B build/bench-dynamic -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DDECKPROP_STATIC=OFF -DDECKPROP_TESTS=OFF >/dev/null
+  cmake --build build/bench-dynamic --target deckprop >/dev/null
+  for f in w1k w1; do
+    echo "heap $f: $(valgrind build/bench-dynamic/deckprop < "$work/$f.in" 2>&1 >/dev/null |
+      grep -o 'total heap usage.*')"
+  done
+fi
