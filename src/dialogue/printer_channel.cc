@@ -1,6 +1,8 @@
 #include "dialogue/printer_channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,10 @@ extern char** environ;
 namespace dialogue {
 namespace {
 
+// How long the end of the program waits for a print command to take the
+// last of the report before it closes the command's input.
+constexpr int kDrainWaitMs = 2000;
+
 // Waits for a child, retrying when a signal interrupts the wait.
 int wait_for(pid_t child) {
   int status = 0;
@@ -23,6 +29,16 @@ int wait_for(pid_t child) {
     if (errno != EINTR) return -1;
   }
   return status;
+}
+
+// A descriptor the sink opens never takes the place of a closed standard
+// input, output or error, where the program's own reads and writes would
+// meet it.
+int above_standard_descriptors(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
 }
 
 // "status 127", "signal 9": how a print command ended.
@@ -44,8 +60,8 @@ PrinterSink::~PrinterSink() {
 
 WriteStatus PrinterSink::open() {
   if (!is_command()) {
-    fd_ = ::open(setting_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                 0666);
+    fd_ = above_standard_descriptors(::open(
+        setting_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd_ >= 0) return WriteStatus::kWritten;
     const WriteStatus refused = classify_write_errno(errno);
     if (refused != WriteStatus::kLost) return refused;
@@ -58,6 +74,8 @@ WriteStatus PrinterSink::open() {
     not_ready(std::strerror(errno));
     return WriteStatus::kLost;
   }
+  ends[0] = above_standard_descriptors(ends[0]);
+  ends[1] = above_standard_descriptors(ends[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
@@ -134,17 +152,38 @@ void PrinterSink::reset() { not_ready_ = false; }
 void PrinterSink::close() { collect_command(true); }
 
 void PrinterSink::collect_command(bool report) {
+  // A command that ends while bytes of the report wait in its pipe did not
+  // print them, whatever its status: before closing, give it a moment to
+  // take them or to end.
+  bool left_unread = false;
+  int status = -1;
+  bool ended = false;
+  if (fd_ >= 0 && child_ > 0 && report) {
+    for (int waited_ms = 0; waited_ms < kDrainWaitMs; waited_ms += 10) {
+      int unread = 0;
+      if (::ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) break;
+      if (::waitpid(child_, &status, WNOHANG) == child_) {
+        ended = true;
+        left_unread = true;
+        break;
+      }
+      ::poll(nullptr, 0, 10);
+    }
+  }
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
   }
   if (child_ <= 0) return;
-  const int status = wait_for(child_);
+  if (!ended) status = wait_for(child_);
   child_ = -1;
-  if (report && status != 0 && status != -1 && !not_ready_) {
+  if (!report || not_ready_) return;
+  if (status != 0 && status != -1) {
     char reason[96];
     describe_end(status, reason, sizeof reason);
     not_ready(reason);
+  } else if (left_unread) {
+    not_ready("the print command ended without reading it");
   }
 }
 

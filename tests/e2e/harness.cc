@@ -111,6 +111,7 @@ Outcome run_deckprop(const std::string& input, const RunOptions& options) {
     dup2(out, 1);
     dup2(err, 2);
     for (int fd = 3; fd < 64; ++fd) close(fd);
+    if (options.out_closed) close(1);
     exec_deckprop(env, options.args);
   }
   if (options.out_closed_pipe) {

@@ -33,6 +33,8 @@ struct RunOptions {
   std::string out_path;
   // Standard output is the write end of a pipe whose reader has gone.
   bool out_closed_pipe = false;
+  // Standard output is closed.
+  bool out_closed = false;
   // Command-line arguments.
   std::vector<std::string> args;
 };
