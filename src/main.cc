@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kHeldOutput = 64 * 1024;  // bytes held per unit
+constexpr std::size_t kHeldOutput = std::size_t{64} * 1024;  // bytes held per unit
 
 void write_line(dialogue::ByteSink& sink, std::string_view text) {
   sink.write(text);
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
 
   // A closed pipe on an output is a failed write like any other, not the end
   // of the program.
-  signal(SIGPIPE, SIG_IGN);
+  (void)signal(SIGPIPE, SIG_IGN);
   shell::pass_on_output_at_ending_signals();
 
   const bool utf8 = settings.console == dialogue::Encoding::kUtf8;

@@ -1,5 +1,6 @@
 #include "coated_deck/coated_dialogue.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -8,11 +9,14 @@
 #include "coated_deck/grade_table.h"
 #include "dialogue/answer_field.h"
 #include "dialogue/record_writer.h"
+#include "dialogue/text_checks.h"
 #include "section/deck_profile.h"
 #include "shell/shell.h"
 
 namespace coated_deck {
 namespace {
+
+using dialogue::box_lines_are;
 
 using dialogue::Element;
 using dialogue::kKeepLine;
@@ -51,22 +55,14 @@ constexpr Element kFollowUpBox[] = {
 };
 // clang-format on
 
-// Every box line (the literal after the carriage control and 1X) has the
-// same byte length.
-constexpr bool box_lines_are(const auto& layout, std::size_t bytes) {
-  for (std::size_t i = 2; i < std::size(layout); i += 4) {
-    if (layout[i].text.size() != bytes) return false;
-  }
-  return true;
-}
-static_assert(box_lines_are(kTitleBox, 32));
-static_assert(box_lines_are(kFollowUpBox, 35));
+TEXT_BYTES_ASSERT(box_lines_are(kTitleBox, 32));
+TEXT_BYTES_ASSERT(box_lines_are(kFollowUpBox, 35));
 
 // List-write texts; their first blank is the record's carriage control.
 constexpr std::string_view kPrintQuestion = " 計算結果は、印字しますか？";
 constexpr std::string_view kWrongGrade = " 材質が違います。！";
-static_assert(kPrintQuestion.size() == 27);
-static_assert(kWrongGrade.size() == 19);
+TEXT_BYTES_ASSERT(kPrintQuestion.size() == 27);
+TEXT_BYTES_ASSERT(kWrongGrade.size() == 19);
 
 // A prompt: its text, whose first byte is the carriage control, and
 // keep-line, so that the answer is typed behind it.
@@ -88,12 +84,12 @@ constexpr Prompt kKindPrompt = prompt(" デッキの区分(DECK / KEYS): ");
 constexpr Prompt kGradePrompt = prompt(" 材質（例 ZPK80）: ");
 constexpr Prompt kFollowUpPrompt = prompt("  番号 ( 1･･･3 ) を選択: ");
 constexpr Prompt kNewThicknessPrompt = prompt("  板  厚 t(mm): ");
-static_assert(kPrintPrompt.bytes() == 30);
-static_assert(kNamePrompt.bytes() == 26);
-static_assert(kKindPrompt.bytes() == 28);
-static_assert(kGradePrompt.bytes() == 19);
-static_assert(kFollowUpPrompt.bytes() == 25);
-static_assert(kNewThicknessPrompt.bytes() == 16);
+TEXT_BYTES_ASSERT(kPrintPrompt.bytes() == 30);
+TEXT_BYTES_ASSERT(kNamePrompt.bytes() == 26);
+TEXT_BYTES_ASSERT(kKindPrompt.bytes() == 28);
+TEXT_BYTES_ASSERT(kGradePrompt.bytes() == 19);
+TEXT_BYTES_ASSERT(kFollowUpPrompt.bytes() == 25);
+TEXT_BYTES_ASSERT(kNewThicknessPrompt.bytes() == 16);
 
 // The dimensions, asked in this order.
 struct Dimension {
@@ -111,13 +107,12 @@ constexpr Dimension kDimensions[] = {
     {prompt(" 端部 F0(mm): "), &section::DeckProfile::F0, 14},
     {prompt(" 端部 D(mm) : "), &section::DeckProfile::D, 14},
 };
-constexpr bool prompts_have_their_lengths() {
-  for (const Dimension& d : kDimensions) {
-    if (d.prompt.bytes() != d.bytes) return false;
-  }
-  return true;
+[[maybe_unused]] constexpr bool prompts_have_their_lengths() {
+  return std::ranges::all_of(kDimensions, [](const Dimension& d) {
+    return d.prompt.bytes() == d.bytes;
+  });
 }
-static_assert(prompts_have_their_lengths());
+TEXT_BYTES_ASSERT(prompts_have_their_lengths());
 
 // The empty record before a prompt.
 void empty_record(dialogue::Session& session) {

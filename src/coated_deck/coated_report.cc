@@ -1,6 +1,7 @@
 #include "coated_deck/coated_report.h"
 
 #include "dialogue/record_writer.h"
+#include "dialogue/text_checks.h"
 
 namespace coated_deck {
 namespace {
@@ -15,17 +16,17 @@ using dialogue::write_layout;
 
 constexpr std::string_view kTitle =
     "＊＊＊ソネリカ－・デッキプレ－トの断面性能＊＊＊";
-static_assert(kTitle.size() == 48);
+TEXT_BYTES_ASSERT(kTitle.size() == 48);
 constexpr std::string_view kVersion = "　　　Ver 4.20";
-static_assert(kVersion.size() == 14);
+TEXT_BYTES_ASSERT(kVersion.size() == 14);
 
 // The labels of the equivalent section, 18 bytes each with their blanks.
 constexpr std::string_view kTeqLabel = "相当厚さ Teq      ";
 constexpr std::string_view kT1Label = "相当板厚  T1      ";
 constexpr std::string_view kR1Label = "相当内径　R1      ";
 constexpr std::string_view kH1Label = "相当高さ　H1      ";
-static_assert(kTeqLabel.size() == 18 && kT1Label.size() == 18 &&
-              kR1Label.size() == 18 && kH1Label.size() == 18);
+TEXT_BYTES_ASSERT(kTeqLabel.size() == 18 && kT1Label.size() == 18 &&
+                  kR1Label.size() == 18 && kH1Label.size() == 18);
 
 // clang-format off
 

@@ -9,6 +9,7 @@ namespace {
 
 struct Grade {
   std::string_view code;
+  // cppcheck-suppress unusedStructMember
   float Teq;  // mm
 };
 
@@ -34,10 +35,11 @@ bool same_code(std::string_view a, std::string_view b) {
 
 GradeAllowance grade_allowance(std::span<const char> grade) {
   const std::string_view typed(grade.data(), grade.size());
-  for (const Grade& g : kGrades) {
-    if (same_code(typed, g.code)) return {true, g.Teq};
-  }
-  return {};
+  // The first equal code of the table, in its order.
+  const Grade* const found = std::ranges::find_if(
+      kGrades, [&](const Grade& g) { return same_code(typed, g.code); });
+  if (found == std::end(kGrades)) return {};
+  return {true, found->Teq};
 }
 
 }  // namespace coated_deck

@@ -137,7 +137,7 @@ IoCode convert_real(std::string_view text, int decimals, float& value) {
   // The decimal value in extended precision, rounded to double, compared
   // with the float range, then rounded to float.
   char literal[kSignificantDigits + 32];
-  std::snprintf(literal, sizeof literal, "%.*se%ld", kept, digits,
+  (void)std::snprintf(literal, sizeof literal, "%.*se%ld", kept, digits,
                 std::clamp(exponent + scale, -kExponentLimit, kExponentLimit));
   const double magnitude = static_cast<double>(std::strtold(literal, nullptr));
   if (magnitude > static_cast<double>(FLT_MAX)) return IoCode::F6104;

@@ -53,7 +53,10 @@ Converter::Converter(const char* to, const char* from,
       from_utf8_(std::string_view(from) == "UTF-8") {}
 
 Converter::~Converter() {
-  if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  // iconv_open's failure value is (iconv_t)-1.
+  if (cd_ != reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    iconv_close(cd_);
+  }
 }
 
 std::size_t Converter::convert(std::string_view& in, char* out,

@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstring>
 
-extern char** environ;
-
 namespace dialogue {
 namespace {
 
@@ -44,10 +42,10 @@ int above_standard_descriptors(int fd) {
 // "status 127", "signal 9": how a print command ended.
 void describe_end(int status, char* text, std::size_t size) {
   if (WIFSIGNALED(status)) {
-    std::snprintf(text, size, "the print command was ended by signal %d",
+    (void)std::snprintf(text, size, "the print command was ended by signal %d",
                   WTERMSIG(status));
   } else {
-    std::snprintf(text, size, "the print command exited with status %d",
+    (void)std::snprintf(text, size, "the print command exited with status %d",
                   WEXITSTATUS(status));
   }
 }
@@ -200,8 +198,9 @@ void PrinterSink::not_ready(std::string_view reason) {
 
 void PrinterChannel::connect() {
   if (!unit_) {
-    ByteSink& bytes = utf8_ ? static_cast<ByteSink&>(*utf8_) : sink_;
-    unit_.emplace(bytes, "PRN");
+    ByteSink* bytes = &sink_;
+    if (utf8_) bytes = utf8_.get();
+    unit_.emplace(*bytes, "PRN");
     unit_->hold_output(held_);
   }
   sink_.reset();

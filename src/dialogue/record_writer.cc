@@ -17,6 +17,8 @@ constexpr std::size_t kListRecordText = 79;  // bytes of text a list record
 // requested but not yet placed, and whether its first piece has gone out.
 class RecordBuilder {
  public:
+  // The buffer is left as it is: only placed bytes are ever read.
+  // cppcheck-suppress uninitMemberVar
   explicit RecordBuilder(OutputUnit& unit) : unit_(unit) {}
 
   void request_blanks(int n) { pending_blanks_ += n; }

@@ -47,8 +47,10 @@ using Layout = std::span<const Element>;
 
 // A value for the next Fw.d (a float) or Aw (bytes) field.
 struct FieldValue {
+  // cppcheck-suppress noExplicitConstructor
   constexpr FieldValue(float v) : number(v) {}  // NOLINT: implicit by design
-  constexpr FieldValue(std::string_view v)      // NOLINT
+  // cppcheck-suppress noExplicitConstructor
+  constexpr FieldValue(std::string_view v)  // NOLINT
       : is_text(true), text(v) {}
   bool is_text = false;
   float number = 0;

@@ -45,8 +45,11 @@ void set_fault_handlers(ArithmeticFaultHandler arithmetic,
 // it is reported before the formula's value is stored or printed.
 class Ext {
  public:
-  constexpr Ext(float v) : v_(v) {}  // NOLINT: implicit by design
-  constexpr Ext(int v) : v_(v) {}    // NOLINT: whole-number constants
+  // cppcheck-suppress noExplicitConstructor
+  constexpr Ext(float v)  // NOLINT: implicit by design
+      : v_(static_cast<long double>(v)) {}
+  // cppcheck-suppress noExplicitConstructor
+  constexpr Ext(int v) : v_(v) {}  // NOLINT: whole-number constants
   constexpr explicit Ext(long double v) : v_(v) {}
   Ext(double) = delete;  // write float constants: 0.02f, not 0.02
 

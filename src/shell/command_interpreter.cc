@@ -6,8 +6,6 @@
 
 #include <cerrno>
 
-extern char** environ;
-
 namespace shell {
 
 void run_command(const std::string& command) {

@@ -9,14 +9,14 @@ namespace {
 
 void end_by_signal(int signal_number) {
   dialogue::flush_held_output();
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
+  (void)signal(signal_number, SIG_DFL);
+  (void)raise(signal_number);
 }
 
 }  // namespace
 
 void pass_on_output_at_ending_signals() {
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, &end_by_signal);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) (void)signal(s, &end_by_signal);
 }
 
 }  // namespace shell

@@ -6,11 +6,14 @@
 #include "coated_deck/coated_dialogue.h"
 #include "dialogue/answer_field.h"
 #include "dialogue/record_writer.h"
+#include "dialogue/text_checks.h"
 #include "shell/command_interpreter.h"
 #include "steel_deck/steel_dialogue.h"
 
 namespace shell {
 namespace {
+
+using dialogue::box_lines_are;
 
 using dialogue::Element;
 using dialogue::kKeepLine;
@@ -27,7 +30,7 @@ std::int32_t menu_choice = 0;
 constexpr std::string_view kPauseText =
     "Pause - Please enter a blank line (to continue) or a DOS command.";
 constexpr std::string_view kStopText = "Stop - Program terminated.";
-static_assert(kPauseText.size() == 65);
+TEXT_BYTES_ASSERT(kPauseText.size() == 65);
 
 // clang-format off
 constexpr Element kTitle[] = {
@@ -55,16 +58,9 @@ constexpr Element kMenuPrompt[] = {
 };
 // clang-format on
 
-// Every box line of a layout has the same byte length.
-constexpr bool box_lines_are(const auto& layout, std::size_t bytes) {
-  for (std::size_t i = 2; i < std::size(layout); i += 4) {
-    if (layout[i].text.size() != bytes) return false;
-  }
-  return true;
-}
-static_assert(box_lines_are(kTitle, 30));
-static_assert(box_lines_are(kMainMenu, 31));
-static_assert(kMenuPrompt[0].text.size() == 33);
+TEXT_BYTES_ASSERT(box_lines_are(kTitle, 30));
+TEXT_BYTES_ASSERT(box_lines_are(kMainMenu, 31));
+TEXT_BYTES_ASSERT(kMenuPrompt[0].text.size() == 33);
 
 // The pause line of a redirected input: up to its CR or LF (a CR LF pair
 // counts as one line end), the first 128 bytes kept.

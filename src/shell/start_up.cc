@@ -56,7 +56,7 @@ std::string read_settings(const SettingValues& values,
 
 bool output_is_utf8_terminal() {
   if (isatty(STDOUT_FILENO) == 0) return false;
-  std::setlocale(LC_CTYPE, "");
+  (void)std::setlocale(LC_CTYPE, "");
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 

@@ -6,6 +6,7 @@
 #include "dialogue/answer_field.h"
 #include "dialogue/output_unit.h"
 #include "dialogue/record_writer.h"
+#include "dialogue/text_checks.h"
 #include "section/deck_profile.h"
 #include "shell/shell.h"
 #include "steel_deck/steel_report.h"
@@ -22,25 +23,25 @@ using dialogue::nX;
 
 // The title box's line between the borders, free text of 28 bytes.
 constexpr std::string_view kTitleNotice = "    C++ console edition     ";
-static_assert(kTitleNotice.size() == 28);
+TEXT_BYTES_ASSERT(kTitleNotice.size() == 28);
 
 constexpr std::string_view kTitleBorder = "******************************";
 constexpr std::string_view kTitleBlank = "*                            *";
 constexpr std::string_view kTitleName = "*  デッキプレ－トの断面性能  *";
 constexpr std::string_view kTitleVersion = "*   Ver. 4.20  AUG.10,1992   *";
-static_assert(kTitleBorder.size() == 30 && kTitleBlank.size() == 30 &&
-              kTitleName.size() == 30 && kTitleVersion.size() == 30);
+TEXT_BYTES_ASSERT(kTitleBorder.size() == 30 && kTitleBlank.size() == 30 &&
+                  kTitleName.size() == 30 && kTitleVersion.size() == 30);
 
 constexpr std::string_view kPrintQuestion = " 計算結果は、印字しますか？";
-static_assert(kPrintQuestion.size() == 27);
+TEXT_BYTES_ASSERT(kPrintQuestion.size() == 27);
 
 constexpr std::string_view kMenuBorder = "***********************************";
 constexpr std::string_view kMenuRecompute =
     "*  1･･再計算（板厚 t(mm)）をする  *";
 constexpr std::string_view kMenuNext = "*  2･･つぎの計算をする            *";
 constexpr std::string_view kMenuEnd = "*  3･･終　了　　　　　　　　　　　*";
-static_assert(kMenuBorder.size() == 35 && kMenuRecompute.size() == 35 &&
-              kMenuNext.size() == 35 && kMenuEnd.size() == 35);
+TEXT_BYTES_ASSERT(kMenuBorder.size() == 35 && kMenuRecompute.size() == 35 &&
+                  kMenuNext.size() == 35 && kMenuEnd.size() == 35);
 
 // clang-format off
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dialogue/record_writer.h"
+#include "dialogue/text_checks.h"
 
 namespace steel_deck {
 namespace {
@@ -17,33 +18,33 @@ using dialogue::nX;
 // Texts in code page 932; the asserted sizes are their byte counts.
 constexpr std::string_view kTitle =
     "＊＊＊スチ―ル・デッキプレ－トの断面性能＊＊＊";
-static_assert(kTitle.size() == 46);
+TEXT_BYTES_ASSERT(kTitle.size() == 46);
 // Follows the version on the heading's second line.
 constexpr std::string_view kReportNotice = " (C++ port)";
 constexpr std::string_view kDeckName = "種類：";
-static_assert(kDeckName.size() == 6);
+TEXT_BYTES_ASSERT(kDeckName.size() == 6);
 constexpr std::string_view kDimensions = "寸法：";
-static_assert(kDimensions.size() == 6);
+TEXT_BYTES_ASSERT(kDimensions.size() == 6);
 constexpr std::string_view kPerPitch = "断面性能（１ピッチ当り）：";
-static_assert(kPerPitch.size() == 26);
+TEXT_BYTES_ASSERT(kPerPitch.size() == 26);
 constexpr std::string_view kFullSection = "***全断面有効時***";
-static_assert(kFullSection.size() == 18);
+TEXT_BYTES_ASSERT(kFullSection.size() == 18);
 constexpr std::string_view kSection50t = "***有効幅５０Ｔ***";
-static_assert(kSection50t.size() == 18);
+TEXT_BYTES_ASSERT(kSection50t.size() == 18);
 constexpr std::string_view kPerSheet = "断面性能（１枚当り）：";
-static_assert(kPerSheet.size() == 22);
+TEXT_BYTES_ASSERT(kPerSheet.size() == 22);
 constexpr std::string_view kPerMetre = "断面性能（１ｍ当り）：";
-static_assert(kPerMetre.size() == 22);
+TEXT_BYTES_ASSERT(kPerMetre.size() == 22);
 constexpr std::string_view kTechnicalData = "（技術計算デ－タ－）";
-static_assert(kTechnicalData.size() == 20);
+TEXT_BYTES_ASSERT(kTechnicalData.size() == 20);
 constexpr std::string_view kAreaPerW = "断面積（幅Ｗ当り）：";
 constexpr std::string_view kWidthPerW = "展開幅（幅Ｗ当り）：";
 constexpr std::string_view kAreaPerSheet = "断面積（１枚当り）：";
 constexpr std::string_view kWidthPerSheet = "展開幅（１枚当り）：";
-static_assert(kAreaPerW.size() == 20 && kWidthPerW.size() == 20 &&
-              kAreaPerSheet.size() == 20 && kWidthPerSheet.size() == 20);
+TEXT_BYTES_ASSERT(kAreaPerW.size() == 20 && kWidthPerW.size() == 20 &&
+                  kAreaPerSheet.size() == 20 && kWidthPerSheet.size() == 20);
 constexpr std::string_view kGroove = "みぞ断面の計算";
-static_assert(kGroove.size() == 14);
+TEXT_BYTES_ASSERT(kGroove.size() == 14);
 
 // clang-format off
 
