@@ -27,12 +27,19 @@ int based_digit(char c) {
   return 99;
 }
 
+// The collected text of an I or F field.
+struct NumericText {
+  char bytes[kInputBufferSize];
+  std::size_t length = 0;
+  std::string_view view() const { return {bytes, length}; }
+};
+
 // Collects the text of an I or F field: at most w bytes, ended early by the
 // line end (not consumed) or a comma (consumed); blanks, tabs and leading
 // zeros are skipped but count toward w.
-IoCode collect_numeric(InputBuffer& input, int width, char* text,
-                       std::size_t& length) {
-  length = 0;
+IoCode collect_numeric(InputBuffer& input, const Field& field,
+                       NumericText& text) {
+  const int width = std::min(field.width, static_cast<int>(kInputBufferSize));
   for (int taken = 0; taken < width; ++taken) {
     const int c = input.peek();
     if (c < 0) return input.failure();
@@ -40,8 +47,8 @@ IoCode collect_numeric(InputBuffer& input, int width, char* text,
     input.advance();
     if (c == ',') break;
     if (c == ' ' || c == '\t') continue;
-    if (c == '0' && length == 0) continue;
-    text[length++] = static_cast<char>(c);
+    if (c == '0' && text.length == 0) continue;
+    text.bytes[text.length++] = static_cast<char>(c);
   }
   return IoCode::kNone;
 }
@@ -147,23 +154,17 @@ IoCode convert_real(std::string_view text, int decimals, float& value) {
 }
 
 IoCode take_field(InputBuffer& input, const Field& field, std::int32_t& value) {
-  char text[kInputBufferSize];
-  std::size_t length = 0;
-  const IoCode code = collect_numeric(
-      input, std::min(field.width, static_cast<int>(kInputBufferSize)), text,
-      length);
+  NumericText text;
+  const IoCode code = collect_numeric(input, field, text);
   if (code != IoCode::kNone) return code;
-  return convert_integer(std::string_view(text, length), value);
+  return convert_integer(text.view(), value);
 }
 
 IoCode take_field(InputBuffer& input, const Field& field, float& value) {
-  char text[kInputBufferSize];
-  std::size_t length = 0;
-  const IoCode code = collect_numeric(
-      input, std::min(field.width, static_cast<int>(kInputBufferSize)), text,
-      length);
+  NumericText text;
+  const IoCode code = collect_numeric(input, field, text);
   if (code != IoCode::kNone) return code;
-  return convert_real(std::string_view(text, length), field.decimals, value);
+  return convert_real(text.view(), field.decimals, value);
 }
 
 IoCode take_field(InputBuffer& input, const Field& field,
