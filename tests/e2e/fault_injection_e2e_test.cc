@@ -108,6 +108,13 @@ TEST(FaultInjectionTest, ClosedStandardOutput) {
   EXPECT_TRUE(run.printer.starts_with("\r\n\f\b \r"));
 }
 
+TEST(FaultInjectionTest, ClosedStandardInputRejectsTheRead) {
+  const Outcome run = run_deckprop("", {.in_closed = true});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "\r\nrun-time error F6500: READ(CON)\r\n- read failed\r\n");
+  EXPECT_EQ(run.out, title_screen() + pause_text() + kCrLf);
+}
+
 TEST(FaultInjectionTest, OutputToAPipeNobodyReads) {
   for (const auto* session : {&kSteelSession, &kCoatedSession}) {
     const Outcome run = run_deckprop(lines(*session), {.out_closed_pipe = true});

@@ -112,6 +112,7 @@ Outcome run_deckprop(const std::string& input, const RunOptions& options) {
     dup2(err, 2);
     for (int fd = 3; fd < 64; ++fd) close(fd);
     if (options.out_closed) close(1);
+    if (options.in_closed) close(0);
     exec_deckprop(env, options.args);
   }
   if (options.out_closed_pipe) {

@@ -35,6 +35,8 @@ struct RunOptions {
   bool out_closed_pipe = false;
   // Standard output is closed.
   bool out_closed = false;
+  // Standard input is closed.
+  bool in_closed = false;
   // Command-line arguments.
   std::vector<std::string> args;
 };
