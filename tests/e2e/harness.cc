@@ -85,27 +85,36 @@ TempDir::~TempDir() {
 Outcome run_deckprop(const std::string& input, const RunOptions& options) {
   TempDir dir;
   const std::string in_path = dir.file("in");
-  const std::string out_path = options.out_path.empty() ? dir.file("out") : options.out_path;
+  const std::string out_path =
+      options.out_path.empty() ? dir.file("out") : options.out_path;
   const std::string err_path = dir.file("err");
   const std::string printer_path = dir.file("printer");
   write_file(in_path, input);
 
   std::vector<std::pair<std::string, std::string>> extra = options.env;
   bool printer_set = false;
-  for (const auto& e : extra) printer_set = printer_set || e.first == "DECKPROP_PRINTER";
+  for (const auto& e : extra)
+    printer_set = printer_set || e.first == "DECKPROP_PRINTER";
   if (!printer_set) extra.emplace_back("DECKPROP_PRINTER", printer_path);
   std::vector<std::string> env = run_environment(extra);
 
   int in_pipe[2] = {-1, -1};
   int out_pipe[2] = {-1, -1};
-  if (options.input == InputKind::kPipe && pipe(in_pipe) != 0) throw std::runtime_error("pipe");
-  if (options.out_closed_pipe && pipe(out_pipe) != 0) throw std::runtime_error("pipe");
+  if (options.input == InputKind::kPipe && pipe(in_pipe) != 0)
+    throw std::runtime_error("pipe");
+  if (options.out_closed_pipe && pipe(out_pipe) != 0)
+    throw std::runtime_error("pipe");
 
   const pid_t pid = fork();
   if (pid == 0) {
-    int in = options.input == InputKind::kPipe ? in_pipe[0] : open(options.in_path.empty() ? in_path.c_str() : options.in_path.c_str(), O_RDONLY);
-    int out = options.out_closed_pipe ? out_pipe[1]
-                                      : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = options.input == InputKind::kPipe
+                 ? in_pipe[0]
+                 : open(options.in_path.empty() ? in_path.c_str()
+                                                : options.in_path.c_str(),
+                        O_RDONLY);
+    int out = options.out_closed_pipe
+                  ? out_pipe[1]
+                  : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
@@ -134,16 +143,19 @@ Outcome run_deckprop(const std::string& input, const RunOptions& options) {
   waitpid(pid, &status, 0);
   Outcome run;
   run.status = decode_status(status);
-  if (options.out_path.empty() && !options.out_closed_pipe) run.out = read_file(out_path);
+  if (options.out_path.empty() && !options.out_closed_pipe)
+    run.out = read_file(out_path);
   run.err = read_file(err_path);
   run.printer = read_file(printer_path);
   return run;
 }
 
-TerminalRun::TerminalRun(bool raw_output,
-                         std::vector<std::pair<std::string, std::string>> env_extra) {
+TerminalRun::TerminalRun(
+    bool raw_output,
+    std::vector<std::pair<std::string, std::string>> env_extra) {
   bool printer_set = false;
-  for (const auto& e : env_extra) printer_set = printer_set || e.first == "DECKPROP_PRINTER";
+  for (const auto& e : env_extra)
+    printer_set = printer_set || e.first == "DECKPROP_PRINTER";
   if (!printer_set) env_extra.emplace_back("DECKPROP_PRINTER", "/dev/null");
   std::vector<std::string> env = run_environment(env_extra);
   struct termios t {};
@@ -152,8 +164,8 @@ TerminalRun::TerminalRun(bool raw_output,
   t.c_oflag = raw_output ? 0 : (OPOST | ONLCR);
   t.c_lflag = ICANON | ECHO | ECHOE | ISIG;
   t.c_cflag = CS8 | CREAD;
-  t.c_cc[VEOF] = 4;    // Ctrl-D
-  t.c_cc[VINTR] = 3;   // Ctrl-C
+  t.c_cc[VEOF] = 4;   // Ctrl-D
+  t.c_cc[VINTR] = 3;  // Ctrl-C
   t.c_cc[VERASE] = 0x7f;
   t.c_cc[VMIN] = 1;
   cfsetispeed(&t, B38400);
@@ -161,61 +173,18 @@ TerminalRun::TerminalRun(bool raw_output,
   struct winsize size {};
   size.ws_row = 25;
   size.ws_col = 80;
-  pid_ = forkpty(&master_, nullptr, &t, &size);
+  int master = -1;
+  pid_ = forkpty(&master, nullptr, &t, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) exec_deckprop(env);
-}
-
-TerminalRun::~TerminalRun() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  if (master_ >= 0) close(master_);
-}
-
-void TerminalRun::drain(int timeout_ms) {
-  struct pollfd p {master_, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) <= 0) return;
-  char buffer[4096];
-  const ssize_t n = read(master_, buffer, sizeof buffer);
-  if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-}
-
-bool TerminalRun::wait_for(std::string_view tail, int timeout_ms) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!std::string_view(output_).ends_with(tail)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    drain(50);
-  }
-  return true;
-}
-
-void TerminalRun::type(std::string_view bytes) {
-  if (write(master_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("type");
-}
-
-int TerminalRun::finish(int timeout_ms) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    int status = 0;
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    // Read what is left whether or not it has ended.
-    drain(20);
-    if (done == pid_) {
-      pid_ = -1;
-      for (int i = 0; i < 5; ++i) drain(20);
-      return decode_status(status);
-    }
-    if (std::chrono::steady_clock::now() > deadline) return -1;
-  }
+  to_program_ = master;
+  from_program_ = master;
 }
 
 PipeRun::PipeRun(std::vector<std::pair<std::string, std::string>> env_extra) {
   bool printer_set = false;
-  for (const auto& e : env_extra) printer_set = printer_set || e.first == "DECKPROP_PRINTER";
+  for (const auto& e : env_extra)
+    printer_set = printer_set || e.first == "DECKPROP_PRINTER";
   if (!printer_set) env_extra.emplace_back("DECKPROP_PRINTER", "/dev/null");
   std::vector<std::string> env = run_environment(env_extra);
   int in[2], out[2];
@@ -235,24 +204,26 @@ PipeRun::PipeRun(std::vector<std::pair<std::string, std::string>> env_extra) {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
-PipeRun::~PipeRun() {
+DrivenRun::~DrivenRun() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   if (to_program_ >= 0) close(to_program_);
-  if (from_program_ >= 0) close(from_program_);
+  if (from_program_ >= 0 && from_program_ != to_program_) close(from_program_);
 }
 
-void PipeRun::drain(int timeout_ms) {
-  struct pollfd p {from_program_, POLLIN, 0};
+void DrivenRun::drain(int timeout_ms) {
+  struct pollfd p {
+    from_program_, POLLIN, 0
+  };
   if (poll(&p, 1, timeout_ms) <= 0) return;
   char buffer[4096];
   const ssize_t n = read(from_program_, buffer, sizeof buffer);
   if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
 }
 
-bool PipeRun::wait_for(std::string_view tail, int timeout_ms) {
+bool DrivenRun::wait_for(std::string_view tail, int timeout_ms) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!std::string_view(output_).ends_with(tail)) {
@@ -262,20 +233,24 @@ bool PipeRun::wait_for(std::string_view tail, int timeout_ms) {
   return true;
 }
 
-void PipeRun::type(std::string_view bytes) {
-  if (write(to_program_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("type");
+void DrivenRun::type(std::string_view bytes) {
+  if (write(to_program_, bytes.data(), bytes.size()) < 0)
+    throw std::runtime_error("type");
 }
 
-void PipeRun::signal(int signal_number) { kill(pid_, signal_number); }
+void DrivenRun::signal(int signal_number) { kill(pid_, signal_number); }
 
-int PipeRun::finish(int timeout_ms) {
-  close(to_program_);
-  to_program_ = -1;
+int DrivenRun::finish(int timeout_ms) {
+  if (to_program_ != from_program_) {
+    close(to_program_);
+    to_program_ = -1;
+  }
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(pid_, &status, WNOHANG);
+    // Read what is left whether or not it has ended.
     drain(20);
     if (done == pid_) {
       pid_ = -1;
@@ -317,14 +292,16 @@ Screen::Screen(std::string_view bytes) : rows_(1) {
       column_ = 0;
     } else if (c == '\n') {
       ++row_;
-      if (static_cast<int>(rows_.size()) <= row_) rows_.resize(static_cast<std::size_t>(row_) + 1);
+      if (static_cast<int>(rows_.size()) <= row_)
+        rows_.resize(static_cast<std::size_t>(row_) + 1);
     } else if (c == '\b') {
       if (column_ > 0) --column_;
     } else if (c == '\f') {
       // A form feed has no effect of its own on this screen.
     } else {
       std::string& r = rows_[static_cast<std::size_t>(row_)];
-      if (static_cast<int>(r.size()) <= column_) r.resize(static_cast<std::size_t>(column_) + 1, ' ');
+      if (static_cast<int>(r.size()) <= column_)
+        r.resize(static_cast<std::size_t>(column_) + 1, ' ');
       r[static_cast<std::size_t>(column_++)] = c;
     }
   }

@@ -47,7 +47,9 @@ class TempDir {
   TempDir();
   ~TempDir();
   const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string file(std::string_view name) const {
+    return path_ + "/" + std::string(name);
+  }
 
  private:
   std::string path_;
@@ -56,61 +58,60 @@ class TempDir {
 // Runs the program with `input` on standard input.
 Outcome run_deckprop(const std::string& input, const RunOptions& options = {});
 
-// A run on a pseudo-terminal: standard input, output and error are the
-// terminal, which echoes what is typed.
-class TerminalRun {
+// A run this process drives while it goes on: it reads the program's
+// output as it comes and types the answers.
+class DrivenRun {
  public:
-  // raw_output: the terminal passes output bytes unchanged (no LF to CR LF),
-  // so that they can be compared exactly.
-  explicit TerminalRun(bool raw_output = true,
-                       std::vector<std::pair<std::string, std::string>> env = {});
-  ~TerminalRun();
+  DrivenRun(const DrivenRun&) = delete;
+  DrivenRun& operator=(const DrivenRun&) = delete;
+  virtual ~DrivenRun();
 
   // Waits until the output so far ends with `tail`; false on timeout.
   bool wait_for(std::string_view tail, int timeout_ms = 10000);
-  // Types the bytes at the keyboard.
+  // Types the bytes at the program's input.
   void type(std::string_view bytes);
-  // Waits for the program to end; returns its exit status.
+  // Sends a signal to the program.
+  void signal(int signal_number);
+  // Waits for the program to end (a pipe input is closed first); returns
+  // its exit status, or 128 + the signal that ended it.
   int finish(int timeout_ms = 10000);
   const std::string& output() const { return output_; }
+
+ protected:
+  DrivenRun() = default;
+
+  int to_program_ = -1;    // the program's input
+  int from_program_ = -1;  // its output (the same descriptor on a terminal)
+  int pid_ = -1;
 
  private:
   void drain(int timeout_ms);
 
-  int master_ = -1;
-  int pid_ = -1;
   std::string output_;
+};
+
+// A run on a pseudo-terminal: standard input, output and error are the
+// terminal, which echoes what is typed.
+class TerminalRun : public DrivenRun {
+ public:
+  // raw_output: the terminal passes output bytes unchanged (no LF to CR LF),
+  // so that they can be compared exactly.
+  explicit TerminalRun(
+      bool raw_output = true,
+      std::vector<std::pair<std::string, std::string>> env = {});
+};
+
+// A run whose standard input and output are pipes, as a program driving
+// deckprop line by line, which waits for each prompt before it writes the
+// answer.  Standard error goes to the same pipe.
+class PipeRun : public DrivenRun {
+ public:
+  explicit PipeRun(std::vector<std::pair<std::string, std::string>> env = {});
 };
 
 // The UTF-8 spelling of code page 932 bytes (iconv); a byte that does not
 // convert stays as it is.
 std::string to_utf8(std::string_view cp932);
-
-// A run whose standard input and output are pipes driven by this process,
-// as a program driving deckprop line by line: it waits for each prompt
-// before it writes the answer.  Standard error goes to the same pipe.
-class PipeRun {
- public:
-  explicit PipeRun(std::vector<std::pair<std::string, std::string>> env = {});
-  ~PipeRun();
-
-  // Waits until the output so far ends with `tail`; false on timeout.
-  bool wait_for(std::string_view tail, int timeout_ms = 10000);
-  void type(std::string_view bytes);
-  // Sends a signal to the program.
-  void signal(int signal_number);
-  // Closes the program's input, waits for its end; returns its status.
-  int finish(int timeout_ms = 10000);
-  const std::string& output() const { return output_; }
-
- private:
-  void drain(int timeout_ms);
-
-  int to_program_ = -1;
-  int from_program_ = -1;
-  int pid_ = -1;
-  std::string output_;
-};
 
 // A terminal screen of 80 columns: CR returns, LF moves down, ESC [ 2 J
 // clears and homes, BS backs up; every other byte takes one column.
