@@ -19,12 +19,13 @@ g++ -O2 -std=c++20 bench/tools/spawn_timer.cc -o "$work/spawn_timer"
 for w in w1 w2 w3; do python3 bench/make_workloads.py "$w" "$work/$w.in" "$n"; done
 python3 bench/make_workloads.py w1 "$work/w1k.in" 1000
 
-seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1; }
-best() {  # the best of five wall times of a command line
+best() {  # the best of seven wall times of a command line, in seconds
   local b=999
-  for _ in 1 2 3 4 5; do
-    local t; t=$( { /usr/bin/time -f %e bash -c "$1" >/dev/null; } 2>&1 | tail -1)
-    b=$(python3 -c "print(min($b, $t))")
+  for _ in 1 2 3 4 5 6 7; do
+    local start=$EPOCHREALTIME
+    bash -c "$1" >/dev/null
+    local t; t=$(python3 -c "print($EPOCHREALTIME - $start)")
+    b=$(python3 -c "print(f'{min($b, $t):.4f}')")
   done
   echo "$b"
 }

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "dialogue/fixed_field.h"
+
+// The linker's bounds of the program's own code and initialized data, where
+// every constant layout lies.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" char __executable_start[];
+extern "C" char edata[];
 
 namespace dialogue {
 namespace {
@@ -52,6 +59,14 @@ class RecordBuilder {
   }
   // The w reserved bytes are filled.
   void commit(std::size_t w) { size_ += w; }
+
+  // Starts the record as a copy of a template of at most 132 bytes;
+  // returns where its bytes are, for the fields to be filled in.
+  char* load(const char* bytes, std::size_t size) {
+    std::memcpy(record_, bytes, size);
+    size_ = size;
+    return record_;
+  }
 
   // Ends the record: a record with nothing placed is a single blank.
   void end_record() {
@@ -113,6 +128,186 @@ void place_text_field(RecordBuilder& record, std::string_view value, int w) {
   }
 }
 
+// Aw into exactly w bytes: right-aligned after blanks, or cut.
+void fill_text_field(char* to, std::size_t w, std::string_view value) {
+  if (value.size() >= w) {
+    std::memcpy(to, value.data(), w);
+    return;
+  }
+  std::memset(to, ' ', w - value.size());
+  if (!value.empty())
+    std::memcpy(to + w - value.size(), value.data(), value.size());
+}
+
+// A layout in static storage never changes, so it is compiled once: each
+// record becomes the bytes every write of it places, with holes where its
+// fields go (a field always takes exactly w bytes).  Writing is then a copy
+// and the fields.  A layout elsewhere (built at run time) is interpreted.
+struct Hole {
+  std::uint16_t offset;
+  std::uint8_t width;
+  std::uint8_t decimals;
+  bool text;
+};
+struct TemplateRecord {
+  std::uint32_t bytes;  // into template_bytes
+  std::uint16_t size;
+  std::uint16_t holes;  // into template_holes
+  std::uint16_t hole_count;
+};
+struct CompiledLayout {
+  const Element* elements = nullptr;  // the key
+  std::size_t count = 0;
+  bool usable = false;  // false: too large for the arenas, interpret it
+  bool prompt = false;
+  std::uint16_t records = 0;  // into template_records
+  std::uint16_t record_count = 0;
+};
+
+constexpr std::size_t kTemplateBytes = std::size_t{32} * 1024;
+constexpr std::size_t kTemplateHoles = 2048;
+constexpr std::size_t kTemplateRecords = 1024;
+constexpr std::size_t kCompiledLayouts = 256;  // the program has about 60
+
+char template_bytes[kTemplateBytes];
+std::size_t template_bytes_used = 0;
+Hole template_holes[kTemplateHoles];
+std::size_t template_holes_used = 0;
+TemplateRecord template_records[kTemplateRecords];
+std::size_t template_records_used = 0;
+CompiledLayout compiled_layouts[kCompiledLayouts];
+
+bool in_static_storage(const void* p) {
+  const char* c = static_cast<const char*>(p);
+  return c >= __executable_start && c < edata;
+}
+
+// Compiles the layout into the arenas; false if it does not fit them.
+bool compile(Layout layout, CompiledLayout& out) {
+  const std::size_t bytes_mark = template_bytes_used;
+  const std::size_t holes_mark = template_holes_used;
+  const std::size_t records_mark = template_records_used;
+  auto give_up = [&] {
+    template_bytes_used = bytes_mark;
+    template_holes_used = holes_mark;
+    template_records_used = records_mark;
+    return false;
+  };
+  out.records = static_cast<std::uint16_t>(template_records_used);
+  TemplateRecord current{static_cast<std::uint32_t>(template_bytes_used), 0,
+                         static_cast<std::uint16_t>(template_holes_used), 0};
+  std::size_t pending = 0;
+  // Appends n bytes (or n blanks when bytes is null) to the current record.
+  auto append = [&](const char* bytes, std::size_t n) {
+    if (current.size + n > kRecordBufferSize ||
+        template_bytes_used + n > kTemplateBytes) {
+      return false;
+    }
+    char* to = template_bytes + template_bytes_used;
+    if (bytes != nullptr) {
+      if (n > 0) std::memcpy(to, bytes, n);
+    } else {
+      std::memset(to, ' ', n);
+    }
+    template_bytes_used += n;
+    current.size = static_cast<std::uint16_t>(current.size + n);
+    return true;
+  };
+  auto end_record = [&] {
+    pending = 0;
+    if (current.size == 0 && !append(" ", 1)) return false;
+    if (template_records_used == kTemplateRecords) return false;
+    template_records[template_records_used++] = current;
+    current =
+        TemplateRecord{static_cast<std::uint32_t>(template_bytes_used), 0,
+                       static_cast<std::uint16_t>(template_holes_used), 0};
+    return true;
+  };
+  for (const Element& element : layout) {
+    switch (element.kind) {
+      case ElementKind::kLiteral:
+        if (!append(nullptr, pending)) return give_up();
+        pending = 0;
+        if (!append(element.text.data(), element.text.size())) return give_up();
+        break;
+      case ElementKind::kBlanks:
+        pending += static_cast<std::size_t>(std::max(element.width, 0));
+        break;
+      case ElementKind::kFixed:
+      case ElementKind::kText: {
+        const bool text = element.kind == ElementKind::kText;
+        const std::size_t w = static_cast<std::size_t>(
+            text ? std::max(element.width, 0)
+                 : std::clamp(element.width, 1, kMaxFieldWidth));
+        if (!append(nullptr, pending)) return give_up();
+        pending = 0;
+        if (template_holes_used == kTemplateHoles || element.decimals > 255 ||
+            element.decimals < 0) {
+          return give_up();
+        }
+        template_holes[template_holes_used++] =
+            Hole{current.size, static_cast<std::uint8_t>(w),
+                 static_cast<std::uint8_t>(element.decimals), text};
+        ++current.hole_count;
+        if (!append(nullptr, w)) return give_up();
+        break;
+      }
+      case ElementKind::kBreak:
+        if (!end_record()) return give_up();
+        break;
+      case ElementKind::kKeepLine:
+        out.prompt = true;
+        break;
+    }
+  }
+  if (!end_record()) return give_up();
+  out.record_count =
+      static_cast<std::uint16_t>(template_records_used - out.records);
+  return true;
+}
+
+// The compiled form of a layout in static storage, or null.
+const CompiledLayout* compiled_form(Layout layout) {
+  if (!in_static_storage(layout.data())) return nullptr;
+  const std::size_t start =
+      (reinterpret_cast<std::uintptr_t>(layout.data()) >> 4) % kCompiledLayouts;
+  for (std::size_t probe = 0; probe < kCompiledLayouts; ++probe) {
+    CompiledLayout& slot = compiled_layouts[(start + probe) % kCompiledLayouts];
+    if (slot.elements == layout.data() && slot.count == layout.size()) {
+      return slot.usable ? &slot : nullptr;
+    }
+    if (slot.elements == nullptr) {
+      slot.elements = layout.data();
+      slot.count = layout.size();
+      slot.usable = compile(layout, slot);
+      return slot.usable ? &slot : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void write_compiled(OutputUnit& unit, const CompiledLayout& layout,
+                    std::span<const FieldValue> values) {
+  RecordBuilder record(unit);
+  std::size_t next_value = 0;
+  for (std::size_t r = 0; r < layout.record_count; ++r) {
+    const TemplateRecord& t = template_records[layout.records + r];
+    char* bytes = record.load(template_bytes + t.bytes, t.size);
+    for (std::size_t h = 0; h < t.hole_count; ++h) {
+      const Hole& hole = template_holes[t.holes + h];
+      const FieldValue& value = values[next_value++];
+      if (hole.text) {
+        fill_text_field(bytes + hole.offset, hole.width, value.text);
+      } else {
+        format_fixed(value.number, hole.width, hole.decimals,
+                     {bytes + hole.offset, hole.width});
+      }
+    }
+    record.end_record();
+  }
+  if (layout.prompt) unit.line_continued = true;
+}
+
 }  // namespace
 
 std::string_view advance_for(char carriage_control, bool line_open) {
@@ -135,6 +330,10 @@ void write_layout(OutputUnit& unit, Layout layout,
 
 void write_layout(OutputUnit& unit, Layout layout,
                   std::span<const FieldValue> values) {
+  if (const CompiledLayout* c = compiled_form(layout)) {
+    write_compiled(unit, *c, values);
+    return;
+  }
   RecordBuilder record(unit);
   bool prompt = false;
   std::size_t next_value = 0;
