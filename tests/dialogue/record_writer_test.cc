@@ -2,13 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "dialogue/byte_sink.h"
 #include "dialogue/output_unit.h"
 
 namespace dialogue {
 namespace {
+
+// Layouts in static storage, written from a compiled template, and the same
+// elements copied to the stack, written element by element.
+// clang-format off
+constexpr Element kReportLike[] = {
+    lit("0"), nX(8), lit("IX:  "), nX(4), Fw(8, 4), nX(5), lit("IX: "),
+    Fw(8, 4), nX(2), lit("(cm4)"), kSlash,
+    lit(" "), nX(6), lit("種類："), nX(2), Aw(20), nX(3), kSlash, kSlash,
+    lit("1"), Fw(6, 2), Aw(4), Fw(5, 0), nX(9)};
+constexpr Element kPromptLike[] = {lit("  板厚 t(mm): "), kKeepLine};
+constexpr Element kEmptyRecords[] = {nX(3), kSlash, kSlash};
+// clang-format on
 
 class RecordWriterTest : public ::testing::Test {
  protected:
@@ -153,6 +167,39 @@ TEST_F(RecordWriterTest, LongRecordGoesOutIn132BytePieces) {
   unit_.line_continued = true;
   write_layout(unit_, layout);
   EXPECT_EQ(take(), "0" + text);
+}
+
+TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
+  const FieldValue report_values[] = {
+      30.8241f, -28.0525f, std::string_view("SD-75"), 123456.0f,
+      std::string_view("ABCDEFG"), 0.5f};
+  struct Case {
+    Layout layout;
+    std::span<const FieldValue> values;
+  };
+  const Case cases[] = {{kReportLike, report_values},
+                        {kPromptLike, {}},
+                        {kEmptyRecords, {}}};
+  for (const Case& c : cases) {
+    for (const bool open : {false, true}) {
+      for (const bool continued : {false, true}) {
+        StringSink compiled_sink, interpreted_sink;
+        OutputUnit compiled(compiled_sink, "CON"), interpreted(interpreted_sink, "CON");
+        compiled.line_open = interpreted.line_open = open;
+        compiled.line_continued = interpreted.line_continued = continued;
+        write_layout(compiled, c.layout, c.values);
+        const std::vector<Element> on_stack(c.layout.begin(), c.layout.end());
+        write_layout(interpreted, on_stack, c.values);
+        EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes());
+        EXPECT_EQ(compiled.line_open, interpreted.line_open);
+        EXPECT_EQ(compiled.line_continued, interpreted.line_continued);
+        // Written again, the compiled layout gives the same bytes.
+        write_layout(compiled, c.layout, c.values);
+        write_layout(interpreted, on_stack, c.values);
+        EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes());
+      }
+    }
+  }
 }
 
 TEST_F(RecordWriterTest, NoticesLeaveTheLineState) {
