@@ -116,22 +116,11 @@ class RecordBuilder {
   bool first_piece_written_ = false;
 };
 
-// Aw: right-aligned when shorter than w, cut to its first w bytes when
-// longer.
-void place_text_field(RecordBuilder& record, std::string_view value, int w) {
-  const std::size_t width = static_cast<std::size_t>(w);
-  if (value.size() <= width) {
-    record.request_blanks(static_cast<int>(width - value.size()));
-    record.place(value);
-  } else {
-    record.place(value.substr(0, width));
-  }
-}
-
-// Aw into exactly w bytes: right-aligned after blanks, or cut.
+// Aw into exactly w bytes: right-aligned after blanks when shorter, cut to
+// its first w bytes when longer.
 void fill_text_field(char* to, std::size_t w, std::string_view value) {
   if (value.size() >= w) {
-    std::memcpy(to, value.data(), w);
+    if (w > 0) std::memcpy(to, value.data(), w);
     return;
   }
   std::memset(to, ' ', w - value.size());
@@ -237,8 +226,7 @@ bool compile(Layout layout, CompiledLayout& out) {
       case ElementKind::kText: {
         const bool text = element.kind == ElementKind::kText;
         const std::size_t w = static_cast<std::size_t>(
-            text ? std::max(element.width, 0)
-                 : std::clamp(element.width, 1, kMaxFieldWidth));
+            std::clamp(element.width, text ? 0 : 1, kMaxFieldWidth));
         if (!append(nullptr, pending)) return give_up();
         pending = 0;
         if (template_holes_used == kTemplateHoles || element.decimals > 255 ||
@@ -360,10 +348,21 @@ void write_layout(OutputUnit& unit, Layout layout,
         }
         break;
       }
-      case ElementKind::kText:
+      case ElementKind::kText: {
         assert(next_value < values.size() && values[next_value].is_text);
-        place_text_field(record, values[next_value++].text, element.width);
+        const std::size_t width = static_cast<std::size_t>(
+            std::clamp(element.width, 0, kMaxFieldWidth));
+        const std::string_view text = values[next_value++].text;
+        if (char* room = record.reserve(width)) {
+          fill_text_field(room, width, text);
+          record.commit(width);
+        } else {
+          char field[kMaxFieldWidth];
+          fill_text_field(field, width, text);
+          record.place(std::string_view(field, width));
+        }
         break;
+      }
       case ElementKind::kBreak:
         record.end_record();
         break;

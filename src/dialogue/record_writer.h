@@ -36,7 +36,7 @@ constexpr Element lit(std::string_view text) {
 constexpr Element nX(int n) { return {ElementKind::kBlanks, n, 0, {}}; }
 // Fw.d: the next value, a float, right-aligned in w bytes with d decimals.
 constexpr Element Fw(int w, int d) { return {ElementKind::kFixed, w, d, {}}; }
-// Aw: the next value, a byte string, in w bytes.
+// Aw: the next value, a byte string, in w bytes (0 <= w <= 132).
 constexpr Element Aw(int w) { return {ElementKind::kText, w, 0, {}}; }
 // '/': the record ends, the next element starts a new one.
 inline constexpr Element kSlash{ElementKind::kBreak};
