@@ -27,6 +27,9 @@ class ByteSink {
   // opened on first use opens here, so that an open refused is reported
   // where the first byte was written.  Returns kWritten or the refusal.
   virtual WriteStatus prepare_write() { return WriteStatus::kWritten; }
+  // The bytes reach a destination of their own (a regular file no other
+  // sink writes), where nobody sees them in order with another sink's.
+  virtual bool seen_apart() const { return false; }
 };
 
 // Calls `before` ahead of every write to the target: the

@@ -60,6 +60,7 @@ class Utf8Sink : public ByteSink {
       : target_(&target), home_on_clear_(home_on_clear) {}
   WriteStatus write(std::string_view bytes) override;
   WriteStatus prepare_write() override { return target_->prepare_write(); }
+  bool seen_apart() const override { return target_->seen_apart(); }
 
  private:
   ByteSink* target_;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace dialogue {
 namespace {
@@ -67,12 +70,138 @@ constexpr std::uint64_t kIntegerPowersOfTen[] = {
     10000000000, 100000000000, 1000000000000, 10000000000000,
     100000000000000};
 
-// |v| * 10^j rounded half away from zero; |v| * 10^j is exact in a double
-// for j <= 7 (24 + 17 significant bits).
+// |v| * 10^j rounded half away from zero.  Both |v| * 10^j and twice it
+// are exact in a double for j <= 7 (24 + 17 significant bits, below 2^62),
+// and floor(2x) = 2 floor(x) + 1 exactly when x's fraction is at least one
+// half, so (floor(2x) + 1) / 2 is the rounded value.
 std::uint64_t round_scaled(double magnitude, int j) {
-  const double x = magnitude * kPowersOfTen[j];
-  const double whole = std::floor(x);
-  return static_cast<std::uint64_t>(whole) + (x - whole >= 0.5 ? 1 : 0);
+  const double twice = magnitude * kPowersOfTen[j] * 2;
+  return (static_cast<std::uint64_t>(static_cast<std::int64_t>(twice)) + 1) >>
+         1;
+}
+
+// "00" to "99": two digits a step.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the last `count` digits of n before `end`, leading zeros included;
+// returns where they start and leaves in n the digits before them.
+char* put_digits(char* end, std::uint64_t& n, int count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return end;
+}
+
+constexpr std::size_t kBlankRow = 32;
+constexpr auto kBlanks = [] {
+  std::array<char, kBlankRow> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+// Fills n <= 32 bytes with blanks by two overlapping fixed-size copies.
+void blank_short(char* to, std::size_t n) {
+  const char* from = kBlanks.data();
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = ' ';
+  }
+}
+
+// The number of decimal digits of n > 0.
+int digit_count(std::uint64_t n) {
+  // bit_width * 1233 / 4096 is floor(log10(2^bit_width)), at most one low.
+  const int guess = static_cast<int>((std::bit_width(n) * 1233) >> 12);
+  return guess + (n >= kIntegerPowersOfTen[guess] ? 1 : 0);
+}
+
+// The four decimal digits of every n < 10^4 as ASCII bytes, the first digit
+// in the lowest byte (memory order), leading zeros included.
+constexpr auto kFourDigits = [] {
+  std::array<std::uint32_t, 10000> table{};
+  for (std::uint32_t n = 0; n < 10000; ++n) {
+    table[n] = (0x30 + n / 1000) | (0x30 + n / 100 % 10) << 8 |
+               (0x30 + n / 10 % 10) << 16 | (0x30 + n % 10) << 24;
+  }
+  return table;
+}();
+
+// The eight decimal digits of n < 10^8, in the same order.
+std::uint64_t eight_digits(std::uint64_t n) {
+  const std::uint64_t high = n / 10000;
+  return kFourDigits[high] |
+         std::uint64_t{kFourDigits[n - high * 10000]} << 32;
+}
+
+// Of eight bytes, those from byte i on (byte i is bits 8i to 8i + 7).
+constexpr std::uint64_t kFromByte[] = {
+    ~0ULL,       ~0ULL << 8,  ~0ULL << 16, ~0ULL << 24, ~0ULL << 32,
+    ~0ULL << 40, ~0ULL << 48, ~0ULL << 56, 0};
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020U;
+
+// Writes the first w < 8 bytes of the image by overlapping stores.
+void store_first(char* to, std::uint64_t image, std::size_t w) {
+  if (w >= 4) {
+    const auto head = static_cast<std::uint32_t>(image);
+    const auto tail = static_cast<std::uint32_t>(image >> (8 * (w - 4)));
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + w - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < w; ++i) {
+      to[i] = static_cast<char>(image >> (8 * i));
+    }
+  }
+}
+
+// The text longer than 8 bytes, right-aligned in the field from its end.
+[[gnu::noinline]] void write_long_text(char* field, std::size_t width,
+                                       std::uint64_t units, int d,
+                                       int whole_digits, bool minus) {
+  if (width <= kBlankRow) {
+    blank_short(field, width);
+  } else {
+    std::fill_n(field, width, ' ');
+  }
+  std::uint64_t rest = units;
+  char* p = put_digits(field + width, rest, d);
+  *--p = '.';
+  p = put_digits(p, rest, whole_digits);
+  if (minus) *--p = '-';
+}
+
+// The text of at most 8 bytes for the eight digits `all` of a value below
+// 10^7 with d decimals, its first text byte at `first`, right-aligned in
+// eight bytes: blanks, the sign, the integer digits, the point at byte
+// 7 - d, the decimals.
+std::uint64_t short_text(std::uint64_t all, int d, int first, bool minus) {
+  const int point = 7 - d;
+  std::uint64_t text = (all & kFromByte[point + 1]) |
+                       ((all >> 8) & kFromByte[first] & ~kFromByte[point]) |
+                       std::uint64_t{'.'} << (8 * point) |
+                       (kEightBlanks & ~kFromByte[first]);
+  if (minus) text ^= std::uint64_t{' ' ^ '-'} << (8 * (first - 1));
+  return text;
 }
 
 // The field for |v| < 10^7 and d <= 7, by exact integer rounding.  It
@@ -82,7 +211,7 @@ std::uint64_t round_scaled(double magnitude, int j) {
 std::size_t format_small(float v, int d, std::size_t width,
                          std::span<char> out) {
   const double magnitude = std::fabs(static_cast<double>(v));
-  std::uint64_t units;  // the shown value in units of 10^-d
+  std::uint64_t units;  // the shown value in units of 10^-d, below 10^15
   if (magnitude < kPowersOfTen[kShownDigits - d]) {
     units = round_scaled(magnitude, d);  // at most 7 digits: all shown
   } else {
@@ -92,30 +221,60 @@ std::size_t format_small(float v, int d, std::size_t width,
     units = round_scaled(magnitude, kShownDigits - k) *
             kIntegerPowersOfTen[d + k - kShownDigits];
   }
-  // The text from its end: the decimals, the point, the integer digits (or
-  // the lone '0' of a zero with no decimals), the sign.
-  char text[32];
-  char* p = text + sizeof text;
-  std::uint64_t rest = units;
-  for (int i = 0; i < d; ++i) {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
+  // The text: the sign, the integer digits (or the lone '0' of a zero with
+  // no decimals), the point, the decimals; right-aligned after blanks.
+  const bool minus = v < 0 && units != 0;
+  char* const field = out.data();
+  // No byte written is read back: a short text is built in a register, a
+  // long one written in place from the end.
+  if (units < 100000000) {
+    // The digits of units and, from their leading zeros, their count.
+    const std::uint64_t all = eight_digits(units);
+    const int digits =
+        8 - std::countr_zero(all ^ 0x3030303030303030U) / 8;  // 0 for 0
+    const int whole_digits = digits > d ? digits - d : (d == 0 ? 1 : 0);
+    const auto len = static_cast<std::size_t>(minus + whole_digits + 1 + d);
+    if (len <= 8 && len <= width) {
+      const std::uint64_t text =
+          short_text(all, d, 7 - d - whole_digits, minus);
+      if (width >= 8) {
+        blank_short(field, width - 8);
+        std::memcpy(field + width - 8, &text, 8);
+      } else {
+        store_first(field, text >> (8 * (8 - width)), width);
+      }
+      return width;
+    }
   }
-  *--p = '.';
-  if (rest == 0 && d == 0) *--p = '0';
-  for (; rest > 0; rest /= 10) *--p = static_cast<char>('0' + rest % 10);
-  if (v < 0 && units != 0) *--p = '-';
-  return place_in_field(p, static_cast<std::size_t>(text + sizeof text - p),
-                        width, out);
+  const int digits = units == 0 ? 1 : digit_count(units);
+  const int whole_digits = digits > d ? digits - d : (d == 0 ? 1 : 0);
+  const auto len = static_cast<std::size_t>(minus + whole_digits + 1 + d);
+  if (len > width) {
+    std::fill_n(field, width, '*');
+    return width;
+  }
+  write_long_text(field, width, units, d, whole_digits, minus);
+  return width;
 }
+
+[[gnu::noinline]] std::size_t format_by_digit_string(float v, int w, int d,
+                                                   std::span<char> out);
 
 }  // namespace
 
 std::size_t format_fixed(float v, int w, int d, std::span<char> out) {
   const std::size_t width = static_cast<std::size_t>(w);
-  if (d <= kShownDigits && std::fabs(v) < 1e7f) {
+  if (d <= kShownDigits && std::fabs(v) < 1e7f) [[likely]] {
     return format_small(v, d, width, out);
   }
+  return format_by_digit_string(v, w, d, out);
+}
+
+namespace {
+
+// Any field, from the 16-digit expansion.
+std::size_t format_by_digit_string(float v, int w, int d, std::span<char> out) {
+  const std::size_t width = static_cast<std::size_t>(w);
   Decimal D = expand(v);
   int k = v == 0 ? 0 : D.exponent;
   int n = d + k;
@@ -166,4 +325,5 @@ std::size_t format_fixed(float v, int w, int d, std::span<char> out) {
   return place_in_field(text, len, width, out);
 }
 
+}  // namespace
 }  // namespace dialogue

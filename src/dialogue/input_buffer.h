@@ -51,8 +51,9 @@ class InputBuffer {
 
   InputKind kind() const { return kind_; }
 
-  // `before` is called ahead of every read request: the program passes on
-  // its held output, so that a prompt is shown before the read waits.
+  // `before` is called ahead of every read request that may wait (any but a
+  // regular file's): the program passes on its held output, so that a
+  // prompt is shown before the read waits.
   void call_before_reading(void (*before)()) { before_read_ = before; }
 
   // The next unread byte, fetching a line when none is left; -1 after a

@@ -7,31 +7,67 @@
 namespace dialogue {
 namespace {
 
-// The unit whose held bytes have not been passed on yet.
+// Of the units whose sinks are not seen apart, the one whose held bytes have
+// not been passed on yet.
 OutputUnit* holder = nullptr;
+
+// Every unit that holds its output (the program has two).
+constexpr std::size_t kMaxHoldingUnits = 8;
+OutputUnit* holding_units[kMaxHoldingUnits] = {};
 
 }  // namespace
 
 OutputUnit::~OutputUnit() {
   if (holder == this) holder = nullptr;
+  for (OutputUnit*& unit : holding_units) {
+    if (unit == this) unit = nullptr;
+  }
+}
+
+void OutputUnit::hold_output(std::span<char> buffer) {
+  for (OutputUnit*& unit : holding_units) {
+    if (unit == this) break;
+    if (unit == nullptr) {
+      unit = this;
+      break;
+    }
+  }
+  held_ = buffer;
 }
 
 void OutputUnit::emit(std::string_view bytes) {
   if (bytes.empty()) return;
-  check(sink_->prepare_write());
   if (held_.empty()) {
+    check(sink_->prepare_write());
     pass_on(bytes);
     return;
   }
-  if (holder != nullptr && holder != this) holder->flush();
-  if (bytes.size() > held_.size() - held_size_) flush();
+  make_room(bytes.size());
   if (bytes.size() >= held_.size()) {
     pass_on(bytes);
     return;
   }
   std::memcpy(held_.data() + held_size_, bytes.data(), bytes.size());
-  held_size_ += bytes.size();
-  holder = this;
+  commit(bytes.size());
+}
+
+char* OutputUnit::reserve(std::size_t n) {
+  if (n >= held_.size()) return nullptr;
+  make_room(n);
+  return held_.data() + held_size_;
+}
+
+void OutputUnit::commit(std::size_t n) {
+  held_size_ += n;
+  if (!apart_) holder = this;
+}
+
+void OutputUnit::make_room(std::size_t n) {
+  check(sink_->prepare_write());
+  // Known once the sink is open.
+  apart_ = sink_->seen_apart();
+  if (!apart_ && holder != nullptr && holder != this) holder->flush();
+  if (n > held_.size() - held_size_) flush();
 }
 
 void OutputUnit::flush() {
@@ -63,7 +99,9 @@ void OutputUnit::check(WriteStatus status) {
 }
 
 void flush_held_output() {
-  if (holder != nullptr) holder->flush();
+  for (OutputUnit* unit : holding_units) {
+    if (unit != nullptr) unit->flush();
+  }
 }
 
 }  // namespace dialogue

@@ -35,10 +35,18 @@ class OutputUnit {
 
   // From now on the unit holds its bytes in `buffer` and passes them on in
   // large requests: when the buffer is full, when another unit is written
-  // to, and whenever flush_held_output() is called (before the program reads
-  // its input, runs a command, writes to standard error or ends).  The bytes
-  // and their order are those of unheld output.
-  void hold_output(std::span<char> buffer) { held_ = buffer; }
+  // to (unless either unit's sink is seen apart), and whenever
+  // flush_held_output() is called (before the program waits for input, runs
+  // a command, writes to standard error or ends).  The bytes and their order
+  // wherever they can be seen together are those of unheld output.
+  void hold_output(std::span<char> buffer);
+
+  // Room for n bytes at the end of the held output, to be filled and then
+  // passed on by commit(n) as if emitted; nullptr when the unit does not
+  // hold its output or n bytes would not fit its buffer (then emit them).
+  // n must not be 0.
+  char* reserve(std::size_t n);
+  void commit(std::size_t n);
 
   // Passes on the bytes this unit holds.
   void flush();
@@ -47,6 +55,9 @@ class OutputUnit {
   void ignore_refusals() { refusals_ignored_ = true; }
 
  private:
+  // Makes the unit the holder of the next n bytes: the sink is readied, the
+  // other unit's bytes are passed on, and this one's too if n would not fit.
+  void make_room(std::size_t n);
   void pass_on(std::string_view bytes);
   // Raises the failure of a refused write.
   void check(WriteStatus status);
@@ -57,10 +68,13 @@ class OutputUnit {
   std::span<char> held_;
   std::size_t held_size_ = 0;
   bool flushing_ = false;
+  bool apart_ = false;  // the sink is seen apart from the other units'
+
 };
 
-// Passes on the held bytes of whichever unit holds some: only one unit holds
-// bytes at a time, so the units' output keeps its order.
+// Passes on the held bytes of every unit.  Of the units whose output can be
+// seen together only the last one written holds bytes, so their output
+// keeps its order.
 void flush_held_output();
 
 }  // namespace dialogue

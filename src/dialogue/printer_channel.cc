@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,6 +40,17 @@ int above_standard_descriptors(int fd) {
   return moved;
 }
 
+// A regular file that standard output is not: what is written to it cannot
+// be seen interleaved with the screen.  A device, a pipe or standard
+// output's own file can.
+bool is_file_of_its_own(int fd) {
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+  struct stat out {};
+  return ::fstat(STDOUT_FILENO, &out) != 0 || out.st_dev != file.st_dev ||
+         out.st_ino != file.st_ino;
+}
+
 // "status 127", "signal 9": how a print command ended.
 void describe_end(int status, char* text, std::size_t size) {
   if (WIFSIGNALED(status)) {
@@ -57,10 +69,14 @@ PrinterSink::~PrinterSink() {
 }
 
 WriteStatus PrinterSink::open() {
+  apart_ = false;
   if (!is_command()) {
     fd_ = above_standard_descriptors(::open(
         setting_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (fd_ >= 0) return WriteStatus::kWritten;
+    if (fd_ >= 0) {
+      apart_ = is_file_of_its_own(fd_);
+      return WriteStatus::kWritten;
+    }
     const WriteStatus refused = classify_write_errno(errno);
     if (refused != WriteStatus::kLost) return refused;
     not_ready(std::strerror(errno));

@@ -36,6 +36,8 @@ class PrinterSink : public ByteSink {
   WriteStatus write(std::string_view bytes) override;
   // Opens the sink if it is not open yet.
   WriteStatus prepare_write() override;
+  // A printer file other than standard output's.
+  bool seen_apart() const override { return apart_; }
   // A new report begins: a sink found not ready is tried again.
   void reset();
   // Closes the sink; for a command, closes its input and waits for it.
@@ -55,6 +57,7 @@ class PrinterSink : public ByteSink {
   int fd_ = -1;
   pid_t child_ = -1;
   bool not_ready_ = false;
+  bool apart_ = false;
 };
 
 // Unit 6 and its printer.

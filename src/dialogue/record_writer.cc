@@ -128,42 +128,41 @@ void fill_text_field(char* to, std::size_t w, std::string_view value) {
     std::memcpy(to + w - value.size(), value.data(), value.size());
 }
 
-// A layout in static storage never changes, so it is compiled once: each
-// record becomes the bytes every write of it places, with holes where its
-// fields go (a field always takes exactly w bytes).  Writing is then a copy
-// and the fields.  A layout elsewhere (built at run time) is interpreted.
+// A layout in static storage never changes, so it is compiled once into a
+// block: the bytes every write of it produces after the advance of its first
+// record, that is each record's text after its carriage control, the later
+// records led by the advance they take on a line left open by the record
+// before; holes mark where the fields go (a field always takes exactly w
+// bytes).  Writing it is then the first record's advance, one copy of the
+// block into the held output, and the fields.  A layout elsewhere (built at
+// run time), one whose carriage control is a field's byte, and any layout
+// written to a unit that does not hold its output are interpreted.
 struct Hole {
-  std::uint16_t offset;
+  std::uint16_t offset;  // into the block
   std::uint8_t width;
   std::uint8_t decimals;
   bool text;
 };
-struct TemplateRecord {
-  std::uint32_t bytes;  // into template_bytes
-  std::uint16_t size;
-  std::uint16_t holes;  // into template_holes
-  std::uint16_t hole_count;
-};
 struct CompiledLayout {
   const Element* elements = nullptr;  // the key
   std::size_t count = 0;
-  bool usable = false;  // false: too large for the arenas, interpret it
+  bool usable = false;  // false: interpret it
   bool prompt = false;
-  std::uint16_t records = 0;  // into template_records
-  std::uint16_t record_count = 0;
+  char first_control = ' ';  // the first record's carriage control
+  std::uint32_t bytes = 0;   // the block, into template_bytes
+  std::uint32_t size = 0;
+  std::uint16_t holes = 0;  // into template_holes
+  std::uint16_t hole_count = 0;
 };
 
 constexpr std::size_t kTemplateBytes = std::size_t{32} * 1024;
 constexpr std::size_t kTemplateHoles = 2048;
-constexpr std::size_t kTemplateRecords = 1024;
 constexpr std::size_t kCompiledLayouts = 256;  // the program has about 60
 
 char template_bytes[kTemplateBytes];
 std::size_t template_bytes_used = 0;
 Hole template_holes[kTemplateHoles];
 std::size_t template_holes_used = 0;
-TemplateRecord template_records[kTemplateRecords];
-std::size_t template_records_used = 0;
 CompiledLayout compiled_layouts[kCompiledLayouts];
 
 bool in_static_storage(const void* p) {
@@ -171,87 +170,149 @@ bool in_static_storage(const void* p) {
   return c >= __executable_start && c < edata;
 }
 
-// Compiles the layout into the arenas; false if it does not fit them.
-bool compile(Layout layout, CompiledLayout& out) {
-  const std::size_t bytes_mark = template_bytes_used;
-  const std::size_t holes_mark = template_holes_used;
-  const std::size_t records_mark = template_records_used;
-  auto give_up = [&] {
-    template_bytes_used = bytes_mark;
-    template_holes_used = holes_mark;
-    template_records_used = records_mark;
-    return false;
-  };
-  out.records = static_cast<std::uint16_t>(template_records_used);
-  TemplateRecord current{static_cast<std::uint32_t>(template_bytes_used), 0,
-                         static_cast<std::uint16_t>(template_holes_used), 0};
-  std::size_t pending = 0;
-  // Appends n bytes (or n blanks when bytes is null) to the current record.
-  auto append = [&](const char* bytes, std::size_t n) {
-    if (current.size + n > kRecordBufferSize ||
-        template_bytes_used + n > kTemplateBytes) {
+// Builds a layout's block in the arenas, a record at a time.
+class BlockCompiler {
+ public:
+  explicit BlockCompiler(CompiledLayout& out)
+      : out_(out),
+        bytes_mark_(template_bytes_used),
+        holes_mark_(template_holes_used) {
+    out_.bytes = static_cast<std::uint32_t>(template_bytes_used);
+    out_.holes = static_cast<std::uint16_t>(template_holes_used);
+  }
+
+  bool literal(std::string_view text) {
+    return place_blanks() && append(text.data(), text.size());
+  }
+  void blanks(int n) { pending_ += static_cast<std::size_t>(std::max(n, 0)); }
+  bool field(std::size_t w, int decimals, bool text) {
+    if (!place_blanks() || holes_ == kMaxHoles || decimals < 0 ||
+        decimals > 255) {
+      return false;
+    }
+    holes_at_[holes_++] = Hole{static_cast<std::uint16_t>(size_),
+                               static_cast<std::uint8_t>(w),
+                               static_cast<std::uint8_t>(decimals), text};
+    return append(nullptr, w);
+  }
+  // Moves the record into the block: its advance (after the first), its
+  // text, its holes.
+  bool end_record() {
+    pending_ = 0;
+    if (size_ == 0) record_[size_++] = ' ';  // an empty record is a blank
+    // The carriage control must be a constant byte.
+    if (holes_ > 0 && holes_at_[0].offset == 0 && holes_at_[0].width > 0) {
+      return false;
+    }
+    const char control = record_[0];
+    std::string_view advance;
+    if (first_) {
+      out_.first_control = control;
+    } else {
+      advance = advance_for(control, /*line_open=*/true);
+    }
+    const std::size_t text = size_ - 1;
+    if (template_bytes_used + advance.size() + text > kTemplateBytes ||
+        template_holes_used + holes_ > kTemplateHoles) {
       return false;
     }
     char* to = template_bytes + template_bytes_used;
-    if (bytes != nullptr) {
-      if (n > 0) std::memcpy(to, bytes, n);
-    } else {
-      std::memset(to, ' ', n);
+    std::copy(advance.begin(), advance.end(), to);
+    std::copy_n(record_ + 1, text, to + advance.size());
+    const std::size_t start = template_bytes_used + advance.size() - out_.bytes;
+    for (std::size_t h = 0; h < holes_; ++h) {
+      Hole hole = holes_at_[h];
+      // (A zero-width hole may stand on the carriage control.)
+      hole.offset =
+          static_cast<std::uint16_t>(start + std::max<std::size_t>(hole.offset, 1) - 1);
+      template_holes[template_holes_used++] = hole;
     }
-    template_bytes_used += n;
-    current.size = static_cast<std::uint16_t>(current.size + n);
+    template_bytes_used += advance.size() + text;
+    size_ = 0;
+    holes_ = 0;
+    first_ = false;
     return true;
-  };
-  auto end_record = [&] {
-    pending = 0;
-    if (current.size == 0 && !append(" ", 1)) return false;
-    if (template_records_used == kTemplateRecords) return false;
-    template_records[template_records_used++] = current;
-    current =
-        TemplateRecord{static_cast<std::uint32_t>(template_bytes_used), 0,
-                       static_cast<std::uint16_t>(template_holes_used), 0};
+  }
+  void keep_line() { out_.prompt = true; }
+
+  // Completes the layout; false (the arenas as they were) if it could not
+  // be compiled.
+  bool finish(bool compiled) {
+    if (compiled) compiled = end_record();
+    if (!compiled) {
+      template_bytes_used = bytes_mark_;
+      template_holes_used = holes_mark_;
+      return false;
+    }
+    out_.size = static_cast<std::uint32_t>(template_bytes_used - out_.bytes);
+    out_.hole_count =
+        static_cast<std::uint16_t>(template_holes_used - out_.holes);
     return true;
-  };
+  }
+
+ private:
+  static constexpr std::size_t kMaxHoles = kRecordBufferSize;
+
+  bool place_blanks() {
+    const std::size_t n = pending_;
+    pending_ = 0;
+    return append(nullptr, n);
+  }
+  // Appends n bytes (or n blanks when bytes is null) to the record.
+  bool append(const char* bytes, std::size_t n) {
+    if (size_ + n > kRecordBufferSize) return false;
+    if (bytes != nullptr) {
+      std::copy_n(bytes, n, record_ + size_);
+    } else {
+      std::fill_n(record_ + size_, n, ' ');
+    }
+    size_ += n;
+    return true;
+  }
+
+  CompiledLayout& out_;
+  const std::size_t bytes_mark_;
+  const std::size_t holes_mark_;
+  char record_[kRecordBufferSize] = {};
+  std::size_t size_ = 0;
+  std::size_t pending_ = 0;
+  Hole holes_at_[kMaxHoles] = {};
+  std::size_t holes_ = 0;
+  bool first_ = true;
+};
+
+// Compiles the layout into the arenas; false if it cannot be compiled.
+bool compile(Layout layout, CompiledLayout& out) {
+  BlockCompiler block(out);
+  bool ok = true;
   for (const Element& element : layout) {
     switch (element.kind) {
       case ElementKind::kLiteral:
-        if (!append(nullptr, pending)) return give_up();
-        pending = 0;
-        if (!append(element.text.data(), element.text.size())) return give_up();
+        ok = block.literal(element.text);
         break;
       case ElementKind::kBlanks:
-        pending += static_cast<std::size_t>(std::max(element.width, 0));
+        block.blanks(element.width);
         break;
       case ElementKind::kFixed:
-      case ElementKind::kText: {
-        const bool text = element.kind == ElementKind::kText;
-        const std::size_t w = static_cast<std::size_t>(
-            std::clamp(element.width, text ? 0 : 1, kMaxFieldWidth));
-        if (!append(nullptr, pending)) return give_up();
-        pending = 0;
-        if (template_holes_used == kTemplateHoles || element.decimals > 255 ||
-            element.decimals < 0) {
-          return give_up();
-        }
-        template_holes[template_holes_used++] =
-            Hole{current.size, static_cast<std::uint8_t>(w),
-                 static_cast<std::uint8_t>(element.decimals), text};
-        ++current.hole_count;
-        if (!append(nullptr, w)) return give_up();
+        ok = block.field(static_cast<std::size_t>(
+                             std::clamp(element.width, 1, kMaxFieldWidth)),
+                         element.decimals, /*text=*/false);
         break;
-      }
+      case ElementKind::kText:
+        ok = block.field(static_cast<std::size_t>(
+                             std::clamp(element.width, 0, kMaxFieldWidth)),
+                         0, /*text=*/true);
+        break;
       case ElementKind::kBreak:
-        if (!end_record()) return give_up();
+        ok = block.end_record();
         break;
       case ElementKind::kKeepLine:
-        out.prompt = true;
+        block.keep_line();
         break;
     }
+    if (!ok) break;
   }
-  if (!end_record()) return give_up();
-  out.record_count =
-      static_cast<std::uint16_t>(template_records_used - out.records);
-  return true;
+  return block.finish(ok);
 }
 
 // The compiled form of a layout in static storage, or null.
@@ -274,26 +335,36 @@ const CompiledLayout* compiled_form(Layout layout) {
   return nullptr;
 }
 
-void write_compiled(OutputUnit& unit, const CompiledLayout& layout,
+// Writes the compiled layout into the unit's held output; false, with
+// nothing written, when the unit has no room for it.
+bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
                     std::span<const FieldValue> values) {
-  RecordBuilder record(unit);
-  std::size_t next_value = 0;
-  for (std::size_t r = 0; r < layout.record_count; ++r) {
-    const TemplateRecord& t = template_records[layout.records + r];
-    char* bytes = record.load(template_bytes + t.bytes, t.size);
-    for (std::size_t h = 0; h < t.hole_count; ++h) {
-      const Hole& hole = template_holes[t.holes + h];
-      const FieldValue& value = values[next_value++];
-      if (hole.text) {
-        fill_text_field(bytes + hole.offset, hole.width, value.text);
+  // The first record's carriage control is text on a continued line.
+  const std::string_view advance =
+      unit.line_continued ? std::string_view(&layout.first_control, 1)
+                          : advance_for(layout.first_control, unit.line_open);
+  const std::size_t total = advance.size() + layout.size;
+  if (total > 0) {
+    char* const to = unit.reserve(total);
+    if (to == nullptr) return false;
+    std::memcpy(to, advance.data(), advance.size());
+    char* const block = to + advance.size();
+    std::memcpy(block, template_bytes + layout.bytes, layout.size);
+    const Hole* hole = template_holes + layout.holes;
+    for (std::size_t h = 0; h < layout.hole_count; ++h, ++hole) {
+      const FieldValue& value = values[h];
+      if (hole->text) {
+        fill_text_field(block + hole->offset, hole->width, value.text);
       } else {
-        format_fixed(value.number, hole.width, hole.decimals,
-                     {bytes + hole.offset, hole.width});
+        format_fixed(value.number, hole->width, hole->decimals,
+                     {block + hole->offset, hole->width});
       }
     }
-    record.end_record();
+    unit.commit(total);
   }
-  if (layout.prompt) unit.line_continued = true;
+  unit.line_open = true;
+  unit.line_continued = layout.prompt;
+  return true;
 }
 
 }  // namespace
@@ -319,8 +390,7 @@ void write_layout(OutputUnit& unit, Layout layout,
 void write_layout(OutputUnit& unit, Layout layout,
                   std::span<const FieldValue> values) {
   if (const CompiledLayout* c = compiled_form(layout)) {
-    write_compiled(unit, *c, values);
-    return;
+    if (write_compiled(unit, *c, values)) return;
   }
   RecordBuilder record(unit);
   bool prompt = false;

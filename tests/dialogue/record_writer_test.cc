@@ -22,6 +22,8 @@ constexpr Element kReportLike[] = {
     lit("1"), Fw(6, 2), Aw(4), Fw(5, 0), nX(9)};
 constexpr Element kPromptLike[] = {lit("  板厚 t(mm): "), kKeepLine};
 constexpr Element kEmptyRecords[] = {nX(3), kSlash, kSlash};
+constexpr Element kBlankAlone[] = {nX(3)};
+constexpr Element kFieldFirst[] = {Fw(8, 4), kSlash, Aw(0), lit("0"), Fw(8, 4)};
 // clang-format on
 
 class RecordWriterTest : public ::testing::Test {
@@ -179,24 +181,38 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
   };
   const Case cases[] = {{kReportLike, report_values},
                         {kPromptLike, {}},
-                        {kEmptyRecords, {}}};
-  for (const Case& c : cases) {
-    for (const bool open : {false, true}) {
-      for (const bool continued : {false, true}) {
-        StringSink compiled_sink, interpreted_sink;
-        OutputUnit compiled(compiled_sink, "CON"), interpreted(interpreted_sink, "CON");
-        compiled.line_open = interpreted.line_open = open;
-        compiled.line_continued = interpreted.line_continued = continued;
-        write_layout(compiled, c.layout, c.values);
-        const std::vector<Element> on_stack(c.layout.begin(), c.layout.end());
-        write_layout(interpreted, on_stack, c.values);
-        EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes());
-        EXPECT_EQ(compiled.line_open, interpreted.line_open);
-        EXPECT_EQ(compiled.line_continued, interpreted.line_continued);
-        // Written again, the compiled layout gives the same bytes.
-        write_layout(compiled, c.layout, c.values);
-        write_layout(interpreted, on_stack, c.values);
-        EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes());
+                        {kEmptyRecords, {}},
+                        {kBlankAlone, {}},
+                        {kFieldFirst, report_values}};
+  // The compiled form is written into held output: a roomy buffer, one that
+  // must be passed on first, and one the layout does not fit at all.
+  for (const std::size_t held : {std::size_t{4096}, std::size_t{150},
+                                 std::size_t{20}}) {
+    for (const Case& c : cases) {
+      for (const bool open : {false, true}) {
+        for (const bool continued : {false, true}) {
+          StringSink compiled_sink, interpreted_sink;
+          OutputUnit compiled(compiled_sink, "CON"),
+              interpreted(interpreted_sink, "CON");
+          std::vector<char> buffer(held);
+          compiled.hold_output(buffer);
+          compiled.line_open = interpreted.line_open = open;
+          compiled.line_continued = interpreted.line_continued = continued;
+          const std::vector<Element> on_stack(c.layout.begin(),
+                                              c.layout.end());
+          // Written twice: the second write uses the compiled form kept from
+          // the first.
+          for (int round = 0; round < 2; ++round) {
+            write_layout(compiled, c.layout, c.values);
+            write_layout(interpreted, on_stack, c.values);
+            compiled.flush();
+            EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes())
+                << "held " << held << " open " << open << " continued "
+                << continued;
+            EXPECT_EQ(compiled.line_open, interpreted.line_open);
+            EXPECT_EQ(compiled.line_continued, interpreted.line_continued);
+          }
+        }
       }
     }
   }
