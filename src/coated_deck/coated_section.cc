@@ -6,7 +6,6 @@
 namespace coated_deck {
 namespace {
 
-using section::checked_asin;
 using section::checked_sqrt;
 using section::Ext;
 using section::kPi;
@@ -32,16 +31,16 @@ CoatedSectionResults compute_coated_section(const section::DeckProfile& p,
 
   // Web geometry.
   s.C = store((Ext(p.B1) - p.B2) / 2);
-  s.ALPHA = store(section::atan(Ext(s.C) / H));
+  s.ALPHA = section::stored_atan(Ext(s.C) / H);
   s.BETA =
-      store(checked_asin(Ext(t) / checked_sqrt(Ext(H) * H + Ext(s.C) * s.C)));
+      section::stored_asin(Ext(t) / checked_sqrt(Ext(H) * H + Ext(s.C) * s.C));
   s.TH2 = store(Ext(kPi) / 2 - (Ext(s.ALPHA) + s.BETA));
   s.TH = store(Ext(s.TH2) / 2);
-  s.tan_TH = store(section::tan(s.TH));
-  s.sin_TH = store(section::sin(s.TH));
-  s.cos_TH = store(section::cos(s.TH));
-  s.sin_TH2 = store(section::sin(s.TH2));
-  s.cos_TH2 = store(section::cos(s.TH2));
+  s.tan_TH = section::stored_tan(s.TH);
+  s.sin_TH = section::stored_sin(s.TH);
+  s.cos_TH = section::stored_cos(s.TH);
+  s.sin_TH2 = section::stored_sin(s.TH2);
+  s.cos_TH2 = section::stored_cos(s.TH2);
   s.TH2DEG = store(degrees_per_radian() * s.TH2);
   s.H1 = store(Ext(H) - Teq);
 

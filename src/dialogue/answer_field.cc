@@ -1,8 +1,10 @@
 #include "dialogue/answer_field.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -83,6 +85,30 @@ IoCode convert_integer(std::string_view text, std::int32_t& value) {
   return IoCode::kNone;
 }
 
+namespace {
+
+// 10^0 to 10^27: 5^27 < 2^63, so each is exact in extended precision.
+constexpr long kExactPowers = 27;
+constexpr auto kPowersOfTen = [] {
+  std::array<long double, kExactPowers + 1> powers{};
+  long double p = 1;
+  for (long double& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The magnitude, compared with the float range, rounded to float.
+IoCode round_to_float(double magnitude, bool negative, float& value) {
+  if (magnitude > static_cast<double>(FLT_MAX)) return IoCode::F6104;
+  const float f = static_cast<float>(magnitude);
+  value = negative ? -f : f;
+  return IoCode::kNone;
+}
+
+}  // namespace
+
 IoCode convert_real(std::string_view text, int decimals, float& value) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
@@ -143,14 +169,26 @@ IoCode convert_real(std::string_view text, int decimals, float& value) {
   }
   // The decimal value in extended precision, rounded to double, compared
   // with the float range, then rounded to float.
+  const long power = exponent + scale;
+  if (power >= -kExactPowers && power <= kExactPowers) {
+    // At most 18 digits and 10^|power| are both exact in extended
+    // precision, so one product or quotient is the correctly rounded value.
+    std::uint64_t whole = 0;
+    for (int k = 0; k < kept; ++k) {
+      whole = whole * 10 + static_cast<std::uint64_t>(digits[k] - '0');
+    }
+    const long double ten_power = kPowersOfTen[power < 0 ? -power : power];
+    const long double extended =
+        power < 0 ? static_cast<long double>(whole) / ten_power
+                  : static_cast<long double>(whole) * ten_power;
+    return round_to_float(static_cast<double>(extended), negative, value);
+  }
   char literal[kSignificantDigits + 32];
-  (void)std::snprintf(literal, sizeof literal, "%.*se%ld", kept, digits,
-                std::clamp(exponent + scale, -kExponentLimit, kExponentLimit));
-  const double magnitude = static_cast<double>(std::strtold(literal, nullptr));
-  if (magnitude > static_cast<double>(FLT_MAX)) return IoCode::F6104;
-  const float f = static_cast<float>(magnitude);
-  value = negative ? -f : f;
-  return IoCode::kNone;
+  (void)std::snprintf(
+      literal, sizeof literal, "%.*se%ld", kept, digits,
+      std::clamp(exponent + scale, -kExponentLimit, kExponentLimit));
+  return round_to_float(static_cast<double>(std::strtold(literal, nullptr)),
+                        negative, value);
 }
 
 IoCode take_field(InputBuffer& input, const Field& field, std::int32_t& value) {

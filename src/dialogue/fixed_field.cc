@@ -1,10 +1,10 @@
 #include "dialogue/fixed_field.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -65,10 +65,9 @@ std::size_t place_in_field(const char* text, std::size_t len, std::size_t width,
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 constexpr std::uint64_t kIntegerPowersOfTen[] = {
-    1,         10,         100,         1000,         10000,
-    100000,    1000000,    10000000,    100000000,    1000000000,
-    10000000000, 100000000000, 1000000000000, 10000000000000,
-    100000000000000};
+    1,           10,           100,           1000,           10000,
+    100000,      1000000,      10000000,      100000000,      1000000000,
+    10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
 
 // |v| * 10^j rounded half away from zero.  Both |v| * 10^j and twice it
 // are exact in a double for j <= 7 (24 + 17 significant bits, below 2^62),
@@ -85,7 +84,8 @@ constexpr auto kDigitPairs = [] {
   std::array<char, 200> pairs{};
   for (int i = 0; i < 100; ++i) {
     pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] =
+        static_cast<char>('0' + i % 10);
   }
   return pairs;
 }();
@@ -150,14 +150,13 @@ constexpr auto kFourDigits = [] {
 // The eight decimal digits of n < 10^8, in the same order.
 std::uint64_t eight_digits(std::uint64_t n) {
   const std::uint64_t high = n / 10000;
-  return kFourDigits[high] |
-         std::uint64_t{kFourDigits[n - high * 10000]} << 32;
+  return kFourDigits[high] | std::uint64_t{kFourDigits[n - high * 10000]} << 32;
 }
 
 // Of eight bytes, those from byte i on (byte i is bits 8i to 8i + 7).
-constexpr std::uint64_t kFromByte[] = {
-    ~0ULL,       ~0ULL << 8,  ~0ULL << 16, ~0ULL << 24, ~0ULL << 32,
-    ~0ULL << 40, ~0ULL << 48, ~0ULL << 56, 0};
+constexpr std::uint64_t kFromByte[] = {~0ULL,       ~0ULL << 8,  ~0ULL << 16,
+                                       ~0ULL << 24, ~0ULL << 32, ~0ULL << 40,
+                                       ~0ULL << 48, ~0ULL << 56, 0};
 constexpr std::uint64_t kEightBlanks = 0x2020202020202020U;
 
 // Writes the first w < 8 bytes of the image by overlapping stores.
@@ -258,7 +257,7 @@ std::size_t format_small(float v, int d, std::size_t width,
 }
 
 [[gnu::noinline]] std::size_t format_by_digit_string(float v, int w, int d,
-                                                   std::span<char> out);
+                                                     std::span<char> out);
 
 }  // namespace
 

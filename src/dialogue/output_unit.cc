@@ -82,9 +82,7 @@ void OutputUnit::flush() {
   flushing_ = false;
 }
 
-void OutputUnit::pass_on(std::string_view bytes) {
-  check(sink_->write(bytes));
-}
+void OutputUnit::pass_on(std::string_view bytes) { check(sink_->write(bytes)); }
 
 void OutputUnit::check(WriteStatus status) {
   if (refusals_ignored_) return;

@@ -69,7 +69,6 @@ class OutputUnit {
   std::size_t held_size_ = 0;
   bool flushing_ = false;
   bool apart_ = false;  // the sink is seen apart from the other units'
-
 };
 
 // Passes on the held bytes of every unit.  Of the units whose output can be

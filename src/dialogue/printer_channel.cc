@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,10 +55,10 @@ bool is_file_of_its_own(int fd) {
 void describe_end(int status, char* text, std::size_t size) {
   if (WIFSIGNALED(status)) {
     (void)std::snprintf(text, size, "the print command was ended by signal %d",
-                  WTERMSIG(status));
+                        WTERMSIG(status));
   } else {
     (void)std::snprintf(text, size, "the print command exited with status %d",
-                  WEXITSTATUS(status));
+                        WEXITSTATUS(status));
   }
 }
 
@@ -206,9 +206,13 @@ void PrinterSink::not_ready(std::string_view reason) {
   not_ready_ = true;
   char line[512];
   const int n = std::snprintf(
-      line, sizeof line, "deckprop: printer \"%.*s\" is not ready: %.*s; the report is not printed\n",
+      line, sizeof line,
+      "deckprop: printer \"%.*s\" is not ready: %.*s; the report is not "
+      "printed\n",
       static_cast<int>(std::min<std::size_t>(setting_.size(), 200)),
-      setting_.data(), static_cast<int>(std::min<std::size_t>(reason.size(), 200)), reason.data());
+      setting_.data(),
+      static_cast<int>(std::min<std::size_t>(reason.size(), 200)),
+      reason.data());
   notices_->write(std::string_view(line, static_cast<std::size_t>(n)));
 }
 

@@ -190,9 +190,9 @@ class BlockCompiler {
         decimals > 255) {
       return false;
     }
-    holes_at_[holes_++] = Hole{static_cast<std::uint16_t>(size_),
-                               static_cast<std::uint8_t>(w),
-                               static_cast<std::uint8_t>(decimals), text};
+    holes_at_[holes_++] =
+        Hole{static_cast<std::uint16_t>(size_), static_cast<std::uint8_t>(w),
+             static_cast<std::uint8_t>(decimals), text};
     return append(nullptr, w);
   }
   // Moves the record into the block: its advance (after the first), its
@@ -223,8 +223,8 @@ class BlockCompiler {
     for (std::size_t h = 0; h < holes_; ++h) {
       Hole hole = holes_at_[h];
       // (A zero-width hole may stand on the carriage control.)
-      hole.offset =
-          static_cast<std::uint16_t>(start + std::max<std::size_t>(hole.offset, 1) - 1);
+      hole.offset = static_cast<std::uint16_t>(
+          start + std::max<std::size_t>(hole.offset, 1) - 1);
       template_holes[template_holes_used++] = hole;
     }
     template_bytes_used += advance.size() + text;

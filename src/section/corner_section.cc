@@ -35,10 +35,10 @@ CornerProperties corner_section(float t, float r, float first_angle,
 
   const float th1 = store(Ext(first_angle) * f);
   const float th2 = store(Ext(second_angle) * f);
-  const float sin_th1 = store(sin(th1));
-  const float sin_2th1 = store(sin(Ext(th1) * 2));
-  const float sin_th2 = store(sin(th2));
-  const float sin_2th2 = store(sin(Ext(th2) * 2));
+  const float sin_th1 = stored_sin(th1);
+  const float sin_2th1 = stored_sin(Ext(th1) * 2);
+  const float sin_th2 = stored_sin(th2);
+  const float sin_2th2 = stored_sin(Ext(th2) * 2);
   const Ext total_angle = Ext(th2) + th1;
 
   CornerProperties out{};
@@ -47,8 +47,7 @@ CornerProperties corner_section(float t, float r, float first_angle,
   const float X3 = store(Ext(op.p3) - rp.p3);
   out.Q = store(Ext(X3) * S1 / 3 + Ext(out.A) * e);
   out.I = store((Ext(op.p4) - rp.p4) *
-                    (Ext(0.5f) * (Ext(sin_2th2) + sin_2th1) + total_angle) /
-                    8 +
+                    (Ext(0.5f) * (Ext(sin_2th2) + sin_2th1) + total_angle) / 8 +
                 Ext(X3) * S1 * e * kTwoThirds + Ext(e) * e * out.A);
   return out;
 }

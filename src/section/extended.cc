@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace section {
 namespace {
@@ -105,5 +107,70 @@ Ext atan(Ext x) { return apply(x87_atan, x); }
 Ext sin(Ext x) { return apply(x87_sin, x); }
 Ext cos(Ext x) { return apply(x87_cos, x); }
 Ext tan(Ext x) { return apply(x87_tan, x); }
+
+namespace {
+
+// The arguments the double-precision functions take: there the x87 results
+// are within a few units of their last bit of the true values (no argument
+// reduction near a root), as the double ones are within one unit of theirs.
+constexpr double kFastArgumentLimit = 1.5;
+
+// Units in the last place of a double that both results may stray by, in
+// the double's own units: 8 covers glibc's 1, a rounded argument's 3 and the
+// x87 result's 2^-11.
+constexpr std::uint64_t kAgreementMargin = 8;
+
+// The double r, within a unit of its last bit of the true value, settles the
+// float nearest that value (the x87 result rounds to the same float): no
+// float rounding boundary, the half-way point between two floats, lies
+// within the margin of it.  A float keeps 24 of the double's 53 significant
+// bits, so the half-way point is where the 29 low bits are 1 followed by 28
+// zeros.  Subnormal and huge results are left to the extended path.
+bool settles_float(double r) {
+  const double m = std::fabs(r);
+  if (!(m >= 0x1p-120 && m <= 0x1p120)) return false;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &r, sizeof bits);
+  constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
+  const std::uint64_t low = bits & ((kHalfway << 1) - 1);
+  return low + kAgreementMargin < kHalfway || low > kHalfway + kAgreementMargin;
+}
+
+}  // namespace
+
+float stored(double (*fast)(double), Ext (*extended)(Ext), Ext x, double limit,
+             bool rounded_argument) {
+  if (x.fault_ != Ext::kNoFault) return store(x);  // raises it
+  const double argument = static_cast<double>(x.v_);
+  if ((rounded_argument || static_cast<long double>(argument) == x.v_) &&
+      std::fabs(argument) <= limit) {
+    const double r = fast(argument);
+    if (settles_float(r)) return static_cast<float>(r);
+  }
+  return store(extended(x));
+}
+
+float stored_sin(Ext x) {
+  return stored([](double a) { return std::sin(a); }, &sin, x,
+                kFastArgumentLimit, false);
+}
+float stored_cos(Ext x) {
+  return stored([](double a) { return std::cos(a); }, &cos, x,
+                kFastArgumentLimit, false);
+}
+float stored_tan(Ext x) {
+  return stored([](double a) { return std::tan(a); }, &tan, x,
+                kFastArgumentLimit, false);
+}
+// Rounding the argument to a double moves atan by at most 3 units of its
+// result's last bit, and asin, up to |x| = 1/2, by at most 3 too: within
+// the margin with glibc's own unit.
+float stored_atan(Ext x) {
+  return stored([](double a) { return std::atan(a); }, &atan, x, DBL_MAX, true);
+}
+float stored_asin(Ext x) {
+  return stored([](double a) { return std::asin(a); }, &checked_asin, x, 0.5,
+                true);
+}
 
 }  // namespace section

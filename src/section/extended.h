@@ -70,6 +70,8 @@ class Ext {
   friend Ext checked_sqrt(Ext x);
   friend Ext checked_asin(Ext x);
   friend Ext apply(long double (*f)(long double), Ext x);
+  friend float stored(double (*fast)(double), Ext (*extended)(Ext), Ext x,
+                      double limit, bool rounded_argument);
 
  private:
   // The pending fault: an ArithmeticFault, or a domain error.
@@ -90,8 +92,10 @@ class Ext {
   // overflow of the result itself (finite operands give an infinite sum or
   // product only by overflow).
   static Ext combine(Ext a, Ext b, long double result) {
-    if (a.fault_ != kNoFault) [[unlikely]] return a;
-    if (b.fault_ != kNoFault) [[unlikely]] return b;
+    if (a.fault_ != kNoFault) [[unlikely]]
+      return a;
+    if (b.fault_ != kNoFault) [[unlikely]]
+      return b;
     if (result > kLargest || result < -kLargest) [[unlikely]] {
       return faulted(kOverflow);
     }
@@ -110,7 +114,8 @@ class Ext {
 // pending fault, if any; a value beyond the float range is an overflow
 // fault.  Underflow gives the nearest float (possibly 0) silently.
 inline float store(Ext v) {
-  if (v.fault_ != Ext::kNoFault) [[unlikely]] Ext::raise(v.fault_);
+  if (v.fault_ != Ext::kNoFault) [[unlikely]]
+    Ext::raise(v.fault_);
   const float f = static_cast<float>(v.v_);
   if (f > __FLT_MAX__ || f < -__FLT_MAX__) [[unlikely]] {
     raise_arithmetic_fault(ArithmeticFault::kOverflow);
@@ -125,6 +130,17 @@ Ext atan(Ext x);
 Ext sin(Ext x);
 Ext cos(Ext x);
 Ext tan(Ext x);
+
+// store(sin(x)), store(cos(x)), store(tan(x)), store(atan(x)),
+// store(checked_asin(x)): the same floats, found in double precision
+// wherever that result settles them (nearly always: for sin, cos and tan
+// when |x| <= 1.5 and x is exact in a double, for asin when |x| <= 1/2),
+// else at extended precision.
+float stored_sin(Ext x);
+float stored_cos(Ext x);
+float stored_tan(Ext x);
+float stored_atan(Ext x);
+float stored_asin(Ext x);
 
 // Single-precision constants shared by both deck computations.
 inline constexpr float kPi = 3.1415925f;  // bit pattern 40490FDA

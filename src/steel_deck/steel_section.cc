@@ -5,7 +5,6 @@
 
 namespace steel_deck {
 
-using section::checked_asin;
 using section::checked_sqrt;
 using section::Ext;
 using section::kPi;
@@ -30,16 +29,16 @@ SteelSectionResults compute_steel_section(const section::DeckProfile& p) {
   // ALPHA takes the run before it is rounded; BETA the stored one.
   const Ext run = (Ext(p.B1) - p.B2) / 2;
   s.C = store(run);
-  s.ALPHA = store(section::atan(run / p.H));
-  s.BETA = store(
-      checked_asin(Ext(p.t) / checked_sqrt(Ext(p.H) * p.H + Ext(s.C) * s.C)));
+  s.ALPHA = section::stored_atan(run / p.H);
+  s.BETA = section::stored_asin(Ext(p.t) /
+                                checked_sqrt(Ext(p.H) * p.H + Ext(s.C) * s.C));
   s.TH2 = store(Ext(kPi) / 2 - (Ext(s.ALPHA) + s.BETA));
   s.TH = store(Ext(s.TH2) / 2);
-  s.TANTH = store(section::tan(s.TH));
-  s.SINTH = store(section::sin(s.TH));
-  s.COSTH = store(section::cos(s.TH));
-  s.SINTH2 = store(section::sin(s.TH2));
-  s.COSTH2 = store(section::cos(s.TH2));
+  s.TANTH = section::stored_tan(s.TH);
+  s.SINTH = section::stored_sin(s.TH);
+  s.COSTH = section::stored_cos(s.TH);
+  s.SINTH2 = section::stored_sin(s.TH2);
+  s.COSTH2 = section::stored_cos(s.TH2);
   s.TH2DEG = store(degrees_per_radian() * s.TH2);
 
   s.FT = store((Ext(p.B0) - p.B1) / 2);

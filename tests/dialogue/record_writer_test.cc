@@ -68,8 +68,8 @@ TEST_F(RecordWriterTest, FirstOutputIsTheScreenClearAlone) {
 }
 
 TEST_F(RecordWriterTest, TrailingBlanksOfARecordAreDropped) {
-  constexpr Element kLayout[] = {lit(" "), nX(2), lit("A"), nX(5), kSlash,
-                                 lit(" "), nX(3)};
+  constexpr Element kLayout[] = {lit(" "), nX(2),    lit("A"), nX(5),
+                                 kSlash,   lit(" "), nX(3)};
   write_layout(unit_, kLayout);
   // The second record holds only its carriage control.
   EXPECT_EQ(take(), "  A\r\n");
@@ -87,10 +87,10 @@ TEST_F(RecordWriterTest, ThreeEmptyRecordsAfterTheLastLine) {
 }
 
 TEST_F(RecordWriterTest, FieldsAreRightAlignedOrCut) {
-  constexpr Element kLayout[] = {lit(" "), lit("["), Aw(6), lit("]["), Aw(3),
-                                 lit("]["), Fw(6, 2), lit("]")};
-  write_layout(unit_, kLayout, {std::string_view("ab"),
-                                std::string_view("abcdef"), 0.125f});
+  constexpr Element kLayout[] = {lit(" "), lit("["),  Aw(6),    lit("]["),
+                                 Aw(3),    lit("]["), Fw(6, 2), lit("]")};
+  write_layout(unit_, kLayout,
+               {std::string_view("ab"), std::string_view("abcdef"), 0.125f});
   EXPECT_EQ(take(), "[    ab][abc][   .13]");
 }
 
@@ -154,8 +154,8 @@ TEST_F(RecordWriterTest, ListRecordsHoldAtMost79Bytes) {
   EXPECT_EQ(take(), "\r\n" + a + c + "\r\n");
   const std::string long_string(100, 'z');
   write_strings(unit_, {long_string});
-  EXPECT_EQ(take(), "\r\n" + std::string(79, 'z') + "\r\n" +
-                        std::string(21, 'z'));
+  EXPECT_EQ(take(),
+            "\r\n" + std::string(79, 'z') + "\r\n" + std::string(21, 'z'));
 }
 
 TEST_F(RecordWriterTest, LongRecordGoesOutIn132BytePieces) {
@@ -172,9 +172,12 @@ TEST_F(RecordWriterTest, LongRecordGoesOutIn132BytePieces) {
 }
 
 TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
-  const FieldValue report_values[] = {
-      30.8241f, -28.0525f, std::string_view("SD-75"), 123456.0f,
-      std::string_view("ABCDEFG"), 0.5f};
+  const FieldValue report_values[] = {30.8241f,
+                                      -28.0525f,
+                                      std::string_view("SD-75"),
+                                      123456.0f,
+                                      std::string_view("ABCDEFG"),
+                                      0.5f};
   struct Case {
     Layout layout;
     std::span<const FieldValue> values;
@@ -186,8 +189,8 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
                         {kFieldFirst, report_values}};
   // The compiled form is written into held output: a roomy buffer, one that
   // must be passed on first, and one the layout does not fit at all.
-  for (const std::size_t held : {std::size_t{4096}, std::size_t{150},
-                                 std::size_t{20}}) {
+  for (const std::size_t held :
+       {std::size_t{4096}, std::size_t{150}, std::size_t{20}}) {
     for (const Case& c : cases) {
       for (const bool open : {false, true}) {
         for (const bool continued : {false, true}) {
@@ -198,8 +201,7 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
           compiled.hold_output(buffer);
           compiled.line_open = interpreted.line_open = open;
           compiled.line_continued = interpreted.line_continued = continued;
-          const std::vector<Element> on_stack(c.layout.begin(),
-                                              c.layout.end());
+          const std::vector<Element> on_stack(c.layout.begin(), c.layout.end());
           // Written twice: the second write uses the compiled form kept from
           // the first.
           for (int round = 0; round < 2; ++round) {

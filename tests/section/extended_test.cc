@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace section {
 namespace {
@@ -21,7 +24,9 @@ void throw_domain(const char* function) { throw Fault{function}; }
 
 class ExtendedTest : public ::testing::Test {
  protected:
-  void SetUp() override { set_fault_handlers(&throw_arithmetic, &throw_domain); }
+  void SetUp() override {
+    set_fault_handlers(&throw_arithmetic, &throw_domain);
+  }
   void TearDown() override { set_fault_handlers(nullptr, nullptr); }
 
   template <typename F>
@@ -41,7 +46,8 @@ TEST_F(ExtendedTest, TrappedConditions) {
   EXPECT_EQ(fault_of([&] { return store(Ext(zero) / zero); }), "invalid");
   EXPECT_EQ(fault_of([&] { return store(Ext(big) * 2); }), "overflow");
   EXPECT_EQ(fault_of([&] { return store(checked_sqrt(Ext(-one))); }), "sqrt");
-  EXPECT_EQ(fault_of([&] { return store(checked_asin(Ext(1.0000001f))); }), "asin");
+  EXPECT_EQ(fault_of([&] { return store(checked_asin(Ext(1.0000001f))); }),
+            "asin");
 }
 
 TEST_F(ExtendedTest, BoundariesPassSilently) {
@@ -69,6 +75,60 @@ TEST_F(ExtendedTest, FormulasCarryExtendedPrecision) {
   const float one = 1, small = 0x1p-30f;
   EXPECT_EQ(store(Ext(one) + small - one), small);
   EXPECT_EQ(store(Ext(kPi)), 3.14159250259399414f);
+}
+
+TEST_F(ExtendedTest, StoredFunctionsEqualTheExtendedOnes) {
+  struct Function {
+    const char* name;
+    float (*stored)(Ext);
+    Ext (*extended)(Ext);
+    long double domain;  // the largest |x| it takes
+  };
+  const Function functions[] = {{"sin", &stored_sin, &sin, 1e9L},
+                                {"cos", &stored_cos, &cos, 1e9L},
+                                {"tan", &stored_tan, &tan, 1e9L},
+                                {"atan", &stored_atan, &atan, 1e9L},
+                                {"asin", &stored_asin, &checked_asin, 1}};
+  // The angles of profiles, the edges of the double-precision range, and
+  // arguments beyond it or not exact in a double.
+  std::vector<Ext> arguments = {Ext(0),
+                                Ext(FLT_MIN),
+                                Ext(-FLT_MIN),
+                                Ext(1.5f),
+                                Ext(std::nextafter(1.5f, 2.0f)),
+                                Ext(kPi) / 2,
+                                Ext(kPi),
+                                Ext(3.0f),
+                                Ext(1.0f) / 3,
+                                Ext(-0.75f)};
+  std::mt19937 random(20261221);
+  std::uniform_real_distribution<float> angle(-1.6f, 1.6f);
+  for (int i = 0; i < 300000; ++i) {
+    const float a = angle(random);
+    arguments.push_back(Ext(a));
+    arguments.push_back(Ext(a) * 2);
+    arguments.push_back(Ext(a) / 3);  // not exact in a double
+  }
+  for (const Function& f : functions) {
+    int differences = 0;
+    for (const Ext& x : arguments) {
+      if (x.value() > f.domain || x.value() < -f.domain) continue;
+      if (f.stored(x) != store(f.extended(x))) ++differences;
+    }
+    EXPECT_EQ(differences, 0) << f.name;
+  }
+}
+
+TEST_F(ExtendedTest, StoredFunctionsRaiseTheArgumentsFault) {
+  const float zero = 0, one = 1;
+  EXPECT_EQ(fault_of([&] { return stored_sin(Ext(one) / zero); }),
+            "divide by 0");
+  EXPECT_EQ(fault_of([&] { return stored_cos(Ext(zero) / zero); }), "invalid");
+  EXPECT_EQ(fault_of([&] { return stored_tan(checked_sqrt(-Ext(one))); }),
+            "sqrt");
+  EXPECT_EQ(fault_of([&] { return stored_atan(Ext(one) / zero); }),
+            "divide by 0");
+  EXPECT_EQ(fault_of([&] { return stored_asin(Ext(1.0000001f)); }), "asin");
 }
 
 }  // namespace
