@@ -347,7 +347,7 @@ bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
   if (total > 0) {
     char* const to = unit.reserve(total);
     if (to == nullptr) return false;
-    std::memcpy(to, advance.data(), advance.size());
+    if (!advance.empty()) std::memcpy(to, advance.data(), advance.size());
     char* const block = to + advance.size();
     std::memcpy(block, template_bytes + layout.bytes, layout.size);
     const Hole* hole = template_holes + layout.holes;

@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -69,7 +68,9 @@ void throw_refusal(IoCode code, Statement, const char* unit) {
 
 TEST(HeldOutputTest, RefusalAtTheFlushIsReportedOnce) {
   class FullDisk : public ByteSink {
-    WriteStatus write(std::string_view) override { return WriteStatus::kNoSpace; }
+    WriteStatus write(std::string_view) override {
+      return WriteStatus::kNoSpace;
+    }
   } disk;
   char held[64];
   OutputUnit console(disk, "CON");
@@ -120,6 +121,48 @@ TEST(HeldOutputTest, OutputIsPassedOnBeforeEveryRead) {
   unit.emit("prompt 2: ");
   ASSERT_EQ(input.fetch_line(), IoCode::kNone);
   EXPECT_EQ(screen.bytes(), "prompt 1: prompt 2: ");
+}
+
+TEST(HeldOutputTest, ARegularFileIsReadWithoutPassingOutputOn) {
+  // Reading a file never waits, so nothing need be shown first.
+  CountingSink screen;
+  char held[64];
+  OutputUnit unit(screen, "CON");
+  unit.hold_output(held);
+  ScriptSource source = ScriptSource::file("1\n2\n");
+  InputBuffer input(source, InputKind::kFile);
+  input.call_before_reading(&flush_held_output);
+  unit.emit("prompt 1: ");
+  ASSERT_EQ(input.fetch_line(), IoCode::kNone);
+  EXPECT_EQ(screen.bytes(), "");
+  flush_held_output();
+  EXPECT_EQ(screen.bytes(), "prompt 1: ");
+}
+
+// A sink whose bytes nobody sees together with another's.
+class ApartSink : public CountingSink {
+ public:
+  bool seen_apart() const override { return true; }
+};
+
+TEST(HeldOutputTest, ASinkSeenApartKeepsItsBytesWhileTheOtherUnitWrites) {
+  CountingSink screen;
+  ApartSink paper;
+  char screen_held[64], paper_held[64];
+  OutputUnit console(screen, "CON"), printer(paper, "PRN");
+  console.hold_output(screen_held);
+  printer.hold_output(paper_held);
+  for (int i = 0; i < 3; ++i) {
+    console.emit("c");
+    printer.emit("p");
+  }
+  EXPECT_EQ(screen.writes + paper.writes, 0);
+  // Every unit's bytes are passed on, each in one request.
+  flush_held_output();
+  EXPECT_EQ(screen.bytes(), "ccc");
+  EXPECT_EQ(paper.bytes(), "ppp");
+  EXPECT_EQ(screen.writes, 1);
+  EXPECT_EQ(paper.writes, 1);
 }
 
 TEST(HeldOutputTest, StandardErrorFollowsTheHeldOutput) {

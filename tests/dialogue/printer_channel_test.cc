@@ -1,22 +1,23 @@
 #include "dialogue/printer_channel.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dialogue/answer_field.h"
 #include "dialogue/io_failure.h"
 #include "dialogue/record_writer.h"
-#include "dialogue/session.h"
 #include "dialogue/script_source.h"
+#include "dialogue/session.h"
 
 namespace dialogue {
 namespace {
@@ -87,6 +88,38 @@ TEST_F(PrinterChannelTest, CommandGetsTheBytesAndIsWaitedFor) {
   printer.sink().close();  // returns once the command has ended
   EXPECT_EQ(read_file(path), "\r\n\f\b \r  REPORT\r\n");
   EXPECT_EQ(notices_.bytes(), "");
+}
+
+TEST_F(PrinterChannelTest, OnlyAFileOfItsOwnIsSeenApartFromTheScreen) {
+  const std::string own = dir_ + "/own", shared = dir_ + "/shared";
+  // Standard output goes to `shared` while the printers are opened.
+  const int saved_stdout = dup(STDOUT_FILENO);
+  ASSERT_GE(saved_stdout, 0);
+  const int shared_fd = open(shared.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(shared_fd, 0);
+  ASSERT_EQ(dup2(shared_fd, STDOUT_FILENO), STDOUT_FILENO);
+  struct Case {
+    std::string setting;
+    bool apart;
+  };
+  const Case cases[] = {{own, true},
+                        {shared, false},
+                        {"/dev/null", false},
+                        {"|cat > /dev/null", false}};
+  std::vector<bool> seen;
+  for (const Case& c : cases) {
+    PrinterSink sink(c.setting, notices_);
+    EXPECT_FALSE(sink.seen_apart());  // not yet open
+    sink.prepare_write();
+    seen.push_back(sink.seen_apart());
+    sink.close();
+  }
+  dup2(saved_stdout, STDOUT_FILENO);
+  close(saved_stdout);
+  close(shared_fd);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i], cases[i].apart) << cases[i].setting;
+  }
 }
 
 TEST_F(PrinterChannelTest, PrinterNotReady) {
