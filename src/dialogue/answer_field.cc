@@ -177,7 +177,8 @@ IoCode convert_real(std::string_view text, int decimals, float& value) {
     for (int k = 0; k < kept; ++k) {
       whole = whole * 10 + static_cast<std::uint64_t>(digits[k] - '0');
     }
-    const long double ten_power = kPowersOfTen[power < 0 ? -power : power];
+    const long double ten_power =
+        kPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
     const long double extended =
         power < 0 ? static_cast<long double>(whole) / ten_power
                   : static_cast<long double>(whole) * ten_power;

@@ -82,10 +82,9 @@ std::uint64_t round_scaled(double magnitude, int j) {
 // "00" to "99": two digits a step.
 constexpr auto kDigitPairs = [] {
   std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] =
-        static_cast<char>('0' + i % 10);
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
   return pairs;
 }();
@@ -127,6 +126,13 @@ void blank_short(char* to, std::size_t n) {
   } else {
     for (std::size_t i = 0; i < n; ++i) to[i] = ' ';
   }
+}
+
+// The bytes of the text: the sign, the integer digits, the point, the
+// decimals.
+std::size_t text_length(bool minus, int whole_digits, int d) {
+  return (minus ? 1U : 0U) + static_cast<std::size_t>(whole_digits) + 1 +
+         static_cast<std::size_t>(d);
 }
 
 // The number of decimal digits of n > 0.
@@ -232,7 +238,7 @@ std::size_t format_small(float v, int d, std::size_t width,
     const int digits =
         8 - std::countr_zero(all ^ 0x3030303030303030U) / 8;  // 0 for 0
     const int whole_digits = digits > d ? digits - d : (d == 0 ? 1 : 0);
-    const auto len = static_cast<std::size_t>(minus + whole_digits + 1 + d);
+    const auto len = text_length(minus, whole_digits, d);
     if (len <= 8 && len <= width) {
       const std::uint64_t text =
           short_text(all, d, 7 - d - whole_digits, minus);
@@ -247,7 +253,7 @@ std::size_t format_small(float v, int d, std::size_t width,
   }
   const int digits = units == 0 ? 1 : digit_count(units);
   const int whole_digits = digits > d ? digits - d : (d == 0 ? 1 : 0);
-  const auto len = static_cast<std::size_t>(minus + whole_digits + 1 + d);
+  const auto len = text_length(minus, whole_digits, d);
   if (len > width) {
     std::fill_n(field, width, '*');
     return width;
