@@ -1,6 +1,8 @@
 #include "dialogue/output_unit.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "dialogue/io_failure.h"
 
@@ -19,9 +21,8 @@ OutputUnit* holding_units[kMaxHoldingUnits] = {};
 
 OutputUnit::~OutputUnit() {
   if (holder == this) holder = nullptr;
-  for (OutputUnit*& unit : holding_units) {
-    if (unit == this) unit = nullptr;
-  }
+  std::replace(std::begin(holding_units), std::end(holding_units), this,
+               static_cast<OutputUnit*>(nullptr));
 }
 
 void OutputUnit::hold_output(std::span<char> buffer) {
