@@ -135,6 +135,13 @@ std::size_t text_length(bool minus, int whole_digits, int d) {
          static_cast<std::size_t>(d);
 }
 
+// The integer digits a text shows of a value with `digits` digits in units
+// of 10^-d: none before the point, but the lone '0' of a zero with no
+// decimals.
+int integer_digits(int digits, int d) {
+  return digits > d ? digits - d : (d == 0 ? 1 : 0);
+}
+
 // The number of decimal digits of n > 0.
 int digit_count(std::uint64_t n) {
   // bit_width * 1233 / 4096 is floor(log10(2^bit_width)), at most one low.
@@ -237,7 +244,7 @@ std::size_t format_small(float v, int d, std::size_t width,
     const std::uint64_t all = eight_digits(units);
     const int digits =
         8 - std::countr_zero(all ^ 0x3030303030303030U) / 8;  // 0 for 0
-    const int whole_digits = digits > d ? digits - d : (d == 0 ? 1 : 0);
+    const int whole_digits = integer_digits(digits, d);
     const auto len = text_length(minus, whole_digits, d);
     if (len <= 8 && len <= width) {
       const std::uint64_t text =
@@ -252,7 +259,7 @@ std::size_t format_small(float v, int d, std::size_t width,
     }
   }
   const int digits = units == 0 ? 1 : digit_count(units);
-  const int whole_digits = digits > d ? digits - d : (d == 0 ? 1 : 0);
+  const int whole_digits = integer_digits(digits, d);
   const auto len = text_length(minus, whole_digits, d);
   if (len > width) {
     std::fill_n(field, width, '*');
