@@ -30,6 +30,9 @@ class ByteSink {
   // The bytes reach a destination of their own (a regular file no other
   // sink writes), where nobody sees them in order with another sink's.
   virtual bool seen_apart() const { return false; }
+  // prepare_write() never has anything to do and seen_apart() never
+  // changes: the sink needs no asking before each write.
+  virtual bool always_ready() const { return false; }
 };
 
 // Calls `before` ahead of every write to the target: the
@@ -54,6 +57,7 @@ class FdSink : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
   WriteStatus write(std::string_view bytes) override;
+  bool always_ready() const override { return true; }
 
  private:
   int fd_;

@@ -64,9 +64,11 @@ void OutputUnit::commit(std::size_t n) {
 }
 
 void OutputUnit::make_room(std::size_t n) {
-  check(sink_->prepare_write());
-  // Known once the sink is open.
-  apart_ = sink_->seen_apart();
+  if (!always_ready_) {
+    check(sink_->prepare_write());
+    // Known once the sink is open.
+    apart_ = sink_->seen_apart();
+  }
   if (!apart_ && holder != nullptr && holder != this) holder->flush();
   if (n > held_.size() - held_size_) flush();
 }

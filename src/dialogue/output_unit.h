@@ -16,7 +16,11 @@ inline constexpr std::size_t kRecordBufferSize = 132;  // bytes, with the CC
 class OutputUnit {
  public:
   // `name` is the unit's name in failure reports: "CON" or "PRN".
-  OutputUnit(ByteSink& sink, const char* name) : sink_(&sink), name_(name) {}
+  OutputUnit(ByteSink& sink, const char* name)
+      : sink_(&sink),
+        name_(name),
+        always_ready_(sink.always_ready()),
+        apart_(always_ready_ && sink.seen_apart()) {}
   OutputUnit(const OutputUnit&) = delete;
   OutputUnit& operator=(const OutputUnit&) = delete;
   ~OutputUnit();
@@ -68,7 +72,8 @@ class OutputUnit {
   std::span<char> held_;
   std::size_t held_size_ = 0;
   bool flushing_ = false;
-  bool apart_ = false;  // the sink is seen apart from the other units'
+  const bool always_ready_;  // the sink needs no asking before a write
+  bool apart_;               // the sink is seen apart from the other units'
 };
 
 // Passes on the held bytes of every unit.  Of the units whose output can be

@@ -315,9 +315,10 @@ bool compile(Layout layout, CompiledLayout& out) {
   return block.finish(ok);
 }
 
-// The compiled form of a layout in static storage, or null.
+// The compiled form of a layout in static storage, or null.  (A layout
+// built at run time never lies where a static one does, so only a layout
+// met for the first time needs its storage checked.)
 const CompiledLayout* compiled_form(Layout layout) {
-  if (!in_static_storage(layout.data())) return nullptr;
   const std::size_t start =
       (reinterpret_cast<std::uintptr_t>(layout.data()) >> 4) % kCompiledLayouts;
   for (std::size_t probe = 0; probe < kCompiledLayouts; ++probe) {
@@ -326,6 +327,7 @@ const CompiledLayout* compiled_form(Layout layout) {
       return slot.usable ? &slot : nullptr;
     }
     if (slot.elements == nullptr) {
+      if (!in_static_storage(layout.data())) return nullptr;
       slot.elements = layout.data();
       slot.count = layout.size();
       slot.usable = compile(layout, slot);
@@ -339,16 +341,23 @@ const CompiledLayout* compiled_form(Layout layout) {
 // nothing written, when the unit has no room for it.
 bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
                     std::span<const FieldValue> values) {
-  // The first record's carriage control is text on a continued line.
-  const std::string_view advance =
-      unit.line_continued ? std::string_view(&layout.first_control, 1)
-                          : advance_for(layout.first_control, unit.line_open);
-  const std::size_t total = advance.size() + layout.size;
+  // The first record's carriage control is text on a continued line.  The
+  // advance is copied as eight bytes when the block covers the excess.
+  std::uint64_t advance = static_cast<unsigned char>(layout.first_control);
+  std::size_t advance_size = 1;
+  if (!unit.line_continued) {
+    const std::string_view text =
+        advance_for(layout.first_control, unit.line_open);
+    std::memcpy(&advance, text.data(), sizeof advance);
+    advance_size = text.size();
+  }
+  const std::size_t total = advance_size + layout.size;
   if (total > 0) {
     char* const to = unit.reserve(total);
     if (to == nullptr) return false;
-    if (!advance.empty()) std::memcpy(to, advance.data(), advance.size());
-    char* const block = to + advance.size();
+    std::memcpy(to, &advance,
+                total >= sizeof advance ? sizeof advance : advance_size);
+    char* const block = to + advance_size;
     std::memcpy(block, template_bytes + layout.bytes, layout.size);
     const Hole* hole = template_holes + layout.holes;
     for (std::size_t h = 0; h < layout.hole_count; ++h, ++hole) {
@@ -370,15 +379,27 @@ bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
 }  // namespace
 
 std::string_view advance_for(char carriage_control, bool line_open) {
+  // Each advance lies in eight bytes of storage, so that it can be copied as
+  // eight.
+  struct Advance {
+    char bytes[8];
+    std::size_t size;
+    constexpr std::string_view text() const { return {bytes, size}; }
+  };
+  static constexpr Advance kNewPage{"\r\n\f\b \r", 6};
+  static constexpr Advance kSkipLine{"\r\n\r\n", 4};
+  static constexpr Advance kNewLine{"\r\n", 2};
+  static constexpr Advance kOverprint{"\r", 1};
+  static constexpr Advance kNone{"", 0};
   switch (carriage_control) {
     case '1':
-      return "\r\n\f\b \r";
+      return kNewPage.text();
     case '0':
-      return line_open ? "\r\n\r\n" : "\r\n";
+      return (line_open ? kSkipLine : kNewLine).text();
     case '+':
-      return "\r";
+      return kOverprint.text();
     default:
-      return line_open ? kLineEnd : std::string_view();
+      return (line_open ? kNewLine : kNone).text();
   }
 }
 

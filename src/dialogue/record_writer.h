@@ -23,8 +23,8 @@ enum class ElementKind { kLiteral, kBlanks, kFixed, kText, kBreak, kKeepLine };
 // One element of a layout.
 struct Element {
   ElementKind kind;
-  int width = 0;     // nX: the blank count; Fw.d and Aw: w
-  int decimals = 0;  // Fw.d: d
+  int width = 0;            // nX: the blank count; Fw.d and Aw: w
+  int decimals = 0;         // Fw.d: d
   std::string_view text{};  // literal bytes
 };
 
@@ -80,7 +80,8 @@ void close_unit(OutputUnit& unit);
 // first if the line is open, then the text and CR LF; the line state stays.
 void write_notice(OutputUnit& unit, std::string_view text);
 
-// The advance written before a record with this carriage control.
+// The advance written before a record with this carriage control.  Its
+// bytes lie in at least eight bytes of storage.
 std::string_view advance_for(char carriage_control, bool line_open);
 
 }  // namespace dialogue

@@ -16,6 +16,8 @@
 #ifndef DECKPROP_SECTION_EXTENDED_H_
 #define DECKPROP_SECTION_EXTENDED_H_
 
+#include <cmath>
+
 namespace section {
 
 // The three trapped floating-point conditions.
@@ -96,7 +98,7 @@ class Ext {
       return a;
     if (b.fault_ != kNoFault) [[unlikely]]
       return b;
-    if (result > kLargest || result < -kLargest) [[unlikely]] {
+    if (std::fabs(result) > kLargest) [[unlikely]] {
       return faulted(kOverflow);
     }
     return Ext(result);
@@ -117,7 +119,7 @@ inline float store(Ext v) {
   if (v.fault_ != Ext::kNoFault) [[unlikely]]
     Ext::raise(v.fault_);
   const float f = static_cast<float>(v.v_);
-  if (f > __FLT_MAX__ || f < -__FLT_MAX__) [[unlikely]] {
+  if (std::fabs(f) > __FLT_MAX__) [[unlikely]] {
     raise_arithmetic_fault(ArithmeticFault::kOverflow);
   }
   return f;

@@ -50,6 +50,20 @@ TEST_F(ExtendedTest, TrappedConditions) {
             "asin");
 }
 
+TEST_F(ExtendedTest, ExtendedOverflowOfEitherSignIsTrappedWhereItHappens) {
+  // 130 factors of FLT_MAX pass 10^4932; the product times 0 would store a
+  // NaN if the overflow were not caught at its multiplication.
+  const float big = FLT_MAX, zero = 0;
+  for (const float sign : {1.0f, -1.0f}) {
+    EXPECT_EQ(fault_of([&] {
+                Ext x = Ext(sign * big);
+                for (int i = 0; i < 130; ++i) x = x * big;
+                return store(x * zero);
+              }),
+              "overflow");
+  }
+}
+
 TEST_F(ExtendedTest, BoundariesPassSilently) {
   const float one = 1, tiny = FLT_MIN;
   EXPECT_EQ(fault_of([&] { return store(checked_asin(Ext(one))); }), "none");
