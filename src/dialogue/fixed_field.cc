@@ -243,7 +243,7 @@ std::size_t format_small(float v, int d, std::size_t width,
     // The digits of units and, from their leading zeros, their count.
     const std::uint64_t all = eight_digits(units);
     const int digits =
-        8 - std::countr_zero(all ^ 0x3030303030303030U) / 8;  // 0 for 0
+        8 - (std::countr_zero(all ^ 0x3030303030303030U) >> 3);  // 0 for 0
     const int whole_digits = integer_digits(digits, d);
     const auto len = text_length(minus, whole_digits, d);
     if (len <= 8 && len <= width) {
