@@ -49,8 +49,11 @@ void Ext::raise(Fault fault) {
 
 Ext checked_sqrt(Ext x) {
   if (x.fault_ != Ext::kNoFault) return x;
-  if (x.v_ < 0) return Ext::faulted(Ext::kSqrtDomain);
-  return Ext(sqrtl(x.v_));
+  if (x.v_ < 0) {
+    return Ext::faulted(Ext::overflowed(x.v_) ? Ext::kOverflow
+                                              : Ext::kSqrtDomain);
+  }
+  return Ext(sqrtl(x.v_));  // an infinity or NaN stays one
 }
 
 namespace {
@@ -92,6 +95,7 @@ long double x87_atan(long double x) { return x87_atan2(x, 1.0L); }
 
 Ext checked_asin(Ext x) {
   if (x.fault_ != Ext::kNoFault) return x;
+  if (Ext::overflowed(x.v_)) return Ext::faulted(Ext::kOverflow);
   const long double m = fabsl(x.v_);
   const long double cos_squared = (1 - m) * (1 + m);
   if (cos_squared < 0) return Ext::faulted(Ext::kAsinDomain);
@@ -100,6 +104,8 @@ Ext checked_asin(Ext x) {
 
 Ext apply(long double (*f)(long double), Ext x) {
   if (x.fault_ != Ext::kNoFault) return x;
+  // atan would make a finite value of it.
+  if (Ext::overflowed(x.v_)) return Ext::faulted(Ext::kOverflow);
   return Ext(f(x.v_));
 }
 
@@ -140,7 +146,9 @@ bool settles_float(double r) {
 
 float stored(double (*fast)(double), Ext (*extended)(Ext), Ext x, double limit,
              bool rounded_argument) {
-  if (x.fault_ != Ext::kNoFault) return store(x);  // raises it
+  if (x.fault_ != Ext::kNoFault || Ext::overflowed(x.v_)) {
+    return store(x);  // raises it
+  }
   const double argument = static_cast<double>(x.v_);
   if ((rounded_argument || static_cast<long double>(argument) == x.v_) &&
       std::fabs(argument) <= limit) {

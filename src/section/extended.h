@@ -9,10 +9,10 @@
 //   s.A0 = store(Ext(s.LH) * p.t * 0.02f);  // constants are float values
 //
 // A double constant does not convert to Ext, so 0.02 (instead of 0.02f)
-// does not compile.  No infinity or NaN is ever produced or stored: a
-// division by zero, an invalid operation (0/0), a result too large for a
-// float, and sqrt or asin outside their domain call the installed fault
-// handler when the formula is stored.
+// does not compile.  No infinity or NaN is ever stored: a division by zero,
+// an invalid operation (0/0), a result too large for the extended range or
+// for a float, and sqrt or asin outside their domain call the installed
+// fault handler when the formula is stored.
 #ifndef DECKPROP_SECTION_EXTENDED_H_
 #define DECKPROP_SECTION_EXTENDED_H_
 
@@ -45,6 +45,12 @@ void set_fault_handlers(ArithmeticFaultHandler arithmetic,
 // with the value, the leftmost operand's first, and store() raises it.  The
 // fault reported is thus the first in the formula's left-to-right order, and
 // it is reported before the formula's value is stored or printed.
+//
+// An extended overflow travels as the value itself: finite operands give an
+// infinity only by overflow, every later operation keeps it non-finite but
+// a division by it (caught there), and an operand that is not finite counts
+// as an overflow pending in its place of the order.  So + - * need no test
+// of their own.
 class Ext {
  public:
   // cppcheck-suppress noExplicitConstructor
@@ -61,10 +67,18 @@ class Ext {
   friend Ext operator-(Ext a, Ext b) { return combine(a, b, a.v_ - b.v_); }
   friend Ext operator*(Ext a, Ext b) { return combine(a, b, a.v_ * b.v_); }
   friend Ext operator/(Ext a, Ext b) {
-    if (a.fault_ != kNoFault) return a;
-    if (b.fault_ != kNoFault) return b;
-    if (b.v_ == 0) return faulted(a.v_ == 0 ? kInvalid : kDivideByZero);
-    return combine(a, b, a.v_ / b.v_);
+    if (a.fault_ != kNoFault) [[unlikely]]
+      return a;
+    if (b.fault_ != kNoFault) [[unlikely]]
+      return after(a, b);
+    // A divisor that overflowed would give 0, hiding it.
+    if (overflowed(b.v_)) [[unlikely]]
+      return faulted(kOverflow);
+    if (b.v_ == 0) [[unlikely]] {
+      if (overflowed(a.v_)) return faulted(kOverflow);
+      return faulted(a.v_ == 0 ? kInvalid : kDivideByZero);
+    }
+    return Ext(a.v_ / b.v_);
   }
   friend Ext operator-(Ext a) { return a.fault_ != kNoFault ? a : Ext(-a.v_); }
 
@@ -90,17 +104,21 @@ class Ext {
     e.fault_ = fault;
     return e;
   }
-  // The result of an operation: an operand's pending fault first, then an
-  // overflow of the result itself (finite operands give an infinite sum or
-  // product only by overflow).
+  // An infinity or a NaN: an overflow, at this step or before.
+  static constexpr bool overflowed(long double v) {
+    return !(std::fabs(v) <= kLargest);
+  }
+  // b's pending fault, unless a's overflow came before it.
+  static Ext after(Ext a, Ext b) {
+    return overflowed(a.v_) ? faulted(kOverflow) : b;
+  }
+  // The result of + - *: an operand's pending fault first; an overflow, of
+  // an operand or of the result, stays in the value.
   static Ext combine(Ext a, Ext b, long double result) {
     if (a.fault_ != kNoFault) [[unlikely]]
       return a;
     if (b.fault_ != kNoFault) [[unlikely]]
-      return b;
-    if (std::fabs(result) > kLargest) [[unlikely]] {
-      return faulted(kOverflow);
-    }
+      return after(a, b);
     return Ext(result);
   }
   // Raises the pending fault.
@@ -119,7 +137,8 @@ inline float store(Ext v) {
   if (v.fault_ != Ext::kNoFault) [[unlikely]]
     Ext::raise(v.fault_);
   const float f = static_cast<float>(v.v_);
-  if (std::fabs(f) > __FLT_MAX__) [[unlikely]] {
+  // Beyond the float range, or an extended overflow (an infinity or NaN).
+  if (!(std::fabs(f) <= __FLT_MAX__)) [[unlikely]] {
     raise_arithmetic_fault(ArithmeticFault::kOverflow);
   }
   return f;

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,17 +51,49 @@ TEST_F(ExtendedTest, TrappedConditions) {
             "asin");
 }
 
-TEST_F(ExtendedTest, ExtendedOverflowOfEitherSignIsTrappedWhereItHappens) {
-  // 130 factors of FLT_MAX pass 10^4932; the product times 0 would store a
-  // NaN if the overflow were not caught at its multiplication.
-  const float big = FLT_MAX, zero = 0;
-  for (const float sign : {1.0f, -1.0f}) {
-    EXPECT_EQ(fault_of([&] {
-                Ext x = Ext(sign * big);
-                for (int i = 0; i < 130; ++i) x = x * big;
-                return store(x * zero);
-              }),
-              "overflow");
+// A value past the extended range: 130 factors of FLT_MAX pass 10^4932.
+Ext beyond_range(float sign) {
+  Ext x = Ext(sign * FLT_MAX);
+  for (int i = 0; i < 130; ++i) x = x * FLT_MAX;
+  return x;
+}
+
+TEST_F(ExtendedTest, AnExtendedOverflowIsReportedInItsPlaceInTheOrder) {
+  const float zero = 0, one = 1;
+  const Ext huge = beyond_range(1), minus_huge = beyond_range(-1);
+  struct Case {
+    const char* formula;
+    std::function<float()> run;
+    const char* fault;
+  };
+  const Case cases[] = {
+      // Operations that would turn the overflow into a NaN or a finite value.
+      {"huge * 0", [&] { return store(huge * zero); }, "overflow"},
+      {"-huge * 0", [&] { return store(minus_huge * zero); }, "overflow"},
+      {"huge - huge", [&] { return store(huge - huge); }, "overflow"},
+      {"1 / huge", [&] { return store(Ext(one) / huge); }, "overflow"},
+      {"1 / -huge", [&] { return store(Ext(one) / minus_huge); }, "overflow"},
+      {"atan(huge)", [&] { return stored_atan(huge); }, "overflow"},
+      {"sin(huge)", [&] { return stored_sin(huge); }, "overflow"},
+      {"atan(huge) direct", [&] { return store(atan(huge)); }, "overflow"},
+      // The overflow before a later operation's own fault, and after an
+      // earlier one's.
+      {"huge / 0", [&] { return store(huge / zero); }, "overflow"},
+      {"huge + 1 / 0", [&] { return store(huge + Ext(one) / zero); },
+       "overflow"},
+      {"1 / 0 + huge", [&] { return store(Ext(one) / zero + huge); },
+       "divide by 0"},
+      {"0 / 0 * huge", [&] { return store(Ext(zero) / zero * huge); },
+       "invalid"},
+      {"sqrt(-huge)", [&] { return store(checked_sqrt(minus_huge)); },
+       "overflow"},
+      {"sqrt(huge)", [&] { return store(checked_sqrt(huge)); }, "overflow"},
+      {"asin(huge)", [&] { return stored_asin(huge); }, "overflow"},
+      {"asin(-huge) direct", [&] { return store(checked_asin(minus_huge)); },
+       "overflow"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fault_of(c.run), c.fault) << c.formula;
   }
 }
 
