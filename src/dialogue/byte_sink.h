@@ -30,9 +30,10 @@ class ByteSink {
   // The bytes reach a destination of their own (a regular file no other
   // sink writes), where nobody sees them in order with another sink's.
   virtual bool seen_apart() const { return false; }
-  // prepare_write() never has anything to do and seen_apart() never
-  // changes: the sink needs no asking before each write.
-  virtual bool always_ready() const { return false; }
+  // prepare_write() has nothing left to do, and until the sink is reset
+  // (a printer's next report) it stays so and seen_apart() keeps its answer:
+  // the sink needs no asking before each write.
+  virtual bool prepared() const { return true; }
 };
 
 // Calls `before` ahead of every write to the target: the
@@ -57,7 +58,6 @@ class FdSink : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
   WriteStatus write(std::string_view bytes) override;
-  bool always_ready() const override { return true; }
 
  private:
   int fd_;

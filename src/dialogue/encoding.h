@@ -61,7 +61,7 @@ class Utf8Sink : public ByteSink {
   WriteStatus write(std::string_view bytes) override;
   WriteStatus prepare_write() override { return target_->prepare_write(); }
   bool seen_apart() const override { return target_->seen_apart(); }
-  bool always_ready() const override { return target_->always_ready(); }
+  bool prepared() const override { return target_->prepared(); }
 
  private:
   ByteSink* target_;

@@ -9,10 +9,6 @@
 namespace dialogue {
 namespace {
 
-// Of the units whose sinks are not seen apart, the one whose held bytes have
-// not been passed on yet.
-OutputUnit* holder = nullptr;
-
 // Every unit that holds its output (the program has two).
 constexpr std::size_t kMaxHoldingUnits = 8;
 OutputUnit* holding_units[kMaxHoldingUnits] = {};
@@ -20,7 +16,7 @@ OutputUnit* holding_units[kMaxHoldingUnits] = {};
 }  // namespace
 
 OutputUnit::~OutputUnit() {
-  if (holder == this) holder = nullptr;
+  if (holder_ == this) holder_ = nullptr;
   std::replace(std::begin(holding_units), std::end(holding_units), this,
                static_cast<OutputUnit*>(nullptr));
 }
@@ -52,24 +48,20 @@ void OutputUnit::emit(std::string_view bytes) {
   commit(bytes.size());
 }
 
-char* OutputUnit::reserve(std::size_t n) {
+char* OutputUnit::reserve_with_room_made(std::size_t n) {
   if (n >= held_.size()) return nullptr;
   make_room(n);
   return held_.data() + held_size_;
 }
 
-void OutputUnit::commit(std::size_t n) {
-  held_size_ += n;
-  if (!apart_) holder = this;
-}
-
 void OutputUnit::make_room(std::size_t n) {
-  if (!always_ready_) {
+  if (!sink_ready_) {
     check(sink_->prepare_write());
     // Known once the sink is open.
     apart_ = sink_->seen_apart();
+    sink_ready_ = sink_->prepared();
   }
-  if (!apart_ && holder != nullptr && holder != this) holder->flush();
+  if (!apart_ && holder_ != nullptr && holder_ != this) holder_->flush();
   if (n > held_.size() - held_size_) flush();
 }
 
@@ -80,7 +72,7 @@ void OutputUnit::flush() {
   flushing_ = true;
   const std::string_view bytes(held_.data(), held_size_);
   held_size_ = 0;
-  if (holder == this) holder = nullptr;
+  if (holder_ == this) holder_ = nullptr;
   pass_on(bytes);
   flushing_ = false;
 }

@@ -16,11 +16,7 @@ inline constexpr std::size_t kRecordBufferSize = 132;  // bytes, with the CC
 class OutputUnit {
  public:
   // `name` is the unit's name in failure reports: "CON" or "PRN".
-  OutputUnit(ByteSink& sink, const char* name)
-      : sink_(&sink),
-        name_(name),
-        always_ready_(sink.always_ready()),
-        apart_(always_ready_ && sink.seen_apart()) {}
+  OutputUnit(ByteSink& sink, const char* name) : sink_(&sink), name_(name) {}
   OutputUnit(const OutputUnit&) = delete;
   OutputUnit& operator=(const OutputUnit&) = delete;
   ~OutputUnit();
@@ -49,8 +45,18 @@ class OutputUnit {
   // passed on by commit(n) as if emitted; nullptr when the unit does not
   // hold its output or n bytes would not fit its buffer (then emit them).
   // n must not be 0.
-  char* reserve(std::size_t n);
-  void commit(std::size_t n);
+  char* reserve(std::size_t n) {
+    // Nothing to make ready and nothing of another unit's to pass on first.
+    if (sink_ready_ && n < held_.size() - held_size_ &&
+        (apart_ || holder_ == nullptr || holder_ == this)) {
+      return held_.data() + held_size_;
+    }
+    return reserve_with_room_made(n);
+  }
+  void commit(std::size_t n) {
+    held_size_ += n;
+    if (!apart_) holder_ = this;
+  }
 
   // Passes on the bytes this unit holds.
   void flush();
@@ -58,10 +64,14 @@ class OutputUnit {
   // While the program ends after a failure, refused writes are only lost.
   void ignore_refusals() { refusals_ignored_ = true; }
 
+  // The sink was reset: it is asked again before the next write.
+  void sink_reset() { sink_ready_ = false; }
+
  private:
   // Makes the unit the holder of the next n bytes: the sink is readied, the
   // other unit's bytes are passed on, and this one's too if n would not fit.
   void make_room(std::size_t n);
+  char* reserve_with_room_made(std::size_t n);
   void pass_on(std::string_view bytes);
   // Raises the failure of a refused write.
   void check(WriteStatus status);
@@ -72,8 +82,12 @@ class OutputUnit {
   std::span<char> held_;
   std::size_t held_size_ = 0;
   bool flushing_ = false;
-  const bool always_ready_;  // the sink needs no asking before a write
-  bool apart_;               // the sink is seen apart from the other units'
+  bool apart_ = false;       // the sink is seen apart from the other units'
+  bool sink_ready_ = false;  // the sink needs no asking before a write
+
+  // Of the units whose sinks are not seen apart, the one whose held bytes
+  // have not been passed on yet.
+  static inline OutputUnit* holder_ = nullptr;
 };
 
 // Passes on the held bytes of every unit.  Of the units whose output can be

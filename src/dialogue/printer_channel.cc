@@ -224,6 +224,7 @@ void PrinterChannel::connect() {
     unit_->hold_output(held_);
   }
   sink_.reset();
+  unit_->sink_reset();
 }
 
 }  // namespace dialogue

@@ -38,6 +38,8 @@ class PrinterSink : public ByteSink {
   WriteStatus prepare_write() override;
   // A printer file other than standard output's.
   bool seen_apart() const override { return apart_; }
+  // Open, or found not ready: either lasts until reset() or close().
+  bool prepared() const override { return not_ready_ || fd_ >= 0; }
   // A new report begins: a sink found not ready is tried again.
   void reset();
   // Closes the sink; for a command, closes its input and waits for it.

@@ -355,8 +355,11 @@ bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
   if (total > 0) {
     char* const to = unit.reserve(total);
     if (to == nullptr) return false;
-    std::memcpy(to, &advance,
-                total >= sizeof advance ? sizeof advance : advance_size);
+    if (total >= sizeof advance) {
+      std::memcpy(to, &advance, sizeof advance);
+    } else {
+      std::memcpy(to, &advance, advance_size);
+    }
     char* const block = to + advance_size;
     std::memcpy(block, template_bytes + layout.bytes, layout.size);
     const Hole* hole = template_holes + layout.holes;
@@ -408,11 +411,11 @@ void write_layout(OutputUnit& unit, Layout layout,
   write_layout(unit, layout, std::span<const FieldValue>(values));
 }
 
-void write_layout(OutputUnit& unit, Layout layout,
-                  std::span<const FieldValue> values) {
-  if (const CompiledLayout* c = compiled_form(layout)) {
-    if (write_compiled(unit, *c, values)) return;
-  }
+namespace {
+
+// Writes the layout element by element.
+[[gnu::noinline]] void interpret_layout(OutputUnit& unit, Layout layout,
+                                        std::span<const FieldValue> values) {
   RecordBuilder record(unit);
   bool prompt = false;
   std::size_t next_value = 0;
@@ -464,6 +467,16 @@ void write_layout(OutputUnit& unit, Layout layout,
   }
   record.end_record();
   if (prompt) unit.line_continued = true;
+}
+
+}  // namespace
+
+void write_layout(OutputUnit& unit, Layout layout,
+                  std::span<const FieldValue> values) {
+  if (const CompiledLayout* c = compiled_form(layout)) {
+    if (write_compiled(unit, *c, values)) return;
+  }
+  interpret_layout(unit, layout, values);
 }
 
 void write_strings(OutputUnit& unit,

@@ -148,14 +148,21 @@ TEST_F(PrinterChannelTest, PrinterNotReady) {
 }
 
 TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
-  PrinterChannel printer(dir_ + "/missing/printer", notices_);
-  printer.connect();
-  write_layout(printer.unit(), kHeading);
-  write_layout(printer.unit(), kHeading);
-  const std::string once = notices_.bytes();
-  printer.connect();  // the next report tries again
-  write_layout(printer.unit(), kHeading);
-  EXPECT_EQ(notices_.bytes(), once + once);
+  // Written straight through, and held as the program holds it.
+  for (const bool held : {false, true}) {
+    StringSink notices;
+    PrinterChannel printer(dir_ + "/missing/printer", notices);
+    char buffer[4096];
+    if (held) printer.hold_output(buffer);
+    printer.connect();
+    write_layout(printer.unit(), kHeading);
+    write_layout(printer.unit(), kHeading);
+    const std::string once = notices.bytes();
+    EXPECT_FALSE(once.empty()) << held;
+    printer.connect();  // the next report tries again
+    write_layout(printer.unit(), kHeading);
+    EXPECT_EQ(notices.bytes(), once + once) << held;
+  }
 }
 
 TEST_F(PrinterChannelTest, RefusedOpenIsF6421) {
