@@ -34,18 +34,18 @@ void OutputUnit::hold_output(std::span<char> buffer) {
 
 void OutputUnit::emit(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (char* const to = reserve(bytes.size())) {
+    std::memcpy(to, bytes.data(), bytes.size());
+    commit(bytes.size());
+    return;
+  }
+  // Not held, or too big to be held: passed on at once.
   if (held_.empty()) {
     check(sink_->prepare_write());
-    pass_on(bytes);
-    return;
+  } else {
+    make_room(bytes.size());
   }
-  make_room(bytes.size());
-  if (bytes.size() >= held_.size()) {
-    pass_on(bytes);
-    return;
-  }
-  std::memcpy(held_.data() + held_size_, bytes.data(), bytes.size());
-  commit(bytes.size());
+  pass_on(bytes);
 }
 
 char* OutputUnit::reserve_with_room_made(std::size_t n) {

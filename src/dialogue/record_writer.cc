@@ -36,7 +36,7 @@ class RecordBuilder {
     const std::size_t blanks = static_cast<std::size_t>(pending_blanks_);
     pending_blanks_ = 0;
     if (size_ + blanks + bytes.size() <= kRecordBufferSize) {
-      std::memset(record_ + size_, ' ', blanks);
+      if (blanks > 0) std::memset(record_ + size_, ' ', blanks);
       if (!bytes.empty()) {
         std::memcpy(record_ + size_ + blanks, bytes.data(), bytes.size());
       }
