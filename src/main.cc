@@ -19,7 +19,10 @@
 
 namespace {
 
-constexpr std::size_t kHeldOutput = std::size_t{64} * 1024;  // bytes held per unit
+// Bytes held per unit.  A write request costs far more than copying its
+// bytes, so a batch run's output goes out in few large requests; both
+// buffers together stay well inside the program's memory budget.
+constexpr std::size_t kHeldOutput = std::size_t{256} * 1024;
 
 void write_line(dialogue::ByteSink& sink, std::string_view text) {
   sink.write(text);
