@@ -151,44 +151,46 @@ constexpr Element kGroovesAndEnd[] = {
 
 // clang-format on
 
-void write_dimensions(dialogue::OutputUnit& unit,
-                      const section::DeckProfile& p) {
-  write_layout(unit, kDimensions, {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D});
-}
+// Page 1: the name, the dimensions and the equivalent section, then the
+// section properties per pitch, per sheet and per metre.
+constexpr auto kFirstPage = dialogue::join(
+    kHeading, kDeckName, kDimensions, kEquivalentSection, kPerPitchTitle,
+    kColumnHeads, kLengthAndArea, kPerPitchMoments, kPerSheetTitle,
+    kColumnHeads, kScaledMoments, kPerMetreTitle, kColumnHeads, kScaledMoments);
+
+// Page 2 up to the results that may fail: the dimensions, the angles and
+// their functions.
+constexpr auto kSecondPageHead = dialogue::join(
+    kHeading, kTechnicalTitle, kDimensions, kAngles, kTrigonometry);
 
 }  // namespace
 
 void write_coated_report(dialogue::OutputUnit& unit,
                          const section::DeckProfile& p,
                          const CoatedSectionResults& s) {
-  write_layout(unit, kHeading);
-  write_layout(unit, kDeckName, {section::as_text(p.name)});
-  write_dimensions(unit, p);
-  write_layout(unit, kEquivalentSection, {s.Teq, s.T1, s.R1, s.H1});
-
-  write_layout(unit, kPerPitchTitle);
-  write_layout(unit, kColumnHeads);
+  // These quotients and angles cannot fail, so finding them before the
+  // records that precede them changes nothing that can be seen.
   const float A0E = compute_A0E(s);
-  write_layout(unit, kLengthAndArea, {s.AL1P, s.AL, s.A0, A0E});
   const float CY0E = compute_CY0E(s);
-  write_layout(unit, kPerPitchMoments, {s.CY0, CY0E, s.IX, s.IXE, s.ZX, s.ZXE});
-
-  write_layout(unit, kPerSheetTitle);
-  write_layout(unit, kColumnHeads);
-  write_layout(unit, kScaledMoments, {s.IXS, s.IXSE, s.ZXS, s.ZXSE});
-  write_layout(unit, kPerMetreTitle);
-  write_layout(unit, kColumnHeads);
-  write_layout(unit, kScaledMoments, {s.IXM, s.IXME, s.ZXM, s.ZXME});
-
-  write_layout(unit, kHeading);
-  write_layout(unit, kTechnicalTitle);
-  write_dimensions(unit, p);
   const AnglesInDegrees degrees = angles_in_degrees(s);
-  write_layout(unit, kAngles,
-               {degrees.ALPHA, degrees.BETA, degrees.TH2, degrees.TH});
-  write_layout(unit, kTrigonometry,
-               {s.tan_TH, s.sin_TH2, s.cos_TH2, s.sin_TH, s.cos_TH});
 
+  // clang-format off
+  write_layout(unit, kFirstPage,
+               {section::as_text(p.name),
+                p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
+                s.Teq, s.T1, s.R1, s.H1,
+                s.AL1P, s.AL, s.A0, A0E,
+                s.CY0, CY0E, s.IX, s.IXE, s.ZX, s.ZXE,
+                s.IXS, s.IXSE, s.ZXS, s.ZXSE,
+                s.IXM, s.IXME, s.ZXM, s.ZXME});
+  write_layout(unit, kSecondPageHead,
+               {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
+                degrees.ALPHA, degrees.BETA, degrees.TH2, degrees.TH,
+                s.tan_TH, s.sin_TH2, s.cos_TH2, s.sin_TH, s.cos_TH});
+  // clang-format on
+
+  // Each of the rest is written before the next one is found: a failure
+  // report follows the records before it.
   const WidthPerW w = width_per_w(p, s);
   write_layout(unit, kPerW, {w.AW, w.LWD});
   if (!section::is_deck(p.kind)) {

@@ -341,6 +341,7 @@ const CompiledLayout* compiled_form(Layout layout) {
 // nothing written, when the unit has no room for it.
 bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
                     std::span<const FieldValue> values) {
+  assert(values.size() == layout.hole_count);
   // The first record's carriage control is text on a continued line.  The
   // advance is copied as eight bytes when the block covers the excess.
   std::uint64_t advance = static_cast<unsigned char>(layout.first_control);

@@ -10,6 +10,8 @@
 #ifndef DECKPROP_DIALOGUE_RECORD_WRITER_H_
 #define DECKPROP_DIALOGUE_RECORD_WRITER_H_
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -44,6 +46,21 @@ inline constexpr Element kSlash{ElementKind::kBreak};
 inline constexpr Element kKeepLine{ElementKind::kKeepLine};
 
 using Layout = std::span<const Element>;
+
+// The layouts one after another as one layout, each starting a new record:
+// writing it writes what writing them in turn does, at the cost of one.
+// Only the last may be a prompt.
+template <std::size_t... N>
+constexpr auto join(const Element (&... parts)[N]) {
+  std::array<Element, (N + ...) + sizeof...(N) - 1> joined{};
+  std::size_t next = 0;
+  auto append = [&](const auto& part) {
+    if (next > 0) joined[next++] = kSlash;
+    for (const Element& element : part) joined[next++] = element;
+  };
+  (append(parts), ...);
+  return joined;
+}
 
 // A value for the next Fw.d (a float) or Aw (bytes) field.
 struct FieldValue {

@@ -140,11 +140,19 @@ constexpr Element kGrooveRecords[] = {
 
 // clang-format on
 
-void write_dimensions(dialogue::OutputUnit& unit,
-                      const section::DeckProfile& p) {
-  dialogue::write_layout(unit, kDimensionRecords,
-                         {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D});
-}
+// Page 1: the name and dimensions, then the section properties per pitch,
+// per sheet and per metre.
+constexpr auto kFirstPage = dialogue::join(
+    kHeading, kNameRecord, kDimensionRecords, kPerPitchRecord, kColumnHeading,
+    kLengthAreaRecords, kCentroidRecord, kPitchMomentRecords, kPerSheetRecord,
+    kColumnHeading, kScaledMomentRecords, kPerMetreRecord, kColumnHeading,
+    kScaledMomentRecords);
+
+// Page 2 up to the results that may fail: the dimensions, the angles and
+// their functions.
+constexpr auto kSecondPageHead =
+    dialogue::join(kHeading, kTechnicalDataRecord, kDimensionRecords,
+                   kAngleRecords, kTrigRecords);
 
 }  // namespace
 
@@ -153,32 +161,28 @@ void write_steel_report(dialogue::OutputUnit& unit,
                         const SteelSectionResults& s) {
   using dialogue::write_layout;
 
-  // Page 1: dimensions and section properties.
-  write_layout(unit, kHeading);
-  write_layout(unit, kNameRecord, {section::as_text(p.name)});
-  write_dimensions(unit, p);
-  write_layout(unit, kPerPitchRecord);
-  write_layout(unit, kColumnHeading);
+  // These quotients and angles cannot fail, so finding them before the
+  // records that precede them changes nothing that can be seen.
   const float A0E = effective_area(s);
-  write_layout(unit, kLengthAreaRecords, {s.AL1P, s.AL, s.A0, A0E});
   const float CY0E = effective_centroid(s);
-  write_layout(unit, kCentroidRecord, {s.CY0, CY0E});
-  write_layout(unit, kPitchMomentRecords, {s.IX, s.IXE, s.ZX, s.ZXE});
-  write_layout(unit, kPerSheetRecord);
-  write_layout(unit, kColumnHeading);
-  write_layout(unit, kScaledMomentRecords, {s.IXS, s.IXSE, s.ZXS, s.ZXSE});
-  write_layout(unit, kPerMetreRecord);
-  write_layout(unit, kColumnHeading);
-  write_layout(unit, kScaledMomentRecords, {s.IXM, s.IXME, s.ZXM, s.ZXME});
-
-  // Page 2: technical data.
-  write_layout(unit, kHeading);
-  write_layout(unit, kTechnicalDataRecord);
-  write_dimensions(unit, p);
   const AnglesInDegrees deg = angles_in_degrees(s);
-  write_layout(unit, kAngleRecords, {deg.ALPHA, deg.BETA, deg.TH2, deg.TH});
-  write_layout(unit, kTrigRecords,
-               {s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH});
+
+  // clang-format off
+  write_layout(unit, kFirstPage,
+               {section::as_text(p.name),
+                p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
+                s.AL1P, s.AL, s.A0, A0E,
+                s.CY0, CY0E,
+                s.IX, s.IXE, s.ZX, s.ZXE,
+                s.IXS, s.IXSE, s.ZXS, s.ZXSE,
+                s.IXM, s.IXME, s.ZXM, s.ZXME});
+  write_layout(unit, kSecondPageHead,
+               {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
+                deg.ALPHA, deg.BETA, deg.TH2, deg.TH,
+                s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH});
+  // clang-format on
+  // Each of the rest is written before the next one is found: a failure
+  // report follows the records before it.
   const WorkingWidth w = working_width(p, s);
   write_layout(unit, kWorkingWidthRecords, {w.AW, w.LWD});
   // Only "KEYS" reaches here besides "DECK": it has two per-sheet results.

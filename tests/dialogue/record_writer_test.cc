@@ -25,6 +25,9 @@ constexpr Element kEmptyRecords[] = {nX(3), kSlash, kSlash};
 constexpr Element kBlankAlone[] = {nX(3)};
 constexpr Element kFieldFirst[] = {Fw(8, 4), kSlash, Aw(0), lit("0"), Fw(8, 4)};
 // clang-format on
+constexpr auto kJoined =
+    join(kReportLike, kEmptyRecords, kBlankAlone, kReportLike, kPromptLike);
+constexpr auto kJoinedFieldFirst = join(kBlankAlone, kFieldFirst);
 
 class RecordWriterTest : public ::testing::Test {
  protected:
@@ -178,6 +181,8 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
                                       123456.0f,
                                       std::string_view("ABCDEFG"),
                                       0.5f};
+  const FieldValue field_first_values[] = {30.8241f, std::string_view("A"),
+                                           -0.5f};
   struct Case {
     Layout layout;
     std::span<const FieldValue> values;
@@ -186,7 +191,7 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
                         {kPromptLike, {}},
                         {kEmptyRecords, {}},
                         {kBlankAlone, {}},
-                        {kFieldFirst, report_values}};
+                        {kFieldFirst, field_first_values}};
   // The compiled form is written into held output: a roomy buffer, one that
   // must be passed on first, and one the layout does not fit at all.
   for (const std::size_t held :
@@ -216,6 +221,42 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
           }
         }
       }
+    }
+  }
+}
+
+TEST_F(RecordWriterTest, JoinedLayoutsWriteWhatTheirPartsDo) {
+  const FieldValue report[] = {30.8241f,
+                               -28.0525f,
+                               std::string_view("SD-75"),
+                               123456.0f,
+                               std::string_view("ABCDEFG"),
+                               0.5f};
+  const FieldValue field_first[] = {30.8241f, std::string_view("A"), -0.5f};
+  std::vector<FieldValue> twice(std::begin(report), std::end(report));
+  twice.insert(twice.end(), std::begin(report), std::end(report));
+  for (const bool open : {false, true}) {
+    for (const bool continued : {false, true}) {
+      StringSink joined_sink, parts_sink;
+      OutputUnit joined(joined_sink, "CON"), parts(parts_sink, "CON");
+      char buffer[4096];
+      joined.hold_output(buffer);
+      joined.line_open = parts.line_open = open;
+      joined.line_continued = parts.line_continued = continued;
+      write_layout(joined, kJoined, twice);
+      write_layout(joined, kJoinedFieldFirst, field_first);
+      joined.flush();
+      write_layout(parts, kReportLike, report);
+      write_layout(parts, kEmptyRecords);
+      write_layout(parts, kBlankAlone);
+      write_layout(parts, kReportLike, report);
+      write_layout(parts, kPromptLike);
+      write_layout(parts, kBlankAlone);
+      write_layout(parts, kFieldFirst, field_first);
+      EXPECT_EQ(joined_sink.bytes(), parts_sink.bytes())
+          << "open " << open << " continued " << continued;
+      EXPECT_EQ(joined.line_open, parts.line_open);
+      EXPECT_EQ(joined.line_continued, parts.line_continued);
     }
   }
 }
