@@ -128,13 +128,35 @@ void fill_text_field(char* to, std::size_t w, std::string_view value) {
     std::memcpy(to + w - value.size(), value.data(), value.size());
 }
 
+// Copies n <= 132 bytes, those up to 16 by two overlapping fixed-size copies.
+void copy_short(char* to, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
 // A layout in static storage never changes, so it is compiled once into a
 // block: the bytes every write of it produces after the advance of its first
 // record, that is each record's text after its carriage control, the later
 // records led by the advance they take on a line left open by the record
 // before; holes mark where the fields go (a field always takes exactly w
-// bytes).  Writing it is then the first record's advance, one copy of the
-// block into the held output, and the fields.  A layout elsewhere (built at
+// bytes, and a number's hole holds the text it was last written with).
+// Writing it is then the first record's advance, one copy of the block into
+// the held output, and the fields that changed.  A layout elsewhere (built at
 // run time), one whose carriage control is a field's byte, and any layout
 // written to a unit that does not hold its output are interpreted.
 struct Hole {
@@ -142,6 +164,11 @@ struct Hole {
   std::uint8_t width;
   std::uint8_t decimals;
   bool text;
+  // A number's field keeps in the block the text it was last written with,
+  // and the bits of that value: an unchanged value (a sweep's dimensions)
+  // is not formatted again.
+  bool shown = false;
+  std::uint32_t shown_bits = 0;
 };
 struct CompiledLayout {
   const Element* elements = nullptr;  // the key
@@ -190,9 +217,12 @@ class BlockCompiler {
         decimals > 255) {
       return false;
     }
-    holes_at_[holes_++] =
-        Hole{static_cast<std::uint16_t>(size_), static_cast<std::uint8_t>(w),
-             static_cast<std::uint8_t>(decimals), text};
+    holes_at_[holes_++] = Hole{static_cast<std::uint16_t>(size_),
+                               static_cast<std::uint8_t>(w),
+                               static_cast<std::uint8_t>(decimals),
+                               text,
+                               false,
+                               0};
     return append(nullptr, w);
   }
   // Moves the record into the block: its advance (after the first), its
@@ -362,16 +392,24 @@ bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
       std::memcpy(to, &advance, advance_size);
     }
     char* const block = to + advance_size;
-    std::memcpy(block, template_bytes + layout.bytes, layout.size);
-    const Hole* hole = template_holes + layout.holes;
+    char* const kept = template_bytes + layout.bytes;
+    std::memcpy(block, kept, layout.size);
+    Hole* hole = template_holes + layout.holes;
     for (std::size_t h = 0; h < layout.hole_count; ++h, ++hole) {
       const FieldValue& value = values[h];
+      char* const field = block + hole->offset;
       if (hole->text) {
-        fill_text_field(block + hole->offset, hole->width, value.text);
-      } else {
-        format_fixed(value.number, hole->width, hole->decimals,
-                     {block + hole->offset, hole->width});
+        fill_text_field(field, hole->width, value.text);
+        continue;
       }
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &value.number, sizeof bits);
+      if (hole->shown && hole->shown_bits == bits) continue;  // copied along
+      format_fixed(value.number, hole->width, hole->decimals,
+                   {field, hole->width});
+      copy_short(kept + hole->offset, field, hole->width);
+      hole->shown = true;
+      hole->shown_bits = bits;
     }
     unit.commit(total);
   }

@@ -181,17 +181,28 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
                                       123456.0f,
                                       std::string_view("ABCDEFG"),
                                       0.5f};
+  // The first number the same, then zeros of either sign and other values.
+  const FieldValue other_report_values[] = {30.8241f,
+                                            -0.0f,
+                                            std::string_view("SD-75"),
+                                            -123456.0f,
+                                            std::string_view("XYZ"),
+                                            0.0f};
   const FieldValue field_first_values[] = {30.8241f, std::string_view("A"),
                                            -0.5f};
+  const FieldValue other_field_first_values[] = {0.0f, std::string_view("A"),
+                                                 -0.5f};
   struct Case {
     Layout layout;
     std::span<const FieldValue> values;
+    std::span<const FieldValue> other_values;
   };
-  const Case cases[] = {{kReportLike, report_values},
-                        {kPromptLike, {}},
-                        {kEmptyRecords, {}},
-                        {kBlankAlone, {}},
-                        {kFieldFirst, field_first_values}};
+  const Case cases[] = {
+      {kReportLike, report_values, other_report_values},
+      {kPromptLike, {}, {}},
+      {kEmptyRecords, {}, {}},
+      {kBlankAlone, {}, {}},
+      {kFieldFirst, field_first_values, other_field_first_values}};
   // The compiled form is written into held output: a roomy buffer, one that
   // must be passed on first, and one the layout does not fit at all.
   for (const std::size_t held :
@@ -207,11 +218,15 @@ TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
           compiled.line_open = interpreted.line_open = open;
           compiled.line_continued = interpreted.line_continued = continued;
           const std::vector<Element> on_stack(c.layout.begin(), c.layout.end());
-          // Written twice: the second write uses the compiled form kept from
-          // the first.
-          for (int round = 0; round < 2; ++round) {
-            write_layout(compiled, c.layout, c.values);
-            write_layout(interpreted, on_stack, c.values);
+          // Written four times: the later writes use the compiled form kept
+          // from the first, with the fields' texts kept from the write
+          // before, for the same values, then other ones, then the first
+          // again.
+          for (int round = 0; round < 4; ++round) {
+            const std::span<const FieldValue> values =
+                round == 2 ? c.other_values : c.values;
+            write_layout(compiled, c.layout, values);
+            write_layout(interpreted, on_stack, values);
             compiled.flush();
             EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes())
                 << "held " << held << " open " << open << " continued "
