@@ -153,7 +153,9 @@ float stored(double (*fast)(double), Ext (*extended)(Ext), Ext x, double limit,
   if ((rounded_argument || static_cast<long double>(argument) == x.v_) &&
       std::fabs(argument) <= limit) {
     const double r = fast(argument);
-    if (settles_float(r)) return static_cast<float>(r);
+    // Where the double path is taken the functions vanish only at a zero
+    // argument, and there both paths give its zero, sign and all.
+    if (r == 0 || settles_float(r)) return static_cast<float>(r);
   }
   return store(extended(x));
 }

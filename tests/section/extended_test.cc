@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -139,6 +141,8 @@ TEST_F(ExtendedTest, StoredFunctionsEqualTheExtendedOnes) {
   // The angles of profiles, the edges of the double-precision range, and
   // arguments beyond it or not exact in a double.
   std::vector<Ext> arguments = {Ext(0),
+                                Ext(-0.0f),
+                                Ext(0) * 2,
                                 Ext(FLT_MIN),
                                 Ext(-FLT_MIN),
                                 Ext(1.5f),
@@ -160,7 +164,11 @@ TEST_F(ExtendedTest, StoredFunctionsEqualTheExtendedOnes) {
     int differences = 0;
     for (const Ext& x : arguments) {
       if (x.value() > f.domain || x.value() < -f.domain) continue;
-      if (f.stored(x) != store(f.extended(x))) ++differences;
+      // Bit for bit: a zero keeps its sign.
+      if (std::bit_cast<std::uint32_t>(f.stored(x)) !=
+          std::bit_cast<std::uint32_t>(store(f.extended(x)))) {
+        ++differences;
+      }
     }
     EXPECT_EQ(differences, 0) << f.name;
   }
