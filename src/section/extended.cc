@@ -142,6 +142,19 @@ bool settles_float(double r) {
   return low + kAgreementMargin < kHalfway || low > kHalfway + kAgreementMargin;
 }
 
+// The float of fast(argument) into `result`, where that settles the float
+// of the extended result; false elsewhere.
+bool settled_in_double(double (*fast)(double), double argument, double limit,
+                       float& result) {
+  if (!(std::fabs(argument) <= limit)) return false;
+  const double r = fast(argument);
+  // Where the double path is taken the functions vanish only at a zero
+  // argument, and there both paths give its zero, sign and all.
+  if (r != 0 && !settles_float(r)) return false;
+  result = static_cast<float>(r);
+  return true;
+}
+
 }  // namespace
 
 float stored(double (*fast)(double), Ext (*extended)(Ext), Ext x, double limit,
@@ -150,37 +163,65 @@ float stored(double (*fast)(double), Ext (*extended)(Ext), Ext x, double limit,
     return store(x);  // raises it
   }
   const double argument = static_cast<double>(x.v_);
+  float result = 0;
   if ((rounded_argument || static_cast<long double>(argument) == x.v_) &&
-      std::fabs(argument) <= limit) {
-    const double r = fast(argument);
-    // Where the double path is taken the functions vanish only at a zero
-    // argument, and there both paths give its zero, sign and all.
-    if (r == 0 || settles_float(r)) return static_cast<float>(r);
+      settled_in_double(fast, argument, limit, result)) {
+    return result;
   }
   return store(extended(x));
 }
 
+namespace {
+
+// stored() of a float, which a double holds exactly.
+float stored_of_float(double (*fast)(double), Ext (*extended)(Ext), float x,
+                      double limit) {
+  float result = 0;
+  if (settled_in_double(fast, static_cast<double>(x), limit, result)) {
+    return result;
+  }
+  return store(extended(Ext(x)));
+}
+
+double fast_sin(double a) { return std::sin(a); }
+double fast_cos(double a) { return std::cos(a); }
+double fast_tan(double a) { return std::tan(a); }
+double fast_atan(double a) { return std::atan(a); }
+double fast_asin(double a) { return std::asin(a); }
+
+}  // namespace
+
 float stored_sin(Ext x) {
-  return stored([](double a) { return std::sin(a); }, &sin, x,
-                kFastArgumentLimit, false);
+  return stored(&fast_sin, &sin, x, kFastArgumentLimit, false);
 }
 float stored_cos(Ext x) {
-  return stored([](double a) { return std::cos(a); }, &cos, x,
-                kFastArgumentLimit, false);
+  return stored(&fast_cos, &cos, x, kFastArgumentLimit, false);
 }
 float stored_tan(Ext x) {
-  return stored([](double a) { return std::tan(a); }, &tan, x,
-                kFastArgumentLimit, false);
+  return stored(&fast_tan, &tan, x, kFastArgumentLimit, false);
 }
 // Rounding the argument to a double moves atan by at most 3 units of its
 // result's last bit, and asin, up to |x| = 1/2, by at most 3 too: within
 // the margin with glibc's own unit.
-float stored_atan(Ext x) {
-  return stored([](double a) { return std::atan(a); }, &atan, x, DBL_MAX, true);
-}
+float stored_atan(Ext x) { return stored(&fast_atan, &atan, x, DBL_MAX, true); }
 float stored_asin(Ext x) {
-  return stored([](double a) { return std::asin(a); }, &checked_asin, x, 0.5,
-                true);
+  return stored(&fast_asin, &checked_asin, x, 0.5, true);
+}
+
+float stored_sin(float x) {
+  return stored_of_float(&fast_sin, &sin, x, kFastArgumentLimit);
+}
+float stored_cos(float x) {
+  return stored_of_float(&fast_cos, &cos, x, kFastArgumentLimit);
+}
+float stored_tan(float x) {
+  return stored_of_float(&fast_tan, &tan, x, kFastArgumentLimit);
+}
+float stored_atan(float x) {
+  return stored_of_float(&fast_atan, &atan, x, DBL_MAX);
+}
+float stored_asin(float x) {
+  return stored_of_float(&fast_asin, &checked_asin, x, 0.5);
 }
 
 }  // namespace section

@@ -162,6 +162,12 @@ float stored_cos(Ext x);
 float stored_tan(Ext x);
 float stored_atan(Ext x);
 float stored_asin(Ext x);
+// The same of a stored quantity, without carrying it in extended precision.
+float stored_sin(float x);
+float stored_cos(float x);
+float stored_tan(float x);
+float stored_atan(float x);
+float stored_asin(float x);
 
 // Single-precision constants shared by both deck computations.
 inline constexpr float kPi = 3.1415925f;  // bit pattern 40490FDA

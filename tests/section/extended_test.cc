@@ -130,14 +130,16 @@ TEST_F(ExtendedTest, StoredFunctionsEqualTheExtendedOnes) {
   struct Function {
     const char* name;
     float (*stored)(Ext);
+    float (*stored_float)(float);
     Ext (*extended)(Ext);
     long double domain;  // the largest |x| it takes
   };
-  const Function functions[] = {{"sin", &stored_sin, &sin, 1e9L},
-                                {"cos", &stored_cos, &cos, 1e9L},
-                                {"tan", &stored_tan, &tan, 1e9L},
-                                {"atan", &stored_atan, &atan, 1e9L},
-                                {"asin", &stored_asin, &checked_asin, 1}};
+  const Function functions[] = {
+      {"sin", &stored_sin, &stored_sin, &sin, 1e9L},
+      {"cos", &stored_cos, &stored_cos, &cos, 1e9L},
+      {"tan", &stored_tan, &stored_tan, &tan, 1e9L},
+      {"atan", &stored_atan, &stored_atan, &atan, 1e9L},
+      {"asin", &stored_asin, &stored_asin, &checked_asin, 1}};
   // The angles of profiles, the edges of the double-precision range, and
   // arguments beyond it or not exact in a double.
   std::vector<Ext> arguments = {Ext(0),
@@ -152,10 +154,14 @@ TEST_F(ExtendedTest, StoredFunctionsEqualTheExtendedOnes) {
                                 Ext(3.0f),
                                 Ext(1.0f) / 3,
                                 Ext(-0.75f)};
+  std::vector<float> float_arguments = {
+      0.0f, -0.0f,  FLT_MIN, -FLT_MIN, 1.5f, std::nextafter(1.5f, 2.0f),
+      3.0f, -0.75f, kPi};
   std::mt19937 random(20261221);
   std::uniform_real_distribution<float> angle(-1.6f, 1.6f);
   for (int i = 0; i < 300000; ++i) {
     const float a = angle(random);
+    float_arguments.push_back(a);
     arguments.push_back(Ext(a));
     arguments.push_back(Ext(a) * 2);
     arguments.push_back(Ext(a) / 3);  // not exact in a double
@@ -167,6 +173,13 @@ TEST_F(ExtendedTest, StoredFunctionsEqualTheExtendedOnes) {
       // Bit for bit: a zero keeps its sign.
       if (std::bit_cast<std::uint32_t>(f.stored(x)) !=
           std::bit_cast<std::uint32_t>(store(f.extended(x)))) {
+        ++differences;
+      }
+    }
+    for (const float x : float_arguments) {
+      if (x > f.domain || x < -f.domain) continue;
+      if (std::bit_cast<std::uint32_t>(f.stored_float(x)) !=
+          std::bit_cast<std::uint32_t>(store(f.extended(Ext(x))))) {
         ++differences;
       }
     }
