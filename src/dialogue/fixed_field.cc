@@ -220,8 +220,8 @@ std::uint64_t short_text(std::uint64_t all, int d, int first, bool minus) {
 // equals the digit-string rule: a float's scaled value has too few
 // significant bits to come within the 16-digit expansion's rounding of a
 // half-way point, so rounding the exact value rounds the same way.
-std::size_t format_small(float v, int d, std::size_t width,
-                         std::span<char> out) {
+std::size_t format_small(float v, int d, std::size_t width, std::span<char> out,
+                         char* copy) {
   const double magnitude = std::fabs(static_cast<double>(v));
   std::uint64_t units;  // the shown value in units of 10^-d, below 10^15
   if (magnitude < kPowersOfTen[kShownDigits - d]) {
@@ -249,11 +249,14 @@ std::size_t format_small(float v, int d, std::size_t width,
     if (len <= 8 && len <= width) {
       const std::uint64_t text =
           short_text(all, d, 7 - d - whole_digits, minus);
-      if (width >= 8) {
-        blank_short(field, width - 8);
-        std::memcpy(field + width - 8, &text, 8);
-      } else {
-        store_first(field, text >> (8 * (8 - width)), width);
+      for (char* to : {field, copy}) {
+        if (to == nullptr) break;
+        if (width >= 8) {
+          blank_short(to, width - 8);
+          std::memcpy(to + width - 8, &text, 8);
+        } else {
+          store_first(to, text >> (8 * (8 - width)), width);
+        }
       }
       return width;
     }
@@ -263,9 +266,10 @@ std::size_t format_small(float v, int d, std::size_t width,
   const auto len = text_length(minus, whole_digits, d);
   if (len > width) {
     std::fill_n(field, width, '*');
-    return width;
+  } else {
+    write_long_text(field, width, units, d, whole_digits, minus);
   }
-  write_long_text(field, width, units, d, whole_digits, minus);
+  if (copy != nullptr) std::memcpy(copy, field, width);
   return width;
 }
 
@@ -274,12 +278,15 @@ std::size_t format_small(float v, int d, std::size_t width,
 
 }  // namespace
 
-std::size_t format_fixed(float v, int w, int d, std::span<char> out) {
+std::size_t format_fixed(float v, int w, int d, std::span<char> out,
+                         char* copy) {
   const std::size_t width = static_cast<std::size_t>(w);
   if (d <= kShownDigits && std::fabs(v) < 1e7f) [[likely]] {
-    return format_small(v, d, width, out);
+    return format_small(v, d, width, out, copy);
   }
-  return format_by_digit_string(v, w, d, out);
+  format_by_digit_string(v, w, d, out);
+  if (copy != nullptr) std::memcpy(copy, out.data(), width);
+  return width;
 }
 
 namespace {

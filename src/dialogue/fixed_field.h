@@ -16,7 +16,10 @@ inline constexpr int kMaxFieldWidth = 132;  // a field never exceeds a record
 //   0.125 in F6.2     -> "   .13"
 //   1234.5678 in F9.4 -> "1234.5680" (the eighth digit is written as 0)
 //   -0.00004 in F8.4  -> "   .0000" (a field showing zero has no sign)
-std::size_t format_fixed(float v, int w, int d, std::span<char> out);
+// With `copy`, the same w bytes go there too, stored rather than copied
+// from out (so that nothing just stored is read back).
+std::size_t format_fixed(float v, int w, int d, std::span<char> out,
+                         char* copy = nullptr);
 
 }  // namespace dialogue
 

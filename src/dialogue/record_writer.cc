@@ -128,27 +128,6 @@ void fill_text_field(char* to, std::size_t w, std::string_view value) {
     std::memcpy(to + w - value.size(), value.data(), value.size());
 }
 
-// Copies n <= 132 bytes, those up to 16 by two overlapping fixed-size copies.
-void copy_short(char* to, const char* from, std::size_t n) {
-  if (n >= 8 && n <= 16) {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4 && n < 8) {
-    std::uint32_t head = 0;
-    std::uint32_t tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    std::memcpy(to, from, n);
-  }
-}
-
 // A layout in static storage never changes, so it is compiled once into a
 // block: the bytes every write of it produces after the advance of its first
 // record, that is each record's text after its carriage control, the later
@@ -406,8 +385,7 @@ bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
       std::memcpy(&bits, &value.number, sizeof bits);
       if (hole->shown && hole->shown_bits == bits) continue;  // copied along
       format_fixed(value.number, hole->width, hole->decimals,
-                   {field, hole->width});
-      copy_short(kept + hole->offset, field, hole->width);
+                   {field, hole->width}, kept + hole->offset);
       hole->shown = true;
       hole->shown_bits = bits;
     }

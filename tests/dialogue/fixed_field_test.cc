@@ -11,9 +11,18 @@
 namespace dialogue {
 namespace {
 
+// The field, written alone and with a copy; all three must agree.
 std::string fixed(float v, int w, int d) {
+  char alone[kMaxFieldWidth];
   char out[kMaxFieldWidth];
-  return std::string(out, format_fixed(v, w, d, out));
+  char copy[kMaxFieldWidth];
+  const std::string field(alone, format_fixed(v, w, d, alone));
+  const std::size_t n = format_fixed(v, w, d, out, copy);
+  if (std::string(out, n) != field || std::string(copy, n) != field) {
+    return "with a copy: '" + std::string(out, n) + "' and '" +
+           std::string(copy, n) + "'";
+  }
+  return field;
 }
 
 struct Case {
@@ -84,7 +93,8 @@ TEST(FixedFieldTest, ExactFillAndOverflow) {
 // from zero, by decimal string arithmetic.
 std::string reference(float v, int w, int d) {
   char exact[128];
-  std::snprintf(exact, sizeof exact, "%.15e", static_cast<double>(std::fabs(v)));
+  std::snprintf(exact, sizeof exact, "%.15e",
+                static_cast<double>(std::fabs(v)));
   std::string digits;
   for (const char* p = exact; *p != 'e'; ++p) {
     if (*p != '.') digits += *p;
@@ -129,7 +139,8 @@ std::string reference(float v, int w, int d) {
         all.append(static_cast<std::size_t>(e + d) - all.size(), '0');
       }
       integer = all.substr(0, static_cast<std::size_t>(e));
-      fraction = all.substr(static_cast<std::size_t>(e), static_cast<std::size_t>(d));
+      fraction =
+          all.substr(static_cast<std::size_t>(e), static_cast<std::size_t>(d));
     } else {
       fraction.assign(static_cast<std::size_t>(-e), '0');
       fraction += all;
@@ -138,7 +149,8 @@ std::string reference(float v, int w, int d) {
   }
   if (integer.empty() && d == 0) integer = "0";
   std::string text = (v < 0 && !zero ? "-" : "") + integer + "." + fraction;
-  if (static_cast<int>(text.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  if (static_cast<int>(text.size()) > w)
+    return std::string(static_cast<std::size_t>(w), '*');
   return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
 }
 
@@ -148,7 +160,7 @@ TEST(FixedFieldTest, AgreesWithDecimalReference) {
     state = state * 1103515245u + 12345u;
     return state;
   };
-  const int fields[][2] = {{6, 2}, {7, 2}, {8, 4}, {9, 4}, {8, 5}, {7, 3},
+  const int fields[][2] = {{6, 2}, {7, 2}, {8, 4},  {9, 4},  {8, 5}, {7, 3},
                            {8, 3}, {5, 0}, {12, 6}, {16, 7}, {20, 9}};
   for (int i = 0; i < 200000; ++i) {
     const unsigned bits = next();
