@@ -48,6 +48,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_strings.h"
 #include "dialogue/answer_field.h"
 #include "dialogue/input_buffer.h"
 #include "dialogue/io_failure.h"
@@ -69,21 +70,6 @@ constexpr char kCtrlZ = 0x1A;                  // the DOS end-of-file byte
 [[noreturn]] void fail(const std::string& what) {
   (void)std::fprintf(stderr, "answer_field_fuzzer: %s\n", what.c_str());
   std::abort();
-}
-
-std::string printable(std::string_view bytes) {
-  std::string s;
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F && c != '\\') {
-      s.push_back(c);
-    } else {
-      char hex[8];
-      (void)std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      s += hex;
-    }
-  }
-  return s;
 }
 
 std::string code_name(IoCode code) {

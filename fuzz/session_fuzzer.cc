@@ -67,6 +67,8 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_strings.h"
+
 #ifndef DECKPROP_FUZZ_PROGRAM
 #define DECKPROP_FUZZ_PROGRAM "deckprop"
 #endif
@@ -83,21 +85,6 @@ __attribute__((section("__libfuzzer_extra_counters")))
 std::uint8_t run_features[16 * 16 + 16 * 8 + 16 * 2];
 
 std::string scratch;  // this process's scratch directory
-
-std::string printable(std::string_view bytes) {
-  std::string s;
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F && c != '\\') {
-      s.push_back(c);
-    } else {
-      char hex[8];
-      (void)std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      s += hex;
-    }
-  }
-  return s;
-}
 
 std::string tail(std::string_view bytes) {
   return printable(
@@ -353,15 +340,6 @@ int outcome_index(const Run& run, const std::string& code) {
   return 0;
 }
 
-std::size_t count(std::string_view s, std::string_view what) {
-  std::size_t n = 0;
-  for (std::size_t at = s.find(what); at != std::string_view::npos;
-       at = s.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
-
 // What is wrong with the run, or "".
 std::string check(const Run& run, bool utf8_console) {
   if (run.timed_out)
@@ -400,10 +378,11 @@ std::string check(const Run& run, bool utf8_console) {
       return "exit status " + std::to_string(run.status);
   }
   if (run.status != 0) {
-    if (count(run.err, kReportStart) != 1) return "not exactly one report";
+    if (occurrences(run.err, kReportStart) != 1)
+      return "not exactly one report";
     const std::string_view report =
         std::string_view(run.err).substr(run.err.rfind(kReportStart));
-    if (count(report, "\r\n") != 3 || !ends_with(report, "\r\n")) {
+    if (occurrences(report, "\r\n") != 3 || !ends_with(report, "\r\n")) {
       return "the report is not two lines after CR LF, ending the output";
     }
   }
@@ -438,9 +417,9 @@ std::string check(const Run& run, bool utf8_console) {
 void count_features(const Run& run, bool printer_used) {
   const int outcome = outcome_index(run, report_code(run.err));
   const std::size_t clears =
-      std::min<std::size_t>(count(run.out, "\x1b[2J"), 15);
-  const std::size_t ejects =
-      std::min<std::size_t>(count(run.out, "\f") + count(run.printer, "\f"), 7);
+      std::min<std::size_t>(occurrences(run.out, "\x1b[2J"), 15);
+  const std::size_t ejects = std::min<std::size_t>(
+      occurrences(run.out, "\f") + occurrences(run.printer, "\f"), 7);
   const std::size_t o = static_cast<std::size_t>(outcome);
   run_features[o * 16 + clears] = 1;
   run_features[256 + o * 8 + ejects] = 1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_strings.h"
 #include "e2e/coated_screens.h"
 #include "e2e/harness.h"
 #include "e2e/screens.h"
@@ -22,15 +23,6 @@ std::string math_report(const std::string& code, const std::string& what) {
 
 std::string read_report(const std::string& code, const std::string& message) {
   return "\r\nrun-time error " + code + ": READ(CON)\r\n- " + message + "\r\n";
-}
-
-std::size_t count(std::string_view bytes, std::string_view what) {
-  std::size_t n = 0;
-  for (std::size_t at = bytes.find(what); at != std::string_view::npos;
-       at = bytes.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
 }
 
 const Records kZpk80Deck = coated_report(zpk80_figures(/*keys=*/false));
@@ -94,7 +86,7 @@ TEST(CoatedE2eTest, PrintedReport) {
       run.out.find(std::string(kGradePrompt.substr(1)) + " " + kClear + kCrLf +
                    kClear + "\r\n\r\n " + std::string(*kFollowUpBox.begin())),
       std::string::npos);
-  EXPECT_EQ(count(run.out, kPauseText), 1u);  // the start-up's pause only
+  EXPECT_EQ(occurrences(run.out, kPauseText), 1u);  // the start-up's pause only
 }
 
 // Answer 1 asks only for the thickness and reports again to the same unit.
@@ -148,7 +140,7 @@ TEST(CoatedE2eTest, RecomputeWithANewThickness) {
     EXPECT_EQ(run.status, 0) << print;
     EXPECT_EQ(run.err, "") << print;
     EXPECT_TRUE(same_stream(run.out, script.screen())) << print;
-    EXPECT_EQ(count(run.out, kGradePrompt.substr(1)), 1u) << print;
+    EXPECT_EQ(occurrences(run.out, kGradePrompt.substr(1)), 1u) << print;
     if (printing) {
       // The second report's first heading ends the first report's last
       // line: CR LF CR LF.
@@ -183,7 +175,7 @@ TEST(CoatedE2eTest, NextCalculationAsksEverythingAgain) {
   EXPECT_TRUE(same_stream(run.printer, script.printer()));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(count(run.out, kCoatedTitleBox.begin()[2]), 2u);
+  EXPECT_EQ(occurrences(run.out, kCoatedTitleBox.begin()[2]), 2u);
 }
 
 // Rejected answers are asked again with no message, except the grade; the

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_strings.h"
 #include "e2e/harness.h"
 #include "e2e/screens.h"
 #include "e2e/steel_screens.h"
@@ -107,15 +108,6 @@ std::string trap(const std::string& code, const std::string& word) {
 std::string domain_error(const std::string& function) {
   return "\r\nrun-time error M6201: MATH\r\n- " + function +
          ": DOMAIN error\r\n";
-}
-
-std::size_t occurrences(std::string_view s, std::string_view part) {
-  std::size_t n = 0;
-  for (std::size_t at = s.find(part); at != std::string_view::npos;
-       at = s.find(part, at + 1)) {
-    ++n;
-  }
-  return n;
 }
 
 const std::string kPageStart = "\r\n\f\b \r";  // carriage control '1'
