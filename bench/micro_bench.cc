@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "coated_deck/coated_report.h"
 #include "coated_deck/coated_section.h"
@@ -60,34 +61,56 @@ void BM_ComputeCoatedSection(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeCoatedSection);
 
+// The reports of a sweep of 100 thicknesses, written in turn, so that their
+// numbers change from one write to the next as in a batch run.
+constexpr int kSweep = 100;
+
+section::DeckProfile swept(section::DeckProfile p, int i) {
+  p.t = 0.6f + static_cast<float>(i) * 0.01f;
+  return p;
+}
+
 void BM_WriteSteelReport(benchmark::State& state) {
   const section::DeckProfile p = worked_profile("KEYS");
-  const steel_deck::SteelSectionResults s = steel_deck::compute_steel_section(p);
+  std::vector<steel_deck::SteelSectionResults> results;
+  for (int i = 0; i < kSweep; ++i) {
+    results.push_back(steel_deck::compute_steel_section(swept(p, i)));
+  }
   NullSink sink;
   dialogue::OutputUnit unit(sink, "CON");
   static char held[64 * 1024];
   unit.hold_output(held);
-  for (auto _ : state) steel_deck::write_steel_report(unit, p, s);
+  int i = 0;
+  for (auto _ : state) {
+    steel_deck::write_steel_report(unit, swept(p, i), results[i]);
+    i = (i + 1) % kSweep;
+  }
   unit.flush();
 }
 BENCHMARK(BM_WriteSteelReport);
 
 void BM_WriteCoatedReport(benchmark::State& state) {
   const section::DeckProfile p = worked_profile("KEYS");
-  const coated_deck::CoatedSectionResults s =
-      coated_deck::compute_coated_section(p, 0.044f);
+  std::vector<coated_deck::CoatedSectionResults> results;
+  for (int i = 0; i < kSweep; ++i) {
+    results.push_back(coated_deck::compute_coated_section(swept(p, i), 0.044f));
+  }
   NullSink sink;
   dialogue::OutputUnit unit(sink, "PRN");
   static char held[64 * 1024];
   unit.hold_output(held);
-  for (auto _ : state) coated_deck::write_coated_report(unit, p, s);
+  int i = 0;
+  for (auto _ : state) {
+    coated_deck::write_coated_report(unit, swept(p, i), results[i]);
+    i = (i + 1) % kSweep;
+  }
   unit.flush();
 }
 BENCHMARK(BM_WriteCoatedReport);
 
 // Values of the sizes the reports print, in their field widths.
 void BM_FixedField(benchmark::State& state) {
-  const float values[] = {297.2082f, 3.5665f, 30.8241f, 0.85120f,
+  const float values[] = {297.2082f, 3.5665f,  30.8241f, 0.85120f,
                           67.3474f,  891.625f, 0.66625f, 140.2624f};
   const int fields[][2] = {{9, 4}, {8, 4}, {8, 4}, {8, 5},
                            {8, 5}, {8, 3}, {8, 5}, {8, 4}};
