@@ -104,44 +104,6 @@ char* put_digits(char* end, std::uint64_t& n, int count) {
   return end;
 }
 
-constexpr std::size_t kBlankRow = 32;
-constexpr auto kBlanks = [] {
-  std::array<char, kBlankRow> blanks{};
-  blanks.fill(' ');
-  return blanks;
-}();
-
-// Fills n <= 32 bytes with blanks by two overlapping fixed-size copies.
-void blank_short(char* to, std::size_t n) {
-  const char* from = kBlanks.data();
-  if (n >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from, 4);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) to[i] = ' ';
-  }
-}
-
-// The bytes of the text: the sign, the integer digits, the point, the
-// decimals.
-std::size_t text_length(bool minus, int whole_digits, int d) {
-  return (minus ? 1U : 0U) + static_cast<std::size_t>(whole_digits) + 1 +
-         static_cast<std::size_t>(d);
-}
-
-// The integer digits a text shows of a value with `digits` digits in units
-// of 10^-d: none before the point, but the lone '0' of a zero with no
-// decimals.
-int integer_digits(int digits, int d) {
-  return digits > d ? digits - d : (d == 0 ? 1 : 0);
-}
-
 // The number of decimal digits of n > 0.
 int digit_count(std::uint64_t n) {
   // bit_width * 1233 / 4096 is floor(log10(2^bit_width)), at most one low.
@@ -149,31 +111,44 @@ int digit_count(std::uint64_t n) {
   return guess + (n >= kIntegerPowersOfTen[guess] ? 1 : 0);
 }
 
-// The four decimal digits of every n < 10^4 as ASCII bytes, the first digit
-// in the lowest byte (memory order), leading zeros included.
-constexpr auto kFourDigits = [] {
-  std::array<std::uint32_t, 10000> table{};
-  for (std::uint32_t n = 0; n < 10000; ++n) {
-    table[n] = (0x30 + n / 1000) | (0x30 + n / 100 % 10) << 8 |
-               (0x30 + n / 10 % 10) << 16 | (0x30 + n % 10) << 24;
+// The field for |v| < 10^7 and d <= 7, by exact integer rounding (see
+// FixedField::write_short), its text written from the end.
+void format_small(float v, int d, std::size_t width, char* field) {
+  const double magnitude = std::fabs(static_cast<double>(v));
+  std::uint64_t units;  // the shown value in units of 10^-d, below 10^15
+  if (magnitude < kPowersOfTen[kShownDigits - d]) {
+    units = round_scaled(magnitude, d);  // at most 7 digits: all shown
+  } else {
+    int k = kShownDigits - d;  // integer digits, at least 8 - d
+    while (k < kShownDigits && magnitude >= kPowersOfTen[k]) ++k;
+    // Seven significant digits, then zeros down to the last decimal.
+    units = round_scaled(magnitude, kShownDigits - k) *
+            kIntegerPowersOfTen[d + k - kShownDigits];
   }
-  return table;
-}();
-
-// The eight decimal digits of n < 10^8, in the same order.
-std::uint64_t eight_digits(std::uint64_t n) {
-  const std::uint64_t high = n / 10000;
-  return kFourDigits[high] | std::uint64_t{kFourDigits[n - high * 10000]} << 32;
+  // The sign, the integer digits (or the lone '0' of a zero with no
+  // decimals), the point, the decimals; right-aligned after blanks.
+  const bool minus = v < 0 && units != 0;
+  const int digits = units == 0 ? 1 : digit_count(units);
+  const int whole_digits = digits > d ? digits - d : (d == 0 ? 1 : 0);
+  const std::size_t length = (minus ? 1U : 0U) +
+                             static_cast<std::size_t>(whole_digits) + 1 +
+                             static_cast<std::size_t>(d);
+  if (length > width) {
+    std::fill_n(field, width, '*');
+    return;
+  }
+  std::fill_n(field, width, ' ');
+  char* p = put_digits(field + width, units, d);
+  *--p = '.';
+  p = put_digits(p, units, whole_digits);
+  if (minus) *--p = '-';
 }
 
-// Of eight bytes, those from byte i on (byte i is bits 8i to 8i + 7).
-constexpr std::uint64_t kFromByte[] = {~0ULL,       ~0ULL << 8,  ~0ULL << 16,
-                                       ~0ULL << 24, ~0ULL << 32, ~0ULL << 40,
-                                       ~0ULL << 48, ~0ULL << 56, 0};
-constexpr std::uint64_t kEightBlanks = 0x2020202020202020U;
+void format_by_digit_string(float v, int w, int d, std::span<char> out);
 
-// Writes the first w < 8 bytes of the image by overlapping stores.
-void store_first(char* to, std::uint64_t image, std::size_t w) {
+}  // namespace
+
+void FixedField::store_first(char* to, std::uint64_t image, std::size_t w) {
   if (w >= 4) {
     const auto head = static_cast<std::uint32_t>(image);
     const auto tail = static_cast<std::uint32_t>(image >> (8 * (w - 4)));
@@ -186,113 +161,24 @@ void store_first(char* to, std::uint64_t image, std::size_t w) {
   }
 }
 
-// The text longer than 8 bytes, right-aligned in the field from its end.
-[[gnu::noinline]] void write_long_text(char* field, std::size_t width,
-                                       std::uint64_t units, int d,
-                                       int whole_digits, bool minus) {
-  if (width <= kBlankRow) {
-    blank_short(field, width);
+void FixedField::write_long(float v, char* out) const {
+  const std::size_t width = static_cast<std::size_t>(width_);
+  if (decimals_ <= kShownDigits && std::fabs(v) < 1e7f) {
+    format_small(v, decimals_, width, out);
   } else {
-    std::fill_n(field, width, ' ');
+    format_by_digit_string(v, width_, decimals_, {out, width});
   }
-  std::uint64_t rest = units;
-  char* p = put_digits(field + width, rest, d);
-  *--p = '.';
-  p = put_digits(p, rest, whole_digits);
-  if (minus) *--p = '-';
 }
 
-// The text of at most 8 bytes for the eight digits `all` of a value below
-// 10^7 with d decimals, its first text byte at `first`, right-aligned in
-// eight bytes: blanks, the sign, the integer digits, the point at byte
-// 7 - d, the decimals.
-std::uint64_t short_text(std::uint64_t all, int d, int first, bool minus) {
-  const int point = 7 - d;
-  std::uint64_t text = (all & kFromByte[point + 1]) |
-                       ((all >> 8) & kFromByte[first] & ~kFromByte[point]) |
-                       std::uint64_t{'.'} << (8 * point) |
-                       (kEightBlanks & ~kFromByte[first]);
-  if (minus) text ^= std::uint64_t{' ' ^ '-'} << (8 * (first - 1));
-  return text;
-}
-
-// The field for |v| < 10^7 and d <= 7, by exact integer rounding.  It
-// equals the digit-string rule: a float's scaled value has too few
-// significant bits to come within the 16-digit expansion's rounding of a
-// half-way point, so rounding the exact value rounds the same way.
-std::size_t format_small(float v, int d, std::size_t width, std::span<char> out,
-                         char* copy) {
-  const double magnitude = std::fabs(static_cast<double>(v));
-  std::uint64_t units;  // the shown value in units of 10^-d, below 10^15
-  if (magnitude < kPowersOfTen[kShownDigits - d]) {
-    units = round_scaled(magnitude, d);  // at most 7 digits: all shown
-  } else {
-    int k = kShownDigits - d;  // integer digits, at least 8 - d
-    while (k < kShownDigits && magnitude >= kPowersOfTen[k]) ++k;
-    // Seven significant digits, then zeros down to the last decimal.
-    units = round_scaled(magnitude, kShownDigits - k) *
-            kIntegerPowersOfTen[d + k - kShownDigits];
-  }
-  // The text: the sign, the integer digits (or the lone '0' of a zero with
-  // no decimals), the point, the decimals; right-aligned after blanks.
-  const bool minus = v < 0 && units != 0;
-  char* const field = out.data();
-  // No byte written is read back: a short text is built in a register, a
-  // long one written in place from the end.
-  if (units < 100000000) {
-    // The digits of units and, from their leading zeros, their count.
-    const std::uint64_t all = eight_digits(units);
-    const int digits =
-        8 - (std::countr_zero(all ^ 0x3030303030303030U) >> 3);  // 0 for 0
-    const int whole_digits = integer_digits(digits, d);
-    const auto len = text_length(minus, whole_digits, d);
-    if (len <= 8 && len <= width) {
-      const std::uint64_t text =
-          short_text(all, d, 7 - d - whole_digits, minus);
-      for (char* to : {field, copy}) {
-        if (to == nullptr) break;
-        if (width >= 8) {
-          blank_short(to, width - 8);
-          std::memcpy(to + width - 8, &text, 8);
-        } else {
-          store_first(to, text >> (8 * (8 - width)), width);
-        }
-      }
-      return width;
-    }
-  }
-  const int digits = units == 0 ? 1 : digit_count(units);
-  const int whole_digits = integer_digits(digits, d);
-  const auto len = text_length(minus, whole_digits, d);
-  if (len > width) {
-    std::fill_n(field, width, '*');
-  } else {
-    write_long_text(field, width, units, d, whole_digits, minus);
-  }
-  if (copy != nullptr) std::memcpy(copy, field, width);
-  return width;
-}
-
-[[gnu::noinline]] std::size_t format_by_digit_string(float v, int w, int d,
-                                                     std::span<char> out);
-
-}  // namespace
-
-std::size_t format_fixed(float v, int w, int d, std::span<char> out,
-                         char* copy) {
-  const std::size_t width = static_cast<std::size_t>(w);
-  if (d <= kShownDigits && std::fabs(v) < 1e7f) [[likely]] {
-    return format_small(v, d, width, out, copy);
-  }
-  format_by_digit_string(v, w, d, out);
-  if (copy != nullptr) std::memcpy(copy, out.data(), width);
-  return width;
+std::size_t format_fixed(float v, int w, int d, std::span<char> out) {
+  FixedField(w, d).write(v, out.data());
+  return static_cast<std::size_t>(w);
 }
 
 namespace {
 
 // Any field, from the 16-digit expansion.
-std::size_t format_by_digit_string(float v, int w, int d, std::span<char> out) {
+void format_by_digit_string(float v, int w, int d, std::span<char> out) {
   const std::size_t width = static_cast<std::size_t>(w);
   Decimal D = expand(v);
   int k = v == 0 ? 0 : D.exponent;
@@ -341,7 +227,7 @@ std::size_t format_by_digit_string(float v, int w, int d, std::span<char> out) {
   for (int i = 0; i < -k && len < room - 1; ++i) text[len++] = '0';
   for (int i = 0; i < n - std::max(k, 0) && len < room - 1; ++i) put_digit();
 
-  return place_in_field(text, len, width, out);
+  place_in_field(text, len, width, out);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 #ifndef DECKPROP_DIALOGUE_FIXED_FIELD_H_
 #define DECKPROP_DIALOGUE_FIXED_FIELD_H_
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace dialogue {
@@ -16,10 +21,124 @@ inline constexpr int kMaxFieldWidth = 132;  // a field never exceeds a record
 //   0.125 in F6.2     -> "   .13"
 //   1234.5678 in F9.4 -> "1234.5680" (the eighth digit is written as 0)
 //   -0.00004 in F8.4  -> "   .0000" (a field showing zero has no sign)
-// With `copy`, the same w bytes go there too, stored rather than copied
-// from out (so that nothing just stored is read back).
-std::size_t format_fixed(float v, int w, int d, std::span<char> out,
-                         char* copy = nullptr);
+std::size_t format_fixed(float v, int w, int d, std::span<char> out);
+
+// One Fw.d field worked out once, for writing value after value in it:
+// write() stores exactly what format_fixed stores.  A value whose digits are
+// all shown in a text of at most eight bytes, the field's usual case, is
+// written inline; any other goes the long way.
+class FixedField {
+ public:
+  constexpr FixedField() = default;  // a field to be assigned
+  constexpr FixedField(int w, int d)
+      : width_(w),
+        decimals_(d),
+        short_(d <= kShownDigits),
+        all_shown_below_(short_ ? kPowersOfTen[kShownDigits - d] : 0),
+        twice_scale_(short_ ? 2 * kPowersOfTen[d] : 0),
+        last_first_(kShownDigits - d - (d == 0 ? 1 : 0)),
+        lowest_first_(8 - (w < 8 ? w : 8)),
+        fixed_bytes_(short_ ? from_byte(8 - d) : 0),
+        point_byte_(short_ ? std::uint64_t{'.'} << (8 * (kShownDigits - d))
+                           : 0),
+        integer_bytes_(short_ ? ~from_byte(kShownDigits - d) : 0),
+        integer_blanks_(integer_bytes_ & kEightBlanks) {}
+
+  // Writes v in the field's w bytes at `out`.
+  void write(float v, char* out) const {
+    if (!write_short(v, out)) write_long(v, out);
+  }
+
+ private:
+  static constexpr int kShownDigits = 7;  // significant digits a field shows
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,
+                                            1e4, 1e5, 1e6, 1e7};
+  static constexpr std::uint64_t kEightBlanks = 0x2020202020202020U;
+  static constexpr std::uint64_t kEightZeros = 0x3030303030303030U;
+
+  // Of eight bytes, those from byte i on (byte i is bits 8i to 8i + 7).
+  static constexpr std::uint64_t from_byte(int i) {
+    return i >= 8 ? 0 : ~std::uint64_t{0} << (8 * i);
+  }
+
+  // The eight decimal digits of n < 10^8 as ASCII bytes, the first digit in
+  // the lowest byte (memory order), leading zeros included: the two halves
+  // of four digits, then of two, then the digits, each split in its own lane
+  // by multiplying by a reciprocal (exact below 10^8, 10^4 and 10^2).
+  static std::uint64_t eight_digits(std::uint64_t n) {
+    const std::uint64_t high = n * 109951163 >> 40;
+    std::uint64_t lanes = high | (n - high * 10000) << 32;
+    const std::uint64_t hundreds = (lanes * 10486 >> 20) & 0x0000007F0000007FU;
+    lanes = hundreds | (lanes - hundreds * 100) << 16;
+    const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000FU;
+    lanes = tens | (lanes - tens * 10) << 8;
+    return lanes | kEightZeros;
+  }
+
+  // The field for a value below 10^(7-d) whose text takes at most eight
+  // bytes, found by exact integer rounding; false for any other value.  (A
+  // float's scaled value has too few significant bits to come within the
+  // 16-digit expansion's rounding of a half-way point, so rounding the exact
+  // value rounds the same way.)
+  bool write_short(float v, char* out) const {
+    const double magnitude = std::fabs(static_cast<double>(v));
+    if (!(magnitude < all_shown_below_)) return false;
+    // |v| * 10^d rounded half away from zero: |v| * 2 * 10^d is exact in a
+    // double for d <= 7 (24 + 17 significant bits), and floor(2x) =
+    // 2 floor(x) + 1 exactly when x's fraction is at least one half.
+    const auto twice = static_cast<std::uint64_t>(
+        static_cast<std::int64_t>(magnitude * twice_scale_));
+    const std::uint64_t units = (twice + 1) >> 1;  // at most 10^7
+    // In eight bytes, right-aligned: blanks, the sign, the integer digits
+    // (none, but the lone '0' of a zero with no decimals), the point, the
+    // decimals.  `first` is the byte of the first digit shown.
+    const std::uint64_t all = eight_digits(units);
+    const int leading_zeros = std::countr_zero(all ^ kEightZeros) >> 3;
+    const int first = std::min(leading_zeros - 1, last_first_);
+    const bool minus = std::signbit(v) && units != 0;
+    if (first - (minus ? 1 : 0) < lowest_first_) return false;
+    const std::uint64_t shown = ~std::uint64_t{0} << (8 * first);
+    std::uint64_t text = (all & fixed_bytes_) | point_byte_ |
+                         ((all >> 8) & integer_bytes_ & shown) |
+                         (integer_blanks_ & ~shown);
+    if (minus) text ^= std::uint64_t{' ' ^ '-'} << (8 * first) >> 8;
+    store(text, out);
+    return true;
+  }
+
+  // Stores the text, right-aligned in eight bytes after blanks, as the w
+  // bytes of a field.
+  void store(std::uint64_t text, char* to) const {
+    const std::size_t w = static_cast<std::size_t>(width_);
+    if (w >= 8) {
+      if (w <= 16) {
+        std::memcpy(to, &kEightBlanks, 8);
+      } else {
+        std::memset(to, ' ', w - 8);
+      }
+      std::memcpy(to + w - 8, &text, 8);
+    } else {
+      store_first(to, text >> (8 * (8 - w)), w);
+    }
+  }
+
+  static void store_first(char* to, std::uint64_t image, std::size_t w);
+  [[gnu::noinline]] void write_long(float v, char* out) const;
+
+  int width_ = 0;
+  int decimals_ = 0;
+  bool short_ = false;          // d <= 7: a value may have a short text
+  double all_shown_below_ = 0;  // 10^(7-d): below it all digits are shown
+  double twice_scale_ = 0;      // 2 * 10^d
+  // The byte of the first digit at the latest (7 - d, or 6 for the lone
+  // '0'), and of the text's first byte at the earliest (8 - min(w, 8)).
+  int last_first_ = 0;
+  int lowest_first_ = 0;
+  std::uint64_t fixed_bytes_ = 0;     // the bytes after the point
+  std::uint64_t point_byte_ = 0;      // '.' in its byte
+  std::uint64_t integer_bytes_ = 0;   // the bytes before the point
+  std::uint64_t integer_blanks_ = 0;  // blanks in them
+};
 
 }  // namespace dialogue
 

@@ -134,20 +134,23 @@ void fill_text_field(char* to, std::size_t w, std::string_view value) {
 // records led by the advance they take on a line left open by the record
 // before; holes mark where the fields go (a field always takes exactly w
 // bytes, and a number's hole holds the text it was last written with).
-// Writing it is then the first record's advance, one copy of the block into
-// the held output, and the fields that changed.  A layout elsewhere (built at
+// Writing it is then the fields that changed, written into the block, and
+// the first record's advance and one copy of the block into the held output.
+// A layout elsewhere (built at
 // run time), one whose carriage control is a field's byte, and any layout
 // written to a unit that does not hold its output are interpreted.
+// No float has these bits.
+constexpr std::uint64_t kNothingShown = std::uint64_t{1} << 32;
+
 struct Hole {
   std::uint16_t offset;  // into the block
   std::uint8_t width;
-  std::uint8_t decimals;
   bool text;
+  FixedField number;  // a number's field
   // A number's field keeps in the block the text it was last written with,
-  // and the bits of that value: an unchanged value (a sweep's dimensions)
-  // is not formatted again.
-  bool shown = false;
-  std::uint32_t shown_bits = 0;
+  // and here the bits of that value: an unchanged value (a sweep's
+  // dimensions) is not written again.
+  std::uint64_t shown;
 };
 struct CompiledLayout {
   const Element* elements = nullptr;  // the key
@@ -192,16 +195,14 @@ class BlockCompiler {
   }
   void blanks(int n) { pending_ += static_cast<std::size_t>(std::max(n, 0)); }
   bool field(std::size_t w, int decimals, bool text) {
-    if (!place_blanks() || holes_ == kMaxHoles || decimals < 0 ||
-        decimals > 255) {
+    if (!place_blanks() || template_holes_used + holes_ == kTemplateHoles ||
+        decimals < 0) {
       return false;
     }
-    holes_at_[holes_++] = Hole{static_cast<std::uint16_t>(size_),
-                               static_cast<std::uint8_t>(w),
-                               static_cast<std::uint8_t>(decimals),
-                               text,
-                               false,
-                               0};
+    // The record's holes wait past the arena's end until the record ends.
+    template_holes[template_holes_used + holes_++] =
+        Hole{static_cast<std::uint16_t>(size_), static_cast<std::uint8_t>(w),
+             text, FixedField(static_cast<int>(w), decimals), kNothingShown};
     return append(nullptr, w);
   }
   // Moves the record into the block: its advance (after the first), its
@@ -210,7 +211,8 @@ class BlockCompiler {
     pending_ = 0;
     if (size_ == 0) record_[size_++] = ' ';  // an empty record is a blank
     // The carriage control must be a constant byte.
-    if (holes_ > 0 && holes_at_[0].offset == 0 && holes_at_[0].width > 0) {
+    Hole* const holes = template_holes + template_holes_used;
+    if (holes_ > 0 && holes[0].offset == 0 && holes[0].width > 0) {
       return false;
     }
     const char control = record_[0];
@@ -221,8 +223,7 @@ class BlockCompiler {
       advance = advance_for(control, /*line_open=*/true);
     }
     const std::size_t text = size_ - 1;
-    if (template_bytes_used + advance.size() + text > kTemplateBytes ||
-        template_holes_used + holes_ > kTemplateHoles) {
+    if (template_bytes_used + advance.size() + text > kTemplateBytes) {
       return false;
     }
     char* to = template_bytes + template_bytes_used;
@@ -230,12 +231,11 @@ class BlockCompiler {
     std::copy_n(record_ + 1, text, to + advance.size());
     const std::size_t start = template_bytes_used + advance.size() - out_.bytes;
     for (std::size_t h = 0; h < holes_; ++h) {
-      Hole hole = holes_at_[h];
       // (A zero-width hole may stand on the carriage control.)
-      hole.offset = static_cast<std::uint16_t>(
-          start + std::max<std::size_t>(hole.offset, 1) - 1);
-      template_holes[template_holes_used++] = hole;
+      holes[h].offset = static_cast<std::uint16_t>(
+          start + std::max<std::size_t>(holes[h].offset, 1) - 1);
     }
+    template_holes_used += holes_;
     template_bytes_used += advance.size() + text;
     size_ = 0;
     holes_ = 0;
@@ -260,8 +260,6 @@ class BlockCompiler {
   }
 
  private:
-  static constexpr std::size_t kMaxHoles = kRecordBufferSize;
-
   bool place_blanks() {
     const std::size_t n = pending_;
     pending_ = 0;
@@ -285,7 +283,6 @@ class BlockCompiler {
   char record_[kRecordBufferSize] = {};
   std::size_t size_ = 0;
   std::size_t pending_ = 0;
-  Hole holes_at_[kMaxHoles] = {};
   std::size_t holes_ = 0;
   bool first_ = true;
 };
@@ -370,25 +367,25 @@ bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
     } else {
       std::memcpy(to, &advance, advance_size);
     }
-    char* const block = to + advance_size;
+    // The fields that changed are written into the kept block, which then
+    // goes out whole.
     char* const kept = template_bytes + layout.bytes;
-    std::memcpy(block, kept, layout.size);
     Hole* hole = template_holes + layout.holes;
-    for (std::size_t h = 0; h < layout.hole_count; ++h, ++hole) {
+    const std::size_t hole_count = layout.hole_count;
+    for (std::size_t h = 0; h < hole_count; ++h, ++hole) {
       const FieldValue& value = values[h];
-      char* const field = block + hole->offset;
-      if (hole->text) {
-        fill_text_field(field, hole->width, value.text);
-        continue;
-      }
       std::uint32_t bits = 0;
       std::memcpy(&bits, &value.number, sizeof bits);
-      if (hole->shown && hole->shown_bits == bits) continue;  // copied along
-      format_fixed(value.number, hole->width, hole->decimals,
-                   {field, hole->width}, kept + hole->offset);
-      hole->shown = true;
-      hole->shown_bits = bits;
+      if (hole->shown == bits) continue;  // its text stands in the block
+      char* const field = kept + hole->offset;
+      if (hole->text) {
+        fill_text_field(field, hole->width, value.text);
+      } else {
+        hole->number.write(value.number, field);
+        hole->shown = bits;
+      }
     }
+    std::memcpy(to + advance_size, kept, layout.size);
     unit.commit(total);
   }
   unit.line_open = true;

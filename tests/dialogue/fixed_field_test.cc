@@ -11,16 +11,16 @@
 namespace dialogue {
 namespace {
 
-// The field, written alone and with a copy; all three must agree.
+// The field; written over other bytes it must come out the same, every one
+// of its bytes stored.
 std::string fixed(float v, int w, int d) {
-  char alone[kMaxFieldWidth];
-  char out[kMaxFieldWidth];
-  char copy[kMaxFieldWidth];
-  const std::string field(alone, format_fixed(v, w, d, alone));
-  const std::size_t n = format_fixed(v, w, d, out, copy);
-  if (std::string(out, n) != field || std::string(copy, n) != field) {
-    return "with a copy: '" + std::string(out, n) + "' and '" +
-           std::string(copy, n) + "'";
+  char zeros[kMaxFieldWidth] = {};
+  const std::string field(zeros, format_fixed(v, w, d, zeros));
+  char marks[kMaxFieldWidth];
+  std::memset(marks, '#', sizeof marks);
+  const std::size_t n = format_fixed(v, w, d, marks);
+  if (std::string(marks, n) != field) {
+    return "over other bytes: '" + std::string(marks, n) + "'";
   }
   return field;
 }
