@@ -61,7 +61,7 @@ class FixedField {
     return i >= 8 ? 0 : ~std::uint64_t{0} << (8 * i);
   }
 
-  // The eight decimal digits of n < 10^8 as ASCII bytes, the first digit in
+  // The eight decimal digits of n < 10^8, one a byte, the first digit in
   // the lowest byte (memory order), leading zeros included: the two halves
   // of four digits, then of two, then the digits, each split in its own lane
   // by multiplying by a reciprocal (exact below 10^8, 10^4 and 10^2).
@@ -71,8 +71,7 @@ class FixedField {
     const std::uint64_t hundreds = (lanes * 10486 >> 20) & 0x0000007F0000007FU;
     lanes = hundreds | (lanes - hundreds * 100) << 16;
     const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000FU;
-    lanes = tens | (lanes - tens * 10) << 8;
-    return lanes | kEightZeros;
+    return tens | (lanes - tens * 10) << 8;
   }
 
   // The field for a value below 10^(7-d) whose text takes at most eight
@@ -92,8 +91,12 @@ class FixedField {
     // In eight bytes, right-aligned: blanks, the sign, the integer digits
     // (none, but the lone '0' of a zero with no decimals), the point, the
     // decimals.  `first` is the byte of the first digit shown.
-    const std::uint64_t all = eight_digits(units);
-    const int leading_zeros = std::countr_zero(all ^ kEightZeros) >> 3;
+    const std::uint64_t digits = eight_digits(units);
+    const std::uint64_t all = digits | kEightZeros;
+    // (A zero counts seven leading zeros here, not eight: either way its
+    // first shown digit is the latest one.)
+    const int leading_zeros =
+        __builtin_ctzll(digits | std::uint64_t{1} << 63) >> 3;
     const int first = std::min(leading_zeros - 1, last_first_);
     const bool minus = std::signbit(v) && units != 0;
     if (first - (minus ? 1 : 0) < lowest_first_) return false;

@@ -102,11 +102,9 @@ void InputBuffer::drain_terminal_line() {
   } while (got > 0 && rest[got - 1] != '\n');
 }
 
-int InputBuffer::peek() {
-  if (position_ >= size_) {
-    failure_ = fetch_line();
-    if (failure_ != IoCode::kNone) return -1;
-  }
+int InputBuffer::fetch_and_peek() {
+  failure_ = fetch_line();
+  if (failure_ != IoCode::kNone) return -1;
   return static_cast<unsigned char>(buffer_[position_]);
 }
 

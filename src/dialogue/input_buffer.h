@@ -58,7 +58,12 @@ class InputBuffer {
 
   // The next unread byte, fetching a line when none is left; -1 after a
   // failed fetch, whose code failure() then gives.
-  int peek();
+  int peek() {
+    if (position_ < size_) [[likely]] {
+      return static_cast<unsigned char>(buffer_[position_]);
+    }
+    return fetch_and_peek();
+  }
   // The buffer still holds an unread byte (peek() would not fetch).
   bool has_unread() const { return position_ < size_; }
   // Consumes the byte peek() returned.
@@ -78,6 +83,8 @@ class InputBuffer {
   std::size_t read_terminal_line(char* data, std::size_t n);
 
  private:
+  // peek() on an empty buffer.
+  int fetch_and_peek();
   // One read of the source, the held output passed on first.
   long read_source(char* data, std::size_t n);
   // Gathers one request's bytes into buffer_; returns the count or -1.

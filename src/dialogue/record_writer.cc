@@ -495,6 +495,11 @@ void write_layout(OutputUnit& unit, Layout layout,
 
 void write_strings(OutputUnit& unit,
                    std::initializer_list<std::string_view> strings) {
+  if (strings.size() == 0) {  // the empty record, a layout's to write
+    static constexpr Element kEmptyRecord[] = {lit(" ")};
+    write_layout(unit, kEmptyRecord);
+    return;
+  }
   RecordBuilder record(unit);
   record.place(" ");
   std::size_t text = 0;

@@ -53,6 +53,9 @@ constexpr Element kMainMenu[] = {
     lit(" "), nX(1), lit("*******************************"), kSlash,
 };
 
+// The screen clear, as a record: ESC [ 2 J.
+constexpr Element kClearScreen[] = {lit(" "), lit(kEscape), lit("[2J")};
+
 constexpr Element kMenuPrompt[] = {
     lit("  番号（1･･･3）を選んでください: "), kKeepLine,
 };
@@ -96,7 +99,7 @@ std::string read_terminal_pause_line(dialogue::Session& session) {
 }  // namespace
 
 void clear_screen(dialogue::Session& session) {
-  dialogue::write_strings(session.console, {kEscape, "[2J"});
+  dialogue::write_layout(session.console, kClearScreen);
 }
 
 void pause_program(dialogue::Session& session) {
