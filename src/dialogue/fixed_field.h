@@ -3,8 +3,8 @@
 #define DECKPROP_DIALOGUE_FIXED_FIELD_H_
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +23,16 @@ inline constexpr int kMaxFieldWidth = 132;  // a field never exceeds a record
 //   -0.00004 in F8.4  -> "   .0000" (a field showing zero has no sign)
 std::size_t format_fixed(float v, int w, int d, std::span<char> out);
 
+// The digits of 0 to 99, one a byte, the first in the lower byte.
+constexpr std::array<std::uint16_t, 100> digit_pairs() {
+  std::array<std::uint16_t, 100> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    pairs[i] = static_cast<std::uint16_t>(i / 10 | (i % 10) << 8);
+  }
+  return pairs;
+}
+inline constexpr std::array<std::uint16_t, 100> kDigitPairs = digit_pairs();
+
 // One Fw.d field worked out once, for writing value after value in it:
 // write() stores exactly what format_fixed stores.  A value whose digits are
 // all shown in a text of at most eight bytes, the field's usual case, is
@@ -34,8 +44,8 @@ class FixedField {
       : width_(w),
         decimals_(d),
         short_(d <= kShownDigits),
-        all_shown_below_(short_ ? kPowersOfTen[kShownDigits - d] : 0),
-        twice_scale_(short_ ? 2 * kPowersOfTen[d] : 0),
+        all_shown_below_(short_ ? kPowerOfTenBits[kShownDigits - d] : 0),
+        twice_scale_(short_ ? 2 * kIntegerPowersOfTen[d] : 0),
         last_first_(kShownDigits - d - (d == 0 ? 1 : 0)),
         lowest_first_(8 - (w < 8 ? w : 8)),
         fixed_bytes_(short_ ? from_byte(8 - d) : 0),
@@ -51,8 +61,15 @@ class FixedField {
 
  private:
   static constexpr int kShownDigits = 7;  // significant digits a field shows
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,
-                                            1e4, 1e5, 1e6, 1e7};
+  static constexpr std::uint64_t kIntegerPowersOfTen[] = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  // The bits of the floats 10^0 to 10^7, all exact: a float's magnitude is
+  // below one of them when its bits are.
+  static constexpr std::uint32_t kPowerOfTenBits[] = {
+      std::bit_cast<std::uint32_t>(1e0f), std::bit_cast<std::uint32_t>(1e1f),
+      std::bit_cast<std::uint32_t>(1e2f), std::bit_cast<std::uint32_t>(1e3f),
+      std::bit_cast<std::uint32_t>(1e4f), std::bit_cast<std::uint32_t>(1e5f),
+      std::bit_cast<std::uint32_t>(1e6f), std::bit_cast<std::uint32_t>(1e7f)};
   static constexpr std::uint64_t kEightBlanks = 0x2020202020202020U;
   static constexpr std::uint64_t kEightZeros = 0x3030303030303030U;
 
@@ -62,16 +79,16 @@ class FixedField {
   }
 
   // The eight decimal digits of n < 10^8, one a byte, the first digit in
-  // the lowest byte (memory order), leading zeros included: the two halves
-  // of four digits, then of two, then the digits, each split in its own lane
-  // by multiplying by a reciprocal (exact below 10^8, 10^4 and 10^2).
-  static std::uint64_t eight_digits(std::uint64_t n) {
-    const std::uint64_t high = n * 109951163 >> 40;
-    std::uint64_t lanes = high | (n - high * 10000) << 32;
-    const std::uint64_t hundreds = (lanes * 10486 >> 20) & 0x0000007F0000007FU;
-    lanes = hundreds | (lanes - hundreds * 100) << 16;
-    const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000FU;
-    return tens | (lanes - tens * 10) << 8;
+  // the lowest byte (memory order), leading zeros included: its four pairs
+  // of digits, each found from n directly, then looked up.
+  static std::uint64_t eight_digits(std::uint32_t n) {
+    const std::uint32_t q2 = n / 100;
+    const std::uint32_t q4 = n / 10000;
+    const std::uint32_t q6 = n / 1000000;
+    return std::uint64_t{kDigitPairs[q6]} |
+           std::uint64_t{kDigitPairs[q4 - q6 * 100]} << 16 |
+           std::uint64_t{kDigitPairs[q2 - q4 * 100]} << 32 |
+           std::uint64_t{kDigitPairs[n - q2 * 100]} << 48;
   }
 
   // The field for a value below 10^(7-d) whose text takes at most eight
@@ -80,14 +97,20 @@ class FixedField {
   // 16-digit expansion's rounding of a half-way point, so rounding the exact
   // value rounds the same way.)
   bool write_short(float v, char* out) const {
-    const double magnitude = std::fabs(static_cast<double>(v));
-    if (!(magnitude < all_shown_below_)) return false;
-    // |v| * 10^d rounded half away from zero: |v| * 2 * 10^d is exact in a
-    // double for d <= 7 (24 + 17 significant bits), and floor(2x) =
-    // 2 floor(x) + 1 exactly when x's fraction is at least one half.
-    const auto twice = static_cast<std::uint64_t>(
-        static_cast<std::int64_t>(magnitude * twice_scale_));
-    const std::uint64_t units = (twice + 1) >> 1;  // at most 10^7
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint32_t magnitude = bits & 0x7FFFFFFF;
+    if (magnitude >= all_shown_below_) return false;  // NaNs included
+    // |v| * 10^d rounded half away from zero, from |v| = m * 2^(e - 150)
+    // with its 24-bit significand m: m * 2 * 10^d (below 2^49) shifted
+    // right by 150 - e is floor(2x), and floor(2x) = 2 floor(x) + 1 exactly
+    // when x's fraction is at least one half.  (A zero or a subnormal, e
+    // taken as 0, shifts down to 0.)
+    const int exponent = static_cast<int>(magnitude >> 23);
+    const std::uint64_t significand = (magnitude & 0x7FFFFF) | 0x800000;
+    const int shift = std::min(150 - exponent, 63);
+    const auto units = static_cast<std::uint32_t>(
+        ((significand * twice_scale_ >> shift) + 1) >> 1);  // at most 10^7
     // In eight bytes, right-aligned: blanks, the sign, the integer digits
     // (none, but the lone '0' of a zero with no decimals), the point, the
     // decimals.  `first` is the byte of the first digit shown.
@@ -98,7 +121,7 @@ class FixedField {
     const int leading_zeros =
         __builtin_ctzll(digits | std::uint64_t{1} << 63) >> 3;
     const int first = std::min(leading_zeros - 1, last_first_);
-    const bool minus = std::signbit(v) && units != 0;
+    const bool minus = (bits >> 31) != 0 && units != 0;
     if (first - (minus ? 1 : 0) < lowest_first_) return false;
     const std::uint64_t shown = ~std::uint64_t{0} << (8 * first);
     std::uint64_t text = (all & fixed_bytes_) | point_byte_ |
@@ -130,9 +153,10 @@ class FixedField {
 
   int width_ = 0;
   int decimals_ = 0;
-  bool short_ = false;          // d <= 7: a value may have a short text
-  double all_shown_below_ = 0;  // 10^(7-d): below it all digits are shown
-  double twice_scale_ = 0;      // 2 * 10^d
+  bool short_ = false;  // d <= 7: a value may have a short text
+  // The bits of 10^(7-d): below it all digits are shown.
+  std::uint32_t all_shown_below_ = 0;
+  std::uint64_t twice_scale_ = 0;  // 2 * 10^d
   // The byte of the first digit at the latest (7 - d, or 6 for the lone
   // '0'), and of the text's first byte at the earliest (8 - min(w, 8)).
   int last_first_ = 0;

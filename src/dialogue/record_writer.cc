@@ -535,9 +535,19 @@ void close_unit(OutputUnit& unit) {
 }
 
 void write_notice(OutputUnit& unit, std::string_view text) {
+  const std::size_t n = std::min(text.size(), kRecordBufferSize);
+  const std::size_t lead = unit.line_open ? kLineEnd.size() : 0;
+  // Held output takes the line end before it, the text and its own line end
+  // in one piece.
+  if (char* const to = unit.reserve(lead + n + kLineEnd.size())) {
+    std::memcpy(to, kLineEnd.data(), lead);
+    std::memcpy(to + lead, text.data(), n);
+    std::memcpy(to + lead + n, kLineEnd.data(), kLineEnd.size());
+    unit.commit(lead + n + kLineEnd.size());
+    return;
+  }
   if (unit.line_open) unit.emit(kLineEnd);
   char line[kRecordBufferSize + kLineEnd.size()];
-  const std::size_t n = std::min(text.size(), kRecordBufferSize);
   std::copy_n(text.begin(), n, line);
   std::copy(kLineEnd.begin(), kLineEnd.end(), line + n);
   unit.emit(std::string_view(line, n + kLineEnd.size()));
