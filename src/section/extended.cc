@@ -47,15 +47,6 @@ void Ext::raise(Fault fault) {
   raise_arithmetic_fault(ArithmeticFault::kOverflow);
 }
 
-Ext checked_sqrt(Ext x) {
-  if (x.fault_ != Ext::kNoFault) return x;
-  if (x.v_ < 0) {
-    return Ext::faulted(Ext::overflowed(x.v_) ? Ext::kOverflow
-                                              : Ext::kSqrtDomain);
-  }
-  return Ext(sqrtl(x.v_));  // an infinity or NaN stays one
-}
-
 namespace {
 
 // The x87 instructions compute the functions at extended precision, as the

@@ -145,7 +145,16 @@ inline float store(Ext v) {
 }
 
 // The functions of the formulas, at extended precision, angles in radians.
-Ext checked_sqrt(Ext x);  // x < 0 is a domain error "sqrt"
+// x < 0 is a domain error "sqrt".
+inline Ext checked_sqrt(Ext x) {
+  if (x.fault_ != Ext::kNoFault) [[unlikely]]
+    return x;
+  if (x.v_ < 0) [[unlikely]] {
+    return Ext::faulted(Ext::overflowed(x.v_) ? Ext::kOverflow
+                                              : Ext::kSqrtDomain);
+  }
+  return Ext(std::sqrt(x.v_));  // an infinity or NaN stays one
+}
 Ext checked_asin(Ext x);  // (1 - |x|)(1 + |x|) < 0 is a domain error "asin"
 Ext atan(Ext x);
 Ext sin(Ext x);
