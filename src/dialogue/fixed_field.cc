@@ -148,19 +148,6 @@ void format_by_digit_string(float v, int w, int d, std::span<char> out);
 
 }  // namespace
 
-void FixedField::store_first(char* to, std::uint64_t image, std::size_t w) {
-  if (w >= 4) {
-    const auto head = static_cast<std::uint32_t>(image);
-    const auto tail = static_cast<std::uint32_t>(image >> (8 * (w - 4)));
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + w - 4, &tail, 4);
-  } else {
-    for (std::size_t i = 0; i < w; ++i) {
-      to[i] = static_cast<char>(image >> (8 * i));
-    }
-  }
-}
-
 void FixedField::write_long(float v, char* out) const {
   const std::size_t width = static_cast<std::size_t>(width_);
   if (decimals_ <= kShownDigits && std::fabs(v) < 1e7f) {
