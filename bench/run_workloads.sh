@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the batch workloads against their floors:
 #   W1  steel deck, screen report, N recomputes, input from a file, output to
-#       a file; against cat writing the same bytes to a file
+#       a file; against cat writing the same bytes to a file (best of nine
+#       each, run in turn)
 #   W2  coated deck, printer sink a file; against cat writing both outputs
 #   W3  the shortest session against /bin/true (spawn_timer, median of runs)
 #   memory: peak resident set of W1 and its heap allocations (valgrind) at
@@ -19,21 +20,30 @@ g++ -O2 -std=c++20 bench/tools/spawn_timer.cc -o "$work/spawn_timer"
 for w in w1 w2 w3; do python3 bench/make_workloads.py "$w" "$work/$w.in" "$n"; done
 python3 bench/make_workloads.py w1 "$work/w1k.in" 1000
 
-best() {  # the best of seven wall times of a command line, in seconds
-  local b=999
-  for _ in 1 2 3 4 5 6 7; do
-    local start=$EPOCHREALTIME
-    bash -c "$1" >/dev/null
-    local t; t=$(python3 -c "print($EPOCHREALTIME - $start)")
-    b=$(python3 -c "print(f'{min($b, $t):.4f}')")
-  done
-  echo "$b"
+wall() {  # the wall time of a command line, in seconds
+  local start=$EPOCHREALTIME
+  bash -c "$1" >/dev/null
+  python3 -c "print($EPOCHREALTIME - $start)"
 }
 
-w1=$(best "'$bin' < '$work/w1.in' > '$work/w1.out'")
-w1_floor=$(best "cat '$work/w1.out' > '$work/w1.cat'")
-w2=$(best "rm -f '$work/w2.prn'; DECKPROP_PRINTER='$work/w2.prn' '$bin' < '$work/w2.in' > '$work/w2.out'")
-w2_floor=$(best "cat '$work/w2.out' > '$work/w2.cat'; cat '$work/w2.prn' > '$work/w2.pcat'")
+# The best of nine wall times of a command line and of its floor, run in
+# turn so that both meet the same phases of a busy machine.  The command
+# runs first: the floor copies what it wrote.
+side_by_side() {
+  local b=999 f=999
+  for _ in 1 2 3 4 5 6 7 8 9; do
+    b=$(python3 -c "print(f'{min($b, $(wall "$1")):.4f}')")
+    f=$(python3 -c "print(f'{min($f, $(wall "$2")):.4f}')")
+  done
+  echo "$b $f"
+}
+
+read -r w1 w1_floor < <(side_by_side \
+  "'$bin' < '$work/w1.in' > '$work/w1.out'" \
+  "cat '$work/w1.out' > '$work/w1.cat'")
+read -r w2 w2_floor < <(side_by_side \
+  "rm -f '$work/w2.prn'; DECKPROP_PRINTER='$work/w2.prn' '$bin' < '$work/w2.in' > '$work/w2.out'" \
+  "cat '$work/w2.out' > '$work/w2.cat'; cat '$work/w2.prn' > '$work/w2.pcat'")
 read -r w3_median _ < <("$work/spawn_timer" 1000 "$work/w3.in" /dev/null "$bin")
 read -r true_median _ < <("$work/spawn_timer" 1000 "$work/w3.in" /dev/null /bin/true)
 
