@@ -276,6 +276,39 @@ TEST_F(RecordWriterTest, JoinedLayoutsWriteWhatTheirPartsDo) {
   }
 }
 
+// The empty record and a notice go into held output their own way; what
+// comes out is what an unheld unit writes, in a roomy buffer, one that must
+// be passed on first and one they do not fit.
+TEST(HeldRecordsTest, EmptyRecordsAndNoticesWriteWhatUnheldOnesDo) {
+  for (const std::size_t held :
+       {std::size_t{4096}, std::size_t{12}, std::size_t{3}}) {
+    for (const bool open : {false, true}) {
+      for (const bool continued : {false, true}) {
+        StringSink held_sink, unheld_sink;
+        OutputUnit held_unit(held_sink, "CON"), unheld(unheld_sink, "CON");
+        std::vector<char> buffer(held);
+        held_unit.hold_output(buffer);
+        for (OutputUnit* unit : {&held_unit, &unheld}) {
+          unit->line_open = open;
+          unit->line_continued = continued;
+          write_strings(*unit);
+          write_notice(*unit, "Pause - enter a blank line.");
+          write_layout(*unit, kPromptLike);
+          write_notice(*unit, "Stop");
+          write_strings(*unit);
+          write_strings(*unit);
+        }
+        held_unit.flush();
+        EXPECT_EQ(held_sink.bytes(), unheld_sink.bytes())
+            << "held " << held << " open " << open << " continued "
+            << continued;
+        EXPECT_EQ(held_unit.line_open, unheld.line_open);
+        EXPECT_EQ(held_unit.line_continued, unheld.line_continued);
+      }
+    }
+  }
+}
+
 TEST_F(RecordWriterTest, NoticesLeaveTheLineState) {
   write_notice(unit_, "Stop");
   EXPECT_EQ(take(), "Stop\r\n");
