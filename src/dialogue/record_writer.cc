@@ -143,14 +143,14 @@ void fill_text_field(char* to, std::size_t w, std::string_view value) {
 constexpr std::uint64_t kNothingShown = std::uint64_t{1} << 32;
 
 struct Hole {
-  std::uint16_t offset;  // into the block
-  std::uint8_t width;
-  bool text;
+  std::uint16_t offset = 0;  // into the block
+  std::uint8_t width = 0;
+  bool text = false;
   FixedField number;  // a number's field
   // A number's field keeps in the block the text it was last written with,
   // and here the bits of that value: an unchanged value (a sweep's
   // dimensions) is not written again.
-  std::uint64_t shown;
+  std::uint64_t shown = 0;
 };
 struct CompiledLayout {
   const Element* elements = nullptr;  // the key
@@ -170,7 +170,8 @@ constexpr std::size_t kCompiledLayouts = 256;  // the program has about 60
 
 char template_bytes[kTemplateBytes];
 std::size_t template_bytes_used = 0;
-Hole template_holes[kTemplateHoles];
+// All zero until compiled into: no page of it is touched before.
+constinit Hole template_holes[kTemplateHoles];
 std::size_t template_holes_used = 0;
 CompiledLayout compiled_layouts[kCompiledLayouts];
 
