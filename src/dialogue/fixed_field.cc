@@ -1,7 +1,6 @@
 #include "dialogue/fixed_field.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -79,22 +78,14 @@ std::uint64_t round_scaled(double magnitude, int j) {
          1;
 }
 
-// "00" to "99": two digits a step.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // Writes the last `count` digits of n before `end`, leading zeros included;
 // returns where they start and leaves in n the digits before them.
 char* put_digits(char* end, std::uint64_t& n, int count) {
   for (; count >= 2; count -= 2) {
     end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * (n % 100)], 2);
+    const auto pair =
+        static_cast<std::uint16_t>(kDigitPairs[n % 100] | 0x3030);  // ASCII
+    std::memcpy(end, &pair, 2);
     n /= 100;
   }
   if (count == 1) {

@@ -136,10 +136,11 @@ void fill_text_field(char* to, std::size_t w, std::string_view value) {
 // bytes, and a number's hole holds the text it was last written with).
 // Writing it is then the fields that changed, written into the block, and
 // the first record's advance and one copy of the block into the held output.
-// A layout elsewhere (built at
-// run time), one whose carriage control is a field's byte, and any layout
-// written to a unit that does not hold its output are interpreted.
-// No float has these bits.
+// A layout elsewhere (built at run time), one whose carriage control is a
+// field's byte, and any layout written to a unit that does not hold its
+// output are interpreted.
+
+// The bits of no float: a hole that has shown nothing yet, or shows text.
 constexpr std::uint64_t kNothingShown = std::uint64_t{1} << 32;
 
 struct Hole {
