@@ -108,20 +108,38 @@ void BM_WriteCoatedReport(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteCoatedReport);
 
-// Values of the sizes the reports print, in their field widths.
+// Values of the sizes the reports print, in their field widths: written by
+// format_fixed, which works the field out at each call, and by fields
+// worked out once, as a compiled layout keeps them.
+constexpr float kFieldValues[] = {297.2082f, 3.5665f,  30.8241f, 0.85120f,
+                                  67.3474f,  891.625f, 0.66625f, 140.2624f};
+constexpr int kFieldShapes[][2] = {{9, 4}, {8, 4}, {8, 4}, {8, 5},
+                                   {8, 5}, {8, 3}, {8, 5}, {8, 4}};
+
 void BM_FixedField(benchmark::State& state) {
-  const float values[] = {297.2082f, 3.5665f,  30.8241f, 0.85120f,
-                          67.3474f,  891.625f, 0.66625f, 140.2624f};
-  const int fields[][2] = {{9, 4}, {8, 4}, {8, 4}, {8, 5},
-                           {8, 5}, {8, 3}, {8, 5}, {8, 4}};
   char out[dialogue::kMaxFieldWidth];
   std::size_t i = 0;
   for (auto _ : state) {
     const std::size_t k = i++ % 8;
-    benchmark::DoNotOptimize(
-        dialogue::format_fixed(values[k], fields[k][0], fields[k][1], out));
+    benchmark::DoNotOptimize(dialogue::format_fixed(
+        kFieldValues[k], kFieldShapes[k][0], kFieldShapes[k][1], out));
   }
 }
 BENCHMARK(BM_FixedField);
+
+void BM_FixedFieldWorkedOut(benchmark::State& state) {
+  std::vector<dialogue::FixedField> fields;
+  for (const auto& shape : kFieldShapes) {
+    fields.emplace_back(shape[0], shape[1]);
+  }
+  char out[dialogue::kMaxFieldWidth];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::size_t k = i++ % 8;
+    fields[k].write(kFieldValues[k], out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_FixedFieldWorkedOut);
 
 }  // namespace
