@@ -143,6 +143,8 @@ void FixedField::write_long(float v, char* out) const {
   const std::size_t width = static_cast<std::size_t>(width_);
   if (decimals_ <= kShownDigits && std::fabs(v) < 1e7f) {
     format_small(v, decimals_, width, out);
+  } else if (!std::isfinite(v)) {  // no digits to show
+    std::fill_n(out, width, '*');
   } else {
     format_by_digit_string(v, width_, decimals_, {out, width});
   }

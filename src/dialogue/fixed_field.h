@@ -17,7 +17,8 @@ inline constexpr int kMaxFieldWidth = 132;  // a field never exceeds a record
 // Writes v in w bytes with d decimals into out (at least w bytes) and returns
 // w.  At most 7 significant digits, rounded half away from zero from the
 // correctly rounded 16-digit expansion; no '0' before the point when d >= 1;
-// w asterisks when the text does not fit.  1 <= w <= kMaxFieldWidth, d >= 0.
+// w asterisks when the text does not fit, and for an infinity or a NaN.
+// 1 <= w <= kMaxFieldWidth, d >= 0.
 //   0.125 in F6.2     -> "   .13"
 //   1234.5678 in F9.4 -> "1234.5680" (the eighth digit is written as 0)
 //   -0.00004 in F8.4  -> "   .0000" (a field showing zero has no sign)
@@ -44,7 +45,7 @@ class FixedField {
   constexpr FixedField(int w, int d)
       : width_(w),
         decimals_(d),
-        all_shown_below_(d <= kShownDigits && w >= 4 && w <= 16
+        all_shown_below_(d >= 0 && d <= kShownDigits && w >= 4 && w <= 16
                              ? kPowerOfTenBits[kShownDigits - d]
                              : 0),
         last_first_(kShownDigits - d - (d == 0 ? 1 : 0)),
@@ -96,10 +97,10 @@ class FixedField {
   }
 
   // The field for a value of 0 or more below 10^(7-d) whose text takes at
-  // most eight bytes, found by exact integer rounding; false for any other
-  // value.  (A float's scaled value has too few significant bits to come
-  // within the 16-digit expansion's rounding of a half-way point, so
-  // rounding the exact value rounds the same way.)
+  // most eight bytes and fits the field, found by exact integer rounding;
+  // false for any other value.  (A float's scaled value has too few significant
+  // bits to come within the 16-digit expansion's rounding of a half-way point,
+  // so rounding the exact value rounds the same way.)
   bool write_short(float v, char* out) const {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);

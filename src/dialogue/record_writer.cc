@@ -542,9 +542,9 @@ void write_notice(OutputUnit& unit, std::string_view text) {
   // Held output takes the line end before it, the text and its own line end
   // in one piece.
   if (char* const to = unit.reserve(lead + n + kLineEnd.size())) {
-    std::memcpy(to, kLineEnd.data(), lead);
-    std::memcpy(to + lead, text.data(), n);
-    std::memcpy(to + lead + n, kLineEnd.data(), kLineEnd.size());
+    std::copy_n(kLineEnd.begin(), lead, to);
+    std::copy_n(text.begin(), n, to + lead);
+    std::copy(kLineEnd.begin(), kLineEnd.end(), to + lead + n);
     unit.commit(lead + n + kLineEnd.size());
     return;
   }

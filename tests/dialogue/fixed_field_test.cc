@@ -86,6 +86,14 @@ TEST(FixedFieldTest, ExactFillAndOverflow) {
   EXPECT_EQ(fixed(1e-30f, 8, 4), "   .0000");
   // Seven significant digits, then zeros.
   EXPECT_EQ(fixed(123456789.0f, 14, 2), "  123456800.00");
+  // Wide fields are blank in every byte before the text.
+  EXPECT_EQ(fixed(1.5f, 60, 2), std::string(56, ' ') + "1.50");
+  EXPECT_EQ(fixed(0.0f, 75, 0), std::string(73, ' ') + "0.");
+  EXPECT_EQ(fixed(-2.25f, 132, 7), std::string(122, ' ') + "-2.2500000");
+  // No digits to show.
+  EXPECT_EQ(fixed(INFINITY, 8, 4), "********");
+  EXPECT_EQ(fixed(-INFINITY, 5, 0), "*****");
+  EXPECT_EQ(fixed(NAN, 9, 4), "*********");
 }
 
 // Reference: the exact decimal value of the float (printf is exact in
