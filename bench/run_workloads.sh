@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures the batch workloads against their floors:
 #   W1  steel deck, screen report, N recomputes, input from a file, output to
-#       a file; against cat writing the same bytes to a file (best of nine
-#       each, run in turn)
+#       a file; against cat writing the same bytes to a file
 #   W2  coated deck, printer sink a file; against cat writing both outputs
+#       (W1 and W2: best of nine each, command and floor run in turn)
 #   W3  the shortest session against /bin/true (spawn_timer, median of runs)
 #   memory: peak resident set of W1 and its heap allocations (valgrind) at
 #       1,000 and at N recomputes
