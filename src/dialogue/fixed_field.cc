@@ -11,7 +11,7 @@ namespace dialogue {
 namespace {
 
 constexpr int kExpansionDigits = 16;  // significant digits of the expansion
-constexpr int kShownDigits = 7;       // significant digits a field shows
+constexpr int kShownDigits = FixedField::kShownDigits;
 
 // |v| as 0.D x 10^E: D the correctly rounded 16-digit expansion without
 // trailing zeros (d1 != 0), or "0" with E = 0 for zero.
@@ -63,10 +63,7 @@ std::size_t place_in_field(const char* text, std::size_t len, std::size_t width,
 }
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-constexpr std::uint64_t kIntegerPowersOfTen[] = {
-    1,           10,           100,           1000,           10000,
-    100000,      1000000,      10000000,      100000000,      1000000000,
-    10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+constexpr const auto& kIntegerPowersOfTen = FixedField::kIntegerPowersOfTen;
 
 // |v| * 10^j rounded half away from zero.  Both |v| * 10^j and twice it
 // are exact in a double for j <= 7 (24 + 17 significant bits, below 2^62),

@@ -64,10 +64,17 @@ class FixedField {
     if (!write_short(v, out)) write_long(v, out);
   }
 
- private:
   static constexpr int kShownDigits = 7;  // significant digits a field shows
+
+  // 10^0 to 10^14.
+  // clang-format off
   static constexpr std::uint64_t kIntegerPowersOfTen[] = {
-      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      1,           10,           100,           1000,           10000,
+      100000,      1000000,      10000000,      100000000,      1000000000,
+      10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+  // clang-format on
+
+ private:
   // The bits of the floats 10^0 to 10^7, all exact: a float of 0 or more is
   // below one of them when its bits are.
   static constexpr std::uint32_t kPowerOfTenBits[] = {
