@@ -537,22 +537,23 @@ void close_unit(OutputUnit& unit) {
 }
 
 void write_notice(OutputUnit& unit, std::string_view text) {
-  const std::size_t n = std::min(text.size(), kRecordBufferSize);
+  // The line end an open line takes first, the text, its own line end.
+  char line[kLineEnd.size() + kRecordBufferSize + kLineEnd.size()];
   const std::size_t lead = unit.line_open ? kLineEnd.size() : 0;
-  // Held output takes the line end before it, the text and its own line end
-  // in one piece.
-  if (char* const to = unit.reserve(lead + n + kLineEnd.size())) {
-    std::copy_n(kLineEnd.begin(), lead, to);
-    std::copy_n(text.begin(), n, to + lead);
-    std::copy(kLineEnd.begin(), kLineEnd.end(), to + lead + n);
-    unit.commit(lead + n + kLineEnd.size());
+  const std::size_t n = std::min(text.size(), kRecordBufferSize);
+  std::copy_n(kLineEnd.begin(), lead, line);
+  std::copy_n(text.begin(), n, line + lead);
+  std::copy(kLineEnd.begin(), kLineEnd.end(), line + lead + n);
+  const std::string_view bytes(line, lead + n + kLineEnd.size());
+  // Held output takes it in one piece; otherwise the first line end is a
+  // request of its own.
+  if (char* const to = unit.reserve(bytes.size())) {
+    std::copy(bytes.begin(), bytes.end(), to);
+    unit.commit(bytes.size());
     return;
   }
-  if (unit.line_open) unit.emit(kLineEnd);
-  char line[kRecordBufferSize + kLineEnd.size()];
-  std::copy_n(text.begin(), n, line);
-  std::copy(kLineEnd.begin(), kLineEnd.end(), line + n);
-  unit.emit(std::string_view(line, n + kLineEnd.size()));
+  unit.emit(bytes.substr(0, lead));
+  unit.emit(bytes.substr(lead));
 }
 
 }  // namespace dialogue
