@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "coated_deck/coated_report.h"
-#include "coated_deck/coated_section.h"
+#include "core/coated_section.h"
 #include "dialogue/byte_sink.h"
-#include "dialogue/fixed_field.h"
+#include "text/fixed_field.h"
 #include "dialogue/output_unit.h"
-#include "section/deck_profile.h"
+#include "core/deck_profile.h"
 #include "steel_deck/steel_report.h"
-#include "steel_deck/steel_section.h"
+#include "core/steel_section.h"
 
 namespace {
 
 // The worked profile of the reports: t 1.2, W 600, H 75, B0 200, B1 118,
 // B2 58, F0 20, D 25.
-section::DeckProfile worked_profile(const char* kind) {
-  section::DeckProfile p;
+core::DeckProfile worked_profile(const char* kind) {
+  core::DeckProfile p;
   std::memcpy(p.name.data(), "BENCH               ", 20);
   std::memcpy(p.kind.data(), kind, 4);
   p.t = 1.2f;
@@ -44,37 +44,47 @@ class NullSink : public dialogue::ByteSink {
 };
 
 void BM_ComputeSteelSection(benchmark::State& state) {
-  section::DeckProfile p = worked_profile("DECK");
+  core::DeckProfile p = worked_profile("DECK");
   for (auto _ : state) {
     p.t = 1.2f + static_cast<float>(state.iterations() % 100) * 0.01f;
-    benchmark::DoNotOptimize(steel_deck::compute_steel_section(p));
+    benchmark::DoNotOptimize(core::compute_steel_section(p));
   }
 }
 BENCHMARK(BM_ComputeSteelSection);
 
 void BM_ComputeCoatedSection(benchmark::State& state) {
-  section::DeckProfile p = worked_profile("DECK");
+  core::DeckProfile p = worked_profile("DECK");
   for (auto _ : state) {
     p.t = 1.2f + static_cast<float>(state.iterations() % 100) * 0.01f;
-    benchmark::DoNotOptimize(coated_deck::compute_coated_section(p, 0.044f));
+    benchmark::DoNotOptimize(core::compute_coated_section(p, 0.044f));
   }
 }
 BENCHMARK(BM_ComputeCoatedSection);
+
+// Every figure of a report, as a front-end asks for them.
+void BM_EvaluateSteelDeck(benchmark::State& state) {
+  core::DeckProfile p = worked_profile("KEYS");
+  for (auto _ : state) {
+    p.t = 1.2f + static_cast<float>(state.iterations() % 100) * 0.01f;
+    benchmark::DoNotOptimize(core::evaluate_steel_deck(p));
+  }
+}
+BENCHMARK(BM_EvaluateSteelDeck);
 
 // The reports of a sweep of 100 thicknesses, written in turn, so that their
 // numbers change from one write to the next as in a batch run.
 constexpr int kSweep = 100;
 
-section::DeckProfile swept(section::DeckProfile p, int i) {
+core::DeckProfile swept(core::DeckProfile p, int i) {
   p.t = 0.6f + static_cast<float>(i) * 0.01f;
   return p;
 }
 
 void BM_WriteSteelReport(benchmark::State& state) {
-  const section::DeckProfile p = worked_profile("KEYS");
-  std::vector<steel_deck::SteelSectionResults> results;
+  const core::DeckProfile p = worked_profile("KEYS");
+  std::vector<core::SteelDeckFigures> results;
   for (int i = 0; i < kSweep; ++i) {
-    results.push_back(steel_deck::compute_steel_section(swept(p, i)));
+    results.push_back(core::evaluate_steel_deck(swept(p, i)));
   }
   NullSink sink;
   dialogue::OutputUnit unit(sink, "CON");
@@ -90,10 +100,10 @@ void BM_WriteSteelReport(benchmark::State& state) {
 BENCHMARK(BM_WriteSteelReport);
 
 void BM_WriteCoatedReport(benchmark::State& state) {
-  const section::DeckProfile p = worked_profile("KEYS");
-  std::vector<coated_deck::CoatedSectionResults> results;
+  const core::DeckProfile p = worked_profile("KEYS");
+  std::vector<core::CoatedDeckFigures> results;
   for (int i = 0; i < kSweep; ++i) {
-    results.push_back(coated_deck::compute_coated_section(swept(p, i), 0.044f));
+    results.push_back(core::evaluate_coated_deck(swept(p, i), 0.044f));
   }
   NullSink sink;
   dialogue::OutputUnit unit(sink, "PRN");
@@ -117,22 +127,22 @@ constexpr int kFieldShapes[][2] = {{9, 4}, {8, 4}, {8, 4}, {8, 5},
                                    {8, 5}, {8, 3}, {8, 5}, {8, 4}};
 
 void BM_FixedField(benchmark::State& state) {
-  char out[dialogue::kMaxFieldWidth];
+  char out[text::kMaxFieldWidth];
   std::size_t i = 0;
   for (auto _ : state) {
     const std::size_t k = i++ % 8;
-    benchmark::DoNotOptimize(dialogue::format_fixed(
+    benchmark::DoNotOptimize(text::format_fixed(
         kFieldValues[k], kFieldShapes[k][0], kFieldShapes[k][1], out));
   }
 }
 BENCHMARK(BM_FixedField);
 
 void BM_FixedFieldWorkedOut(benchmark::State& state) {
-  std::vector<dialogue::FixedField> fields;
+  std::vector<text::FixedField> fields;
   for (const auto& shape : kFieldShapes) {
     fields.emplace_back(shape[0], shape[1]);
   }
-  char out[dialogue::kMaxFieldWidth];
+  char out[text::kMaxFieldWidth];
   std::size_t i = 0;
   for (auto _ : state) {
     const std::size_t k = i++ % 8;

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/fixed_field.h"
+#include "text/fixed_field.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::size_t width = static_cast<std::size_t>(w);
   auto out = std::make_unique<char[]>(width);
   const std::size_t written =
-      dialogue::format_fixed(v, w, d, std::span<char>(out.get(), width));
+      text::format_fixed(v, w, d, std::span<char>(out.get(), width));
   const std::string got(out.get(), width);
   const std::string expected = reference_field(v, w, d);
   if (written != width || got != expected) {

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "coated_deck/coated_report.h"
-#include "coated_deck/coated_section.h"
-#include "coated_deck/grade_table.h"
+#include "core/coated_section.h"
+#include "core/grade_table.h"
 #include "dialogue/answer_field.h"
 #include "dialogue/record_writer.h"
+#include "dialogue/screen.h"
 #include "dialogue/text_checks.h"
-#include "section/deck_profile.h"
-#include "shell/shell.h"
+#include "core/deck_profile.h"
 
 namespace coated_deck {
 namespace {
@@ -26,13 +26,15 @@ using dialogue::nX;
 using dialogue::write_layout;
 using dialogue::write_strings;
 
-// The dialogue's state, kept from one report to the next: a recomputation
-// with a new thickness reuses all of it.
-section::DeckProfile profile;
-float Teq = 0;                  // allowance of the last accepted grade (mm)
-std::int32_t print_choice = 0;  // 1: print, 2: screen
-dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
-CoatedSectionResults results;
+// The dialogue's state, for as long as it runs, kept from one report to
+// the next: a recomputation with a new thickness reuses all of it.
+struct CoatedDialogue {
+  core::DeckProfile profile{};
+  float Teq = 0;                  // allowance of the last accepted grade (mm)
+  std::int32_t print_choice = 0;  // 1: print, 2: screen
+  dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
+  core::CoatedDeckFigures figures{};
+};
 
 // The boxes end with a record break, so an empty record follows each.
 // clang-format off
@@ -94,18 +96,18 @@ TEXT_BYTES_ASSERT(kNewThicknessPrompt.bytes() == 16);
 // The dimensions, asked in this order.
 struct Dimension {
   Prompt prompt;
-  float section::DeckProfile::*value;
+  float core::DeckProfile::*value;
   std::size_t bytes;  // of the prompt text
 };
 constexpr Dimension kDimensions[] = {
-    {prompt(" 板  厚 t(mm): "), &section::DeckProfile::t, 15},
-    {prompt(" 働き幅 W(mm): "), &section::DeckProfile::W, 15},
-    {prompt(" 高さ H(mm): "), &section::DeckProfile::H, 13},
-    {prompt(" 板幅（ピッチ）B0(mm): "), &section::DeckProfile::B0, 23},
-    {prompt(" 板幅（溝上）B1(mm): "), &section::DeckProfile::B1, 21},
-    {prompt(" 板幅（溝下）B2(mm): "), &section::DeckProfile::B2, 21},
-    {prompt(" 端部 F0(mm): "), &section::DeckProfile::F0, 14},
-    {prompt(" 端部 D(mm) : "), &section::DeckProfile::D, 14},
+    {prompt(" 板  厚 t(mm): "), &core::DeckProfile::t, 15},
+    {prompt(" 働き幅 W(mm): "), &core::DeckProfile::W, 15},
+    {prompt(" 高さ H(mm): "), &core::DeckProfile::H, 13},
+    {prompt(" 板幅（ピッチ）B0(mm): "), &core::DeckProfile::B0, 23},
+    {prompt(" 板幅（溝上）B1(mm): "), &core::DeckProfile::B1, 21},
+    {prompt(" 板幅（溝下）B2(mm): "), &core::DeckProfile::B2, 21},
+    {prompt(" 端部 F0(mm): "), &core::DeckProfile::F0, 14},
+    {prompt(" 端部 D(mm) : "), &core::DeckProfile::D, 14},
 };
 [[maybe_unused]] constexpr bool prompts_have_their_lengths() {
   return std::ranges::all_of(kDimensions, [](const Dimension& d) {
@@ -120,8 +122,8 @@ void empty_record(dialogue::Session& session) {
 }
 
 // Title box and print choice, asked until it is 1 or 2.
-void ask_print_choice(dialogue::Session& session) {
-  shell::clear_screen(session);
+void ask_print_choice(dialogue::Session& session, std::int32_t& print_choice) {
+  dialogue::clear_screen(session);
   write_layout(session.console, kTitleBox);
   do {
     write_strings(session.console, {kPrintQuestion});
@@ -132,7 +134,8 @@ void ask_print_choice(dialogue::Session& session) {
 
 // Name, kind (until "DECK" or "KEYS"), the eight dimensions and the grade
 // (until it is in the table).
-void ask_profile(dialogue::Session& session) {
+void ask_profile(dialogue::Session& session, CoatedDialogue& state) {
+  core::DeckProfile& profile = state.profile;
   empty_record(session);
   write_prompt(session, kNamePrompt);
   dialogue::read_answer(session, dialogue::kA20, profile.name);
@@ -140,7 +143,7 @@ void ask_profile(dialogue::Session& session) {
     empty_record(session);
     write_prompt(session, kKindPrompt);
     dialogue::read_answer(session, dialogue::kA4, profile.kind);
-  } while (!section::is_known_kind(profile.kind));
+  } while (!core::is_known_kind(profile.kind));
   for (const Dimension& d : kDimensions) {
     empty_record(session);
     write_prompt(session, d.prompt);
@@ -150,9 +153,9 @@ void ask_profile(dialogue::Session& session) {
     empty_record(session);
     write_prompt(session, kGradePrompt);
     dialogue::read_answer(session, dialogue::kA6, profile.grade);
-    const GradeAllowance grade = grade_allowance(profile.grade);
+    const core::GradeAllowance grade = core::grade_allowance(profile.grade);
     if (grade.found) {
-      Teq = grade.Teq;
+      state.Teq = grade.Teq;
       return;
     }
     empty_record(session);
@@ -161,24 +164,28 @@ void ask_profile(dialogue::Session& session) {
 }
 
 // Computes, writes the report to the screen or the printer and lets the
-// user read it.
-void compute_and_report(dialogue::Session& session) {
-  results = compute_coated_section(profile, Teq);
-  if (print_choice == 1) {
-    report_unit = dialogue::kPrinterUnit;
+// user read it.  A fault ends the program after the records before it.
+void compute_and_report(dialogue::Session& session, CoatedDialogue& d) {
+  d.figures = core::evaluate_coated_deck(d.profile, d.Teq);
+  if (!d.figures.reached(core::Stage::kSection)) {
+    throw core::FaultError{d.figures.fault};
+  }
+  if (d.print_choice == 1) {
+    d.report_unit = dialogue::kPrinterUnit;
     dialogue::connect_printer(session);
   } else {
-    report_unit = dialogue::kScreenUnit;
-    shell::clear_screen(session);
+    d.report_unit = dialogue::kScreenUnit;
+    dialogue::clear_screen(session);
   }
-  write_coated_report(dialogue::output_unit(session, report_unit), profile,
-                      results);
-  if (print_choice == 1) {
-    shell::clear_screen(session);
+  write_coated_report(dialogue::output_unit(session, d.report_unit), d.profile,
+                      d.figures);
+  if (!d.figures.ok()) throw core::FaultError{d.figures.fault};
+  if (d.print_choice == 1) {
+    dialogue::clear_screen(session);
   } else {
-    shell::pause_program(session);
+    dialogue::pause_program(session);
   }
-  shell::clear_screen(session);
+  dialogue::clear_screen(session);
 }
 
 // The follow-up box and its answer, asked until it is 1, 2 or 3.
@@ -193,16 +200,17 @@ void ask_follow_up(dialogue::Session& session, std::int32_t& menu_choice) {
 }  // namespace
 
 void run_coated_deck(dialogue::Session& session, std::int32_t& menu_choice) {
+  CoatedDialogue d;
   for (;;) {
-    ask_print_choice(session);
-    ask_profile(session);
+    ask_print_choice(session, d.print_choice);
+    ask_profile(session, d);
     for (;;) {
-      compute_and_report(session);
+      compute_and_report(session, d);
       ask_follow_up(session, menu_choice);
       if (menu_choice != 1) break;
       empty_record(session);
       write_prompt(session, kNewThicknessPrompt);
-      dialogue::read_answer(session, dialogue::kF10_0, profile.t);
+      dialogue::read_answer(session, dialogue::kF10_0, d.profile.t);
     }
     if (menu_choice == 3) return;
   }

@@ -165,42 +165,39 @@ constexpr auto kSecondPageHead = dialogue::join(
 
 }  // namespace
 
-void write_coated_report(dialogue::OutputUnit& unit,
-                         const section::DeckProfile& p,
-                         const CoatedSectionResults& s) {
-  // These quotients and angles cannot fail, so finding them before the
-  // records that precede them changes nothing that can be seen.
-  const float A0E = compute_A0E(s);
-  const float CY0E = compute_CY0E(s);
-  const AnglesInDegrees degrees = angles_in_degrees(s);
+void write_coated_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+                         const core::CoatedDeckFigures& f) {
+  using core::Stage;
+  if (!f.reached(Stage::kSection)) return;
+  const core::CoatedSectionResults& s = f.section;
+  const core::AnglesInDegrees& degrees = f.degrees;
 
   // clang-format off
   write_layout(unit, kFirstPage,
-               {section::as_text(p.name),
+               {core::as_text(p.name),
                 p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
                 s.Teq, s.T1, s.R1, s.H1,
-                s.AL1P, s.AL, s.A0, A0E,
-                s.CY0, CY0E, s.IX, s.IXE, s.ZX, s.ZXE,
+                s.AL1P, s.AL, s.A0, f.A0E,
+                s.CY0, f.CY0E, s.IX, s.IXE, s.ZX, s.ZXE,
                 s.IXS, s.IXSE, s.ZXS, s.ZXSE,
                 s.IXM, s.IXME, s.ZXM, s.ZXME});
   write_layout(unit, kSecondPageHead,
                {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
                 degrees.ALPHA, degrees.BETA, degrees.TH2, degrees.TH,
-                s.tan_TH, s.sin_TH2, s.cos_TH2, s.sin_TH, s.cos_TH});
+                s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH});
   // clang-format on
 
-  // Each of the rest is written before the next one is found: a failure
-  // report follows the records before it.
-  const WidthPerW w = width_per_w(p, s);
-  write_layout(unit, kPerW, {w.AW, w.LWD});
-  if (!section::is_deck(p.kind)) {
-    const KeysSheet keys = keys_sheet(p, s, w);
-    write_layout(unit, kPerSheet, {keys.ASK, keys.LSK});
+  // Each of the rest stands after the records of the figures before it.
+  if (!f.reached(Stage::kWorkingWidth)) return;
+  write_layout(unit, kPerW, {f.working.AW, f.working.LWD});
+  if (!core::is_deck(p.kind)) {
+    if (!f.reached(Stage::kKeysSheetWidth)) return;
+    write_layout(unit, kPerSheet, {f.keys.ASK, f.keys.LSK});
   }
-  const Sheet per_sheet = sheet(p, s, w);
-  write_layout(unit, kPerSheet, {per_sheet.AS, per_sheet.LS});
-
-  const Grooves g = grooves(p);
+  if (!f.reached(Stage::kSheetWidth)) return;
+  write_layout(unit, kPerSheet, {f.sheet.AS, f.sheet.LS});
+  if (!f.reached(Stage::kGrooveSection)) return;
+  const core::GrooveSection& g = f.grooves;
   write_layout(unit, kGroovesAndEnd, {g.A1, g.X1, g.A2, g.X2});
 }
 

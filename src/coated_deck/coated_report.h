@@ -5,23 +5,20 @@
 
 #include <string_view>
 
-#include "coated_deck/coated_section.h"
+#include "core/coated_section.h"
 #include "dialogue/output_unit.h"
-#include "section/deck_profile.h"
+#include "core/deck_profile.h"
 
 namespace coated_deck {
 
 // Written on the heading's second record after "　　　Ver 4.20".
 inline constexpr std::string_view kHeadingNotice = "  相当断面による計算";
 
-// Writes the report of one computation to the unit.  The late figures (the
-// 50t area and centroid, the angles in degrees, the widths, the grooves) are
-// evaluated just before the records that print them, so a fault in one of
-// them leaves exactly the records before it written.  The report's only
-// page eject is its last record.
-void write_coated_report(dialogue::OutputUnit& unit,
-                         const section::DeckProfile& p,
-                         const CoatedSectionResults& s);
+// Writes the report of p's figures to the unit.  Of figures whose
+// evaluation faulted, the records before the failed stage are written and
+// the report stops there.  The report's only page eject is its last record.
+void write_coated_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+                         const core::CoatedDeckFigures& f);
 
 }  // namespace coated_deck
 

@@ -29,13 +29,6 @@ inline constexpr Field kA4{FieldKind::kText, 4};
 inline constexpr Field kA6{FieldKind::kText, 6};
 inline constexpr Field kA20{FieldKind::kText, 20};
 
-// Converts the collected text of an I field; F6101, F6100, F6302 or F6303 on
-// failure.  "" and "-" give 0; "#3" is 3 (a bare # is base 16).
-IoCode convert_integer(std::string_view text, std::int32_t& value);
-// Converts the collected text of an F field with d decimals; F6102, F6103
-// or F6104 on failure.  "" "+" "." give 0; "1.5+2" is 150; "2-1" is 0.2.
-IoCode convert_real(std::string_view text, int decimals, float& value);
-
 // Takes one field from the buffer's current line (not the rest of the line)
 // and converts it.  Returns kNone or the failure code.
 IoCode take_field(InputBuffer& input, const Field& field, std::int32_t& value);

@@ -5,15 +5,13 @@
 #ifndef DECKPROP_DIALOGUE_ENCODING_H_
 #define DECKPROP_DIALOGUE_ENCODING_H_
 
-#include <iconv.h>
-
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "dialogue/byte_sink.h"
 #include "dialogue/input_buffer.h"
+#include "text/encoding.h"
 
 namespace dialogue {
 
@@ -22,35 +20,7 @@ enum class Encoding { kSjis, kUtf8 };
 // "sjis" or "utf-8"; nothing for any other value.
 std::optional<Encoding> parse_encoding(std::string_view value);
 
-// One direction of conversion (iconv), stateless between calls: a byte
-// sequence that does not convert is replaced, never dropped.
-class Converter {
- public:
-  // from/to: "CP932" or "UTF-8".  `replacement` stands in for a sequence
-  // that does not convert.
-  Converter(const char* to, const char* from, std::string_view replacement);
-  ~Converter();
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts as much of `in` as fits in `out` (which holds at least
-  // kMinOutput bytes) and returns the bytes written; `in` is advanced.  An
-  // incomplete sequence at the end of `in` is left there when `more_follows`
-  // is set, and replaced otherwise.
-  std::size_t convert(std::string_view& in, char* out, std::size_t out_size,
-                      bool more_follows = false);
-
-  static constexpr std::size_t kMinOutput = 8;
-
- private:
-  iconv_t cd_;
-  std::string_view replacement_;
-  bool from_utf8_;
-};
-
-// For tests: the whole conversion of a string.
-std::string cp932_to_utf8(std::string_view cp932);
-std::string utf8_to_cp932(std::string_view utf8);
+using text::Converter;
 
 // Passes code page 932 bytes on as UTF-8.  On the console a screen clear
 // (ESC [ 2 J) also homes the cursor, which a DOS console did by itself.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "dialogue/fixed_field.h"
+#include "text/fixed_field.h"
 
 // The linker's bounds of the program's own code and initialized data, where
 // every constant layout lies.
@@ -16,6 +16,10 @@ extern "C" char edata[];
 
 namespace dialogue {
 namespace {
+
+using text::FixedField;
+using text::format_fixed;
+using text::kMaxFieldWidth;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kListRecordText = 79;  // bytes of text a list record

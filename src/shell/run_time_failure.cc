@@ -9,8 +9,6 @@ namespace {
 
 using dialogue::IoCode;
 
-dialogue::Session* failing_session = nullptr;
-
 // Appends bytes to a report, within its room.
 class ReportBuilder {
  public:
@@ -37,14 +35,6 @@ class ReportBuilder {
 };
 
 constexpr std::string_view kCrLf = "\r\n";
-
-[[noreturn]] void report_and_end(const FailureReport& report) {
-  dialogue::Session& session = *failing_session;
-  session.error.write(report.text());
-  session.console.ignore_refusals();
-  if (session.printer.connected()) session.printer.unit().ignore_refusals();
-  end_program(session, report.exit_status);
-}
 
 }  // namespace
 
@@ -92,53 +82,62 @@ FailureReport io_failure_report(IoCode code, dialogue::Statement statement,
   return report;
 }
 
-FailureReport arithmetic_failure_report(section::ArithmeticFault fault) {
+FailureReport fault_report(core::Fault fault) {
   struct Trap {
     std::string_view code;
     std::string_view word;
     int exit_status;
   };
   // clang-format off
-  static constexpr Trap kTraps[] = {
-      {"M6101", "invalid",     129},
-      {"M6103", "divide by 0", 131},
-      {"M6104", "overflow",    132},
-  };
+  static constexpr Trap kInvalid     = {"M6101", "invalid",     129};
+  static constexpr Trap kDivideByZero = {"M6103", "divide by 0", 131};
+  static constexpr Trap kOverflow    = {"M6104", "overflow",    132};
   // clang-format on
-  const Trap& trap = kTraps[static_cast<int>(fault)];
   FailureReport report;
-  ReportBuilder(report) << kCrLf << "run-time error " << trap.code << ": MATH"
-                        << kCrLf << "- floating-point error: " << trap.word
+  std::string_view function;
+  const Trap* trap = &kOverflow;
+  switch (fault) {
+    case core::Fault::kInvalid:
+      trap = &kInvalid;
+      break;
+    case core::Fault::kDivideByZero:
+      trap = &kDivideByZero;
+      break;
+    case core::Fault::kSqrtDomain:
+      function = "sqrt";
+      break;
+    case core::Fault::kAsinDomain:
+      function = "asin";
+      break;
+    case core::Fault::kOverflow:
+    case core::Fault::kNone:
+      break;
+  }
+  if (!function.empty()) {
+    ReportBuilder(report) << kCrLf << "run-time error M6201: MATH" << kCrLf
+                          << "- " << function << ": DOMAIN error" << kCrLf;
+    report.exit_status = 1;
+    return report;
+  }
+  ReportBuilder(report) << kCrLf << "run-time error " << trap->code << ": MATH"
+                        << kCrLf << "- floating-point error: " << trap->word
                         << kCrLf;
-  report.exit_status = trap.exit_status;
+  report.exit_status = trap->exit_status;
   return report;
 }
 
-FailureReport math_function_failure_report(std::string_view function) {
-  FailureReport report;
-  ReportBuilder(report) << kCrLf << "run-time error M6201: MATH" << kCrLf
-                        << "- " << function << ": DOMAIN error" << kCrLf;
-  report.exit_status = 1;
-  return report;
-}
-
-void io_failure(IoCode code, dialogue::Statement statement,
-                const char* unit_name) {
-  report_and_end(io_failure_report(code, statement, unit_name));
-}
-
-void arithmetic_failure(section::ArithmeticFault fault) {
-  report_and_end(arithmetic_failure_report(fault));
-}
-
-void math_function_failure(const char* function) {
-  report_and_end(math_function_failure_report(function));
-}
-
-void install_failure_reports(dialogue::Session& session) {
-  failing_session = &session;
-  dialogue::set_io_failure_handler(&io_failure);
-  section::set_fault_handlers(&arithmetic_failure, &math_function_failure);
+void end_after_failure(dialogue::Session& session, FailureReport report) {
+  for (;;) {
+    try {
+      session.error.write(report.text());
+      session.console.ignore_refusals();
+      if (session.printer.connected()) session.printer.unit().ignore_refusals();
+      end_program(session, report.exit_status);
+    } catch (const dialogue::IoFailure& f) {
+      // Passing on the held output before the report was refused.
+      report = io_failure_report(f.code, f.statement, f.unit_name);
+    }
+  }
 }
 
 }  // namespace shell

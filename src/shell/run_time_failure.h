@@ -8,7 +8,7 @@
 
 #include "dialogue/io_failure.h"
 #include "dialogue/session.h"
-#include "section/extended.h"
+#include "core/extended.h"
 
 namespace shell {
 
@@ -27,24 +27,35 @@ struct FailureReport {
 FailureReport io_failure_report(dialogue::IoCode code,
                                 dialogue::Statement statement,
                                 std::string_view unit_name);
-// CR LF "run-time error M6103: MATH" CR LF
-// "- floating-point error: divide by 0" CR LF; status 128 + 03.
-FailureReport arithmetic_failure_report(section::ArithmeticFault fault);
-// CR LF "run-time error M6201: MATH" CR LF "- asin: DOMAIN error" CR LF.
-FailureReport math_function_failure_report(std::string_view function);
+// A formula's fault:
+//   kDivideByZero -> CR LF "run-time error M6103: MATH" CR LF
+//                    "- floating-point error: divide by 0" CR LF, status 131
+//   kAsinDomain   -> CR LF "run-time error M6201: MATH" CR LF
+//                    "- asin: DOMAIN error" CR LF, status 1
+FailureReport fault_report(core::Fault fault);
 
 // The one-line message of an input or output failure code.
 std::string_view io_failure_message(dialogue::IoCode code);
 
-// Writes the report to standard error, closes the units and exits.
-[[noreturn]] void io_failure(dialogue::IoCode code,
-                             dialogue::Statement statement,
-                             const char* unit_name);
-[[noreturn]] void arithmetic_failure(section::ArithmeticFault fault);
-[[noreturn]] void math_function_failure(const char* function);
+// Writes the report to standard error, closes the units and exits with the
+// report's status.  A write refused on the way (the held output passed on
+// before the report) is reported instead.
+[[noreturn]] void end_after_failure(dialogue::Session& session,
+                                    FailureReport report);
 
-// Makes the failures of reads, writes and formulas end this session.
-void install_failure_reports(dialogue::Session& session);
+// Runs `body` (the program's dialogue); a failure thrown from it, of input
+// or output or of a formula, ends the program with its report.
+template <class Body>
+void end_on_failure(dialogue::Session& session, Body body) {
+  try {
+    body();
+  } catch (const dialogue::IoFailure& f) {
+    end_after_failure(session,
+                      io_failure_report(f.code, f.statement, f.unit_name));
+  } catch (const core::FaultError& f) {
+    end_after_failure(session, fault_report(f.fault));
+  }
+}
 
 }  // namespace shell
 

@@ -9,13 +9,6 @@
 
 namespace shell {
 
-// The list write of ESC and "[2J" on the console unit.
-void clear_screen(dialogue::Session& session);
-
-// Shows the pause text and reads a line; a non-blank line is run by
-// /bin/sh -c and waited for, its status ignored.
-void pause_program(dialogue::Session& session);
-
 // Writes the stop text and ends the program with status 0.
 [[noreturn]] void stop_program(dialogue::Session& session);
 
@@ -23,7 +16,7 @@ void pause_program(dialogue::Session& session);
 [[noreturn]] void end_program(dialogue::Session& session, int status);
 
 // The title, the pause and the main menu; runs the chosen dialogue and ends
-// the program.
+// the program, after a failure with its report.
 [[noreturn]] void run_program(dialogue::Session& session);
 
 }  // namespace shell

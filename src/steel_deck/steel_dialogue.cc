@@ -7,10 +7,10 @@
 #include "dialogue/output_unit.h"
 #include "dialogue/record_writer.h"
 #include "dialogue/text_checks.h"
-#include "section/deck_profile.h"
-#include "shell/shell.h"
+#include "core/deck_profile.h"
+#include "core/steel_section.h"
+#include "dialogue/screen.h"
 #include "steel_deck/steel_report.h"
-#include "steel_deck/steel_section.h"
 
 namespace steel_deck {
 namespace {
@@ -81,17 +81,17 @@ constexpr Element kChoicePrompt[] = {lit("  番号（1･･･3）を選んで�
 // A dimension prompt and the dimension it reads.
 struct DimensionPrompt {
   dialogue::Layout prompt;
-  float section::DeckProfile::*dimension;
+  float core::DeckProfile::*dimension;
 };
 constexpr DimensionPrompt kDimensionPrompts[] = {
-    {kTPrompt, &section::DeckProfile::t},
-    {kWPrompt, &section::DeckProfile::W},
-    {kHPrompt, &section::DeckProfile::H},
-    {kB0Prompt, &section::DeckProfile::B0},
-    {kB1Prompt, &section::DeckProfile::B1},
-    {kB2Prompt, &section::DeckProfile::B2},
-    {kF0Prompt, &section::DeckProfile::F0},
-    {kDPrompt, &section::DeckProfile::D},
+    {kTPrompt, &core::DeckProfile::t},
+    {kWPrompt, &core::DeckProfile::W},
+    {kHPrompt, &core::DeckProfile::H},
+    {kB0Prompt, &core::DeckProfile::B0},
+    {kB1Prompt, &core::DeckProfile::B1},
+    {kB2Prompt, &core::DeckProfile::B2},
+    {kF0Prompt, &core::DeckProfile::F0},
+    {kDPrompt, &core::DeckProfile::D},
 };
 
 constexpr std::int32_t kPrintReport = 1;  // print choice: to the printer
@@ -100,12 +100,14 @@ constexpr std::int32_t kRecompute = 1;    // follow-up: new thickness
 constexpr std::int32_t kNextDeck = 2;     // follow-up: next calculation
 constexpr std::int32_t kEnd = 3;          // follow-up: back to the caller
 
-// The dialogue's state; a later calculation overwrites it, a recompute
-// replaces t only.
-std::int32_t print_choice = 0;
-section::DeckProfile profile{};
-dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
-SteelSectionResults results{};
+// The dialogue's state, for as long as it runs; a later calculation
+// overwrites it, a recompute replaces t only.
+struct SteelDialogue {
+  std::int32_t print_choice = 0;
+  core::DeckProfile profile{};
+  dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
+  core::SteelDeckFigures figures{};
+};
 
 // An empty record, then the prompt, then its answer.
 void ask(dialogue::Session& session, dialogue::Layout prompt,
@@ -115,7 +117,7 @@ void ask(dialogue::Session& session, dialogue::Layout prompt,
   dialogue::read_answer(session, field, value);
 }
 
-void read_profile(dialogue::Session& session) {
+void read_profile(dialogue::Session& session, core::DeckProfile& profile) {
   dialogue::write_strings(session.console);
   dialogue::write_layout(session.console, kNamePrompt);
   dialogue::read_answer(session, dialogue::kA20, std::span<char>(profile.name));
@@ -124,7 +126,7 @@ void read_profile(dialogue::Session& session) {
     dialogue::write_layout(session.console, kKindPrompt);
     dialogue::read_answer(session, dialogue::kA4,
                           std::span<char>(profile.kind));
-  } while (!section::is_known_kind(profile.kind));
+  } while (!core::is_known_kind(profile.kind));
   for (const DimensionPrompt& d : kDimensionPrompts) {
     ask(session, d.prompt, dialogue::kF10_0, profile.*d.dimension);
   }
@@ -132,28 +134,32 @@ void read_profile(dialogue::Session& session) {
 
 // Computes the current profile and writes its report where the print
 // choice sends it; the printer is connected anew before every printed
-// report.
-void compute_and_report(dialogue::Session& session) {
-  results = compute_steel_section(profile);
-  if (print_choice == kPrintReport) {
-    report_unit = dialogue::kPrinterUnit;
+// report.  A fault ends the program after the records before it.
+void compute_and_report(dialogue::Session& session, SteelDialogue& d) {
+  d.figures = core::evaluate_steel_deck(d.profile);
+  if (!d.figures.reached(core::Stage::kSection)) {
+    throw core::FaultError{d.figures.fault};
+  }
+  if (d.print_choice == kPrintReport) {
+    d.report_unit = dialogue::kPrinterUnit;
     dialogue::connect_printer(session);
   } else {
-    report_unit = dialogue::kScreenUnit;
-    shell::clear_screen(session);
+    d.report_unit = dialogue::kScreenUnit;
+    dialogue::clear_screen(session);
   }
-  write_steel_report(dialogue::output_unit(session, report_unit), profile,
-                     results);
-  if (print_choice == kPrintReport) {
-    shell::clear_screen(session);
+  write_steel_report(dialogue::output_unit(session, d.report_unit), d.profile,
+                     d.figures);
+  if (!d.figures.ok()) throw core::FaultError{d.figures.fault};
+  if (d.print_choice == kPrintReport) {
+    dialogue::clear_screen(session);
   } else {
-    shell::pause_program(session);
+    dialogue::pause_program(session);
   }
 }
 
 // The follow-up box and its answer, asked until it is 1, 2 or 3.
 void follow_up(dialogue::Session& session, std::int32_t& menu_choice) {
-  shell::clear_screen(session);
+  dialogue::clear_screen(session);
   dialogue::write_layout(session.console, kMenuBox);
   dialogue::write_strings(session.console);
   do {
@@ -165,23 +171,24 @@ void follow_up(dialogue::Session& session, std::int32_t& menu_choice) {
 }  // namespace
 
 void run_steel_deck(dialogue::Session& session, std::int32_t& menu_choice) {
+  SteelDialogue d;
   for (;;) {
-    shell::clear_screen(session);
+    dialogue::clear_screen(session);
     dialogue::write_layout(session.console, kTitleBox);
     dialogue::write_strings(session.console);
     do {
       dialogue::write_strings(session.console, {kPrintQuestion});
       dialogue::write_layout(session.console, kPrintPrompt);
-      dialogue::read_answer(session, dialogue::kI2, print_choice);
-    } while (print_choice < kPrintReport || print_choice > kShowReport);
-    read_profile(session);
+      dialogue::read_answer(session, dialogue::kI2, d.print_choice);
+    } while (d.print_choice < kPrintReport || d.print_choice > kShowReport);
+    read_profile(session, d.profile);
 
     for (;;) {
-      compute_and_report(session);
+      compute_and_report(session, d);
       follow_up(session, menu_choice);
       if (menu_choice == kEnd) return;
       if (menu_choice == kNextDeck) break;
-      ask(session, kTPrompt, dialogue::kF10_0, profile.t);
+      ask(session, kTPrompt, dialogue::kF10_0, d.profile.t);
     }
   }
 }

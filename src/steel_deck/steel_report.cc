@@ -156,23 +156,20 @@ constexpr auto kSecondPageHead =
 
 }  // namespace
 
-void write_steel_report(dialogue::OutputUnit& unit,
-                        const section::DeckProfile& p,
-                        const SteelSectionResults& s) {
+void write_steel_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+                        const core::SteelDeckFigures& f) {
+  using core::Stage;
   using dialogue::write_layout;
-
-  // These quotients and angles cannot fail, so finding them before the
-  // records that precede them changes nothing that can be seen.
-  const float A0E = effective_area(s);
-  const float CY0E = effective_centroid(s);
-  const AnglesInDegrees deg = angles_in_degrees(s);
+  if (!f.reached(Stage::kSection)) return;
+  const core::SteelSectionResults& s = f.section;
+  const core::AnglesInDegrees& deg = f.degrees;
 
   // clang-format off
   write_layout(unit, kFirstPage,
-               {section::as_text(p.name),
+               {core::as_text(p.name),
                 p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
-                s.AL1P, s.AL, s.A0, A0E,
-                s.CY0, CY0E,
+                s.AL1P, s.AL, s.A0, f.A0E,
+                s.CY0, f.CY0E,
                 s.IX, s.IXE, s.ZX, s.ZXE,
                 s.IXS, s.IXSE, s.ZXS, s.ZXSE,
                 s.IXM, s.IXME, s.ZXM, s.ZXME});
@@ -181,18 +178,17 @@ void write_steel_report(dialogue::OutputUnit& unit,
                 deg.ALPHA, deg.BETA, deg.TH2, deg.TH,
                 s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH});
   // clang-format on
-  // Each of the rest is written before the next one is found: a failure
-  // report follows the records before it.
-  const WorkingWidth w = working_width(p, s);
-  write_layout(unit, kWorkingWidthRecords, {w.AW, w.LWD});
-  // Only "KEYS" reaches here besides "DECK": it has two per-sheet results.
-  if (!section::is_deck(p.kind)) {
-    const KeysSheetWidth k = keys_sheet_width(p, s, w);
-    write_layout(unit, kSheetRecords, {k.ASK, k.LSK});
+  // Each of the rest stands after the records of the figures before it.
+  if (!f.reached(Stage::kWorkingWidth)) return;
+  write_layout(unit, kWorkingWidthRecords, {f.working.AW, f.working.LWD});
+  if (!core::is_deck(p.kind)) {
+    if (!f.reached(Stage::kKeysSheetWidth)) return;
+    write_layout(unit, kSheetRecords, {f.keys.ASK, f.keys.LSK});
   }
-  const SheetWidth sheet = sheet_width(p, s, w);
-  write_layout(unit, kSheetRecords, {sheet.AS, sheet.LS});
-  const GrooveSection g = groove_section(p);
+  if (!f.reached(Stage::kSheetWidth)) return;
+  write_layout(unit, kSheetRecords, {f.sheet.AS, f.sheet.LS});
+  if (!f.reached(Stage::kGrooveSection)) return;
+  const core::GrooveSection& g = f.grooves;
   write_layout(unit, kGrooveRecords, {g.A1, g.X1, g.A2, g.X2});
 }
 

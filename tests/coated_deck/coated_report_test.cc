@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "coated_deck/coated_section.h"
-#include "coated_deck/worked_profiles.h"
+#include "core/coated_section.h"
+#include "core/worked_profiles.h"
 #include "dialogue/byte_sink.h"
 #include "dialogue/output_unit.h"
-#include "section/extended.h"
+#include "core/extended.h"
 
 namespace coated_deck {
 namespace {
@@ -90,10 +90,10 @@ bool line_matches(std::string_view actual, std::string_view expected) {
   return ::testing::AssertionSuccess();
 }
 
-std::string report_of(const section::DeckProfile& p, float Teq) {
+std::string report_of(const core::DeckProfile& p, float Teq) {
   dialogue::StringSink sink;
   dialogue::OutputUnit unit(sink, "CON");
-  write_coated_report(unit, p, compute_coated_section(p, Teq));
+  write_coated_report(unit, p, core::evaluate_coated_deck(p, Teq));
   return sink.bytes();
 }
 
@@ -239,17 +239,6 @@ TEST(CoatedReport, Zpk80KeysBytes) {
                          unit_bytes(expected)));
 }
 
-// The fault a handler was given: "arithmetic" or the function's name.
-struct FaultRaised {
-  std::string what;
-};
-[[noreturn]] void throw_arithmetic(section::ArithmeticFault) {
-  throw FaultRaised{"arithmetic"};
-}
-[[noreturn]] void throw_domain(const char* function) {
-  throw FaultRaised{function};
-}
-
 // 2 H t beyond H H + C C: the root of the general per-sheet width has no
 // value, so the report ends after the records before that width.
 TEST(CoatedReport, LateFaultLeavesTheRecordsBeforeIt) {
@@ -262,20 +251,14 @@ TEST(CoatedReport, LateFaultLeavesTheRecordsBeforeIt) {
       {"DECK", kWidthPerW, 0},
       {"KEYS", kWidthPerSheet, 1},
   };
-  section::set_fault_handlers(throw_arithmetic, throw_domain);
   for (const Case& c : cases) {
-    const section::DeckProfile p =
+    const core::DeckProfile p =
         make_profile(c.kind, 6, 600, 10, 200, 58, 58, 20, 25);
-    const CoatedSectionResults s = compute_coated_section(p, 0.044f);
+    const core::CoatedDeckFigures f = core::evaluate_coated_deck(p, 0.044f);
     dialogue::StringSink sink;
     dialogue::OutputUnit unit(sink, "CON");
-    std::string fault = "none";
-    try {
-      write_coated_report(unit, p, s);
-    } catch (const FaultRaised& raised) {
-      fault = raised.what;
-    }
-    EXPECT_EQ(fault, "sqrt") << c.kind;
+    write_coated_report(unit, p, f);
+    EXPECT_EQ(f.fault, core::Fault::kSqrtDomain) << c.kind;
     const std::vector<std::string> lines = lines_of(sink.bytes());
     EXPECT_EQ(lines.back().substr(0, 6 + c.last_label.size()),
               X(6) + std::string(c.last_label))
@@ -286,7 +269,6 @@ TEST(CoatedReport, LateFaultLeavesTheRecordsBeforeIt) {
     }
     EXPECT_EQ(area_records, c.area_per_sheet_records) << c.kind;
   }
-  section::set_fault_handlers(nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "coated_deck/grade_table.h"
+#include "core/grade_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "dialogue/answer_field.h"
 #include "dialogue/input_buffer.h"
 
-namespace coated_deck {
+namespace core {
 namespace {
 
 struct GradeCase {
@@ -93,4 +93,4 @@ TEST(GradeTable, AsTypedIntoTheSixByteField) {
 }
 
 }  // namespace
-}  // namespace coated_deck
+}  // namespace core

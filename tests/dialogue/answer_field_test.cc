@@ -7,9 +7,13 @@
 #include <string>
 
 #include "dialogue/script_source.h"
+#include "text/number_text.h"
 
 namespace dialogue {
 namespace {
+
+using text::convert_integer;
+using text::convert_real;
 
 // The result of one field taken from the first line of `input`, and what is
 // left for the next answer.

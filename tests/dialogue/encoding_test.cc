@@ -9,6 +9,9 @@
 namespace dialogue {
 namespace {
 
+using text::cp932_to_utf8;
+using text::utf8_to_cp932;
+
 // The characters of the program's texts, both ways: code page 932 bytes
 // (written here as the program's literals are, from UTF-8 source compiled to
 // code page 932) against their UTF-8 spelling.

@@ -9,6 +9,7 @@
 #include "dialogue/input_buffer.h"
 #include "dialogue/io_failure.h"
 #include "dialogue/output_unit.h"
+#include "dialogue/session.h"
 #include "dialogue/script_source.h"
 #include "shell/ending_signals.h"
 
@@ -58,14 +59,6 @@ TEST(HeldOutputTest, FullBufferAndLargeRequests) {
   EXPECT_EQ(screen.writes, 3);
 }
 
-struct Refused {
-  IoCode code;
-  std::string unit;
-};
-void throw_refusal(IoCode code, Statement, const char* unit) {
-  throw Refused{code, unit};
-}
-
 TEST(HeldOutputTest, RefusalAtTheFlushIsReportedOnce) {
   class FullDisk : public ByteSink {
     WriteStatus write(std::string_view) override {
@@ -75,18 +68,16 @@ TEST(HeldOutputTest, RefusalAtTheFlushIsReportedOnce) {
   char held[64];
   OutputUnit console(disk, "CON");
   console.hold_output(held);
-  set_io_failure_handler(&throw_refusal);
   console.emit("record");
   try {
     flush_held_output();
     ADD_FAILURE() << "no failure";
-  } catch (const Refused& r) {
+  } catch (const IoFailure& r) {
     EXPECT_EQ(r.code, IoCode::F6422);
-    EXPECT_EQ(r.unit, "CON");
+    EXPECT_STREQ(r.unit_name, "CON");
   }
   // The bytes are given up: the failure's own end does not meet them again.
   EXPECT_NO_THROW(flush_held_output());
-  set_io_failure_handler(nullptr);
 }
 
 TEST(HeldOutputTest, SinkOpenedOnFirstUseIsOpenedAtTheFirstByte) {
@@ -96,15 +87,13 @@ TEST(HeldOutputTest, SinkOpenedOnFirstUseIsOpenedAtTheFirstByte) {
   char held[64];
   OutputUnit printer(printer_sink, "PRN");
   printer.hold_output(held);
-  set_io_failure_handler(&throw_refusal);
   try {
     printer.emit("heading");
     ADD_FAILURE() << "no failure";
-  } catch (const Refused& r) {
+  } catch (const IoFailure& r) {
     EXPECT_EQ(r.code, IoCode::F6421);
-    EXPECT_EQ(r.unit, "PRN");
+    EXPECT_STREQ(r.unit_name, "PRN");
   }
-  set_io_failure_handler(nullptr);
 }
 
 TEST(HeldOutputTest, OutputIsPassedOnBeforeEveryRead) {
@@ -193,7 +182,12 @@ TEST(HeldOutputTest, EndingSignalPassesTheHeldOutputOn) {
     static char held[64];
     static OutputUnit unit(sink, "CON");
     unit.hold_output(held);
-    shell::pass_on_output_at_ending_signals();
+    static StringSink notices;
+    static FdSource keyboard(STDIN_FILENO);
+    static InputBuffer input(keyboard, InputKind::kStream);
+    static PrinterChannel printer("/dev/null", notices);
+    static Session session{unit, printer, input, notices, false};
+    shell::pass_on_output_at_ending_signals(session);
     unit.emit("held when the signal came");
     raise(SIGTERM);
     _exit(0);  // not reached

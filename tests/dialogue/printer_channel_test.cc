@@ -22,14 +22,6 @@
 namespace dialogue {
 namespace {
 
-struct IoFailureThrown {
-  IoCode code;
-  std::string unit;
-};
-void throw_io_failure(IoCode code, Statement, const char* unit) {
-  throw IoFailureThrown{code, unit};
-}
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -43,11 +35,9 @@ class PrinterChannelTest : public ::testing::Test {
     char pattern[] = "/tmp/deckprop-printer-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    set_io_failure_handler(&throw_io_failure);
     signal(SIGPIPE, SIG_IGN);  // as the program does: a closed pipe fails
   }
   void TearDown() override {
-    set_io_failure_handler(nullptr);
     std::filesystem::remove_all(dir_);
   }
 
@@ -179,9 +169,9 @@ TEST_F(PrinterChannelTest, RefusedOpenIsF6421) {
   try {
     write_layout(printer.unit(), kHeading);
     FAIL() << "no failure";
-  } catch (const IoFailureThrown& f) {
+  } catch (const IoFailure& f) {
     EXPECT_EQ(f.code, IoCode::F6421);
-    EXPECT_EQ(f.unit, "PRN");
+    EXPECT_STREQ(f.unit_name, "PRN");
   }
   chmod(dir_.c_str(), 0700);
 }

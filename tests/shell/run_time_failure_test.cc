@@ -40,33 +40,31 @@ TEST(RunTimeFailureTest, EveryCodeHasItsOwnOneLineMessage) {
   }
 }
 
-TEST(RunTimeFailureTest, FloatingPointTraps) {
+TEST(RunTimeFailureTest, FormulaFaults) {
   struct Case {
-    section::ArithmeticFault fault;
+    core::Fault fault;
     const char* report;
     int status;
   };
+  // clang-format off
   const Case cases[] = {
-      {section::ArithmeticFault::kInvalid,
+      {core::Fault::kInvalid,
        "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
-      {section::ArithmeticFault::kDivideByZero,
+      {core::Fault::kDivideByZero,
        "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
-      {section::ArithmeticFault::kOverflow,
+      {core::Fault::kOverflow,
        "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
+      {core::Fault::kAsinDomain,
+       "\r\nrun-time error M6201: MATH\r\n- asin: DOMAIN error\r\n", 1},
+      {core::Fault::kSqrtDomain,
+       "\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n", 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
-    const FailureReport r = arithmetic_failure_report(c.fault);
+    const FailureReport r = fault_report(c.fault);
     EXPECT_EQ(r.text(), c.report);
     EXPECT_EQ(r.exit_status, c.status);
   }
-}
-
-TEST(RunTimeFailureTest, DomainErrors) {
-  EXPECT_EQ(math_function_failure_report("asin").text(),
-            "\r\nrun-time error M6201: MATH\r\n- asin: DOMAIN error\r\n");
-  EXPECT_EQ(math_function_failure_report("sqrt").text(),
-            "\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n");
-  EXPECT_EQ(math_function_failure_report("sqrt").exit_status, 1);
 }
 
 TEST(WriteErrorTest, RefusalsAreToldApart) {

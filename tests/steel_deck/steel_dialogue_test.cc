@@ -45,13 +45,8 @@ class ConsoleSession {
         printer_(printer_path_, notices_),
         session_{console_, printer_, input_, notices_, true} {
     std::remove(printer_path_.c_str());
-    // The end of the script is a test failure, not the end of the program.
-    dialogue::set_io_failure_handler([](dialogue::IoCode code,
-                                        dialogue::Statement,
-                                        const char*) { throw code; });
   }
   ~ConsoleSession() {
-    dialogue::set_io_failure_handler(nullptr);
     std::remove(printer_path_.c_str());
   }
 
@@ -144,7 +139,7 @@ TEST(SteelDialogueTest, ScreenReportsRecomputeAndNextCalculation) {
   run_steel_deck(console.session(), menu_choice);
   EXPECT_EQ(menu_choice, 3);
 
-  section::DeckProfile deck = worked_profile("DECK");
+  core::DeckProfile deck = worked_profile("DECK");
   ExpectedStream e;
   clear_screen(e);
   title_box(e);
@@ -202,7 +197,7 @@ TEST(SteelDialogueTest, PrintedReportsClearTheScreenTwice) {
   e.prompt(kChoicePrompt).read();  // 3
   EXPECT_EQ(compare(console.screen(), e.pieces()), "");
 
-  section::DeckProfile deck = worked_profile("DECK");
+  core::DeckProfile deck = worked_profile("DECK");
   const std::string first = report_of(deck);
   deck.t = 1.6f;
   EXPECT_EQ(console.printed(), first + report_of(deck));

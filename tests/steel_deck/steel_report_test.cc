@@ -10,7 +10,7 @@
 #include "dialogue/byte_sink.h"
 #include "dialogue/output_unit.h"
 #include "steel_deck/expected_stream.h"
-#include "steel_deck/steel_section.h"
+#include "core/steel_section.h"
 #include "steel_deck/steel_test_support.h"
 
 // The expected report is written out here from the report's record table;
@@ -24,7 +24,6 @@ using testing::compare;
 using testing::ExpectedStream;
 using testing::Piece;
 using testing::report_of;
-using testing::ThrowingFaults;
 using testing::worked_profile;
 
 // The field texts of the typed dimensions.
@@ -321,38 +320,32 @@ TEST(SteelReportTest, KeysWorkedCase) {
 // The next report on the same unit starts with its own page eject; nothing
 // of the first is left to end.
 TEST(SteelReportTest, SecondReportRepeatsTheFirst) {
-  const section::DeckProfile p = worked_profile("DECK");
+  const core::DeckProfile p = worked_profile("DECK");
   dialogue::StringSink sink;
   dialogue::OutputUnit unit(sink, "CON");
-  const SteelSectionResults s = compute_steel_section(p);
-  write_steel_report(unit, p, s);
+  const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
+  write_steel_report(unit, p, f);
   const std::string first = sink.bytes();
-  write_steel_report(unit, p, s);
+  write_steel_report(unit, p, f);
   EXPECT_EQ(sink.bytes(), first + first);
 }
 
 // 2*H*t beyond H*H + C*C: the per-sheet figures of both kinds fault after
 // every record before them has been written.
 TEST(SteelReportTest, LastWebRootEndsTheReportBeforeThePerSheetFigures) {
-  ThrowingFaults faults;
   // t 6, W 600, H 10, B0 200, B1 = B2 = 50, F0 20, D 25.
   constexpr Dimensions kSteep = {"  6.00", " 600.00", " 10.00", " 200.00",
                                  " 50.00", "  50.00", " 20.00", " 25.00"};
   for (const bool keys : {false, true}) {
-    section::DeckProfile p = worked_profile(keys ? "KEYS" : "DECK");
+    core::DeckProfile p = worked_profile(keys ? "KEYS" : "DECK");
     p.t = 6;
     p.H = 10;
     p.B1 = p.B2 = 50;
-    const SteelSectionResults s = compute_steel_section(p);
+    const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
+    EXPECT_EQ(f.fault, core::Fault::kSqrtDomain) << "keys " << keys;
     dialogue::StringSink sink;
     dialogue::OutputUnit unit(sink, "CON");
-    try {
-      write_steel_report(unit, p, s);
-      ADD_FAILURE() << "no fault, keys " << keys;
-    } catch (const testing::Fault& f) {
-      EXPECT_TRUE(f.domain_error);
-      EXPECT_EQ(f.function, "sqrt");
-    }
+    write_steel_report(unit, p, f);
     EXPECT_EQ(
         compare(sink.bytes(), expected_report(keys, kName, kSteep, {}, false)),
         "")

@@ -1,4 +1,4 @@
-#include "dialogue/fixed_field.h"
+#include "text/fixed_field.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace dialogue {
+namespace text {
 namespace {
 
 // The field; written over other bytes it must come out the same, every one
@@ -190,4 +190,4 @@ TEST(FixedFieldTest, AgreesWithDecimalReference) {
 }
 
 }  // namespace
-}  // namespace dialogue
+}  // namespace text

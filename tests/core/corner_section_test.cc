@@ -1,4 +1,4 @@
-#include "section/corner_section.h"
+#include "core/corner_section.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace section {
+namespace core {
 namespace {
 
 constexpr double kPiFloat = 3.1415925;  // the program's single-precision pi
@@ -87,4 +87,4 @@ TEST(CornerSectionTest, CentreHeightShiftsTheMoments) {
 }
 
 }  // namespace
-}  // namespace section
+}  // namespace core

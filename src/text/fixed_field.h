@@ -1,6 +1,6 @@
 // The fixed-point field Fw.d.
-#ifndef DECKPROP_DIALOGUE_FIXED_FIELD_H_
-#define DECKPROP_DIALOGUE_FIXED_FIELD_H_
+#ifndef DECKPROP_TEXT_FIXED_FIELD_H_
+#define DECKPROP_TEXT_FIXED_FIELD_H_
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <span>
 
-namespace dialogue {
+namespace text {
 
 inline constexpr int kMaxFieldWidth = 132;  // a field never exceeds a record
 
@@ -173,6 +173,6 @@ class FixedField {
   std::uint64_t integer_blanks_ = 0;  // blanks in them
 };
 
-}  // namespace dialogue
+}  // namespace text
 
-#endif  // DECKPROP_DIALOGUE_FIXED_FIELD_H_
+#endif  // DECKPROP_TEXT_FIXED_FIELD_H_

@@ -1,4 +1,4 @@
-#include "steel_deck/steel_section.h"
+#include "core/steel_section.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +6,14 @@
 #include <cstring>
 #include <span>
 
-#include "steel_deck/steel_test_support.h"
+#include "core/steel_profiles.h"
 
-namespace steel_deck {
+namespace core {
 namespace {
 
-using testing::Fault;
-using testing::figure_text;
-using testing::rounded_like;
-using testing::ThrowingFaults;
-using testing::worked_profile;
+using core_test::figure_text;
+using core_test::rounded_like;
+using core_test::worked_profile;
 
 // A computed value beside the figure it must round to.
 struct Figure {
@@ -37,12 +35,14 @@ void expect_close(float a, float b, const char* label) {
 }
 
 TEST(SteelSectionTest, DeckWorkedCase) {
-  const section::DeckProfile p = worked_profile("DECK");
-  const SteelSectionResults s = compute_steel_section(p);
-  const AnglesInDegrees deg = angles_in_degrees(s);
-  const WorkingWidth w = working_width(p, s);
-  const SheetWidth sheet = sheet_width(p, s, w);
-  const GrooveSection g = groove_section(p);
+  const DeckProfile p = worked_profile("DECK");
+  const SteelDeckFigures f = evaluate_steel_deck(p);
+  ASSERT_TRUE(f.ok());
+  const SteelSectionResults& s = f.section;
+  const AnglesInDegrees& deg = f.degrees;
+  const WorkingWidth& w = f.working;
+  const SheetWidth& sheet = f.sheet;
+  const GrooveSection& g = f.grooves;
   // clang-format off
   const Figure figures[] = {
       {"C", s.C, "30.000"},
@@ -62,8 +62,8 @@ TEST(SteelSectionTest, DeckWorkedCase) {
       {"FTF", s.FTF, "39.401"},   {"BE", s.BE, "30.000"},
       {"FTE", s.FTE, "31.599"},   {"FBF", s.FBF, "27.401"},
       {"FBE", s.FBE, "29.000"},
-      {"AL", s.AL, "278.41"},     {"A0E", effective_area(s), "3.3409"},
-      {"CY0E", effective_centroid(s), "3.8189"},
+      {"AL", s.AL, "278.41"},     {"A0E", f.A0E, "3.3409"},
+      {"CY0E", f.CY0E, "3.8189"},
       {"IXE", s.IXE, "28.052"},   {"ZXE", s.ZXE, "7.3457"},
       {"IXSE", s.IXSE, "84.157"}, {"ZXSE", s.ZXSE, "22.037"},
       {"IXME", s.IXME, "140.26"}, {"ZXME", s.ZXME, "36.729"},
@@ -80,11 +80,12 @@ TEST(SteelSectionTest, DeckWorkedCase) {
 }
 
 TEST(SteelSectionTest, KeysWorkedCase) {
-  const section::DeckProfile p = worked_profile("KEYS");
-  const SteelSectionResults s = compute_steel_section(p);
-  const WorkingWidth w = working_width(p, s);
-  const KeysSheetWidth keys = keys_sheet_width(p, s, w);
-  const SheetWidth sheet = sheet_width(p, s, w);
+  const DeckProfile p = worked_profile("KEYS");
+  const SteelDeckFigures f = evaluate_steel_deck(p);
+  ASSERT_TRUE(f.ok());
+  const WorkingWidth& w = f.working;
+  const KeysSheetWidth& keys = f.keys;
+  const SheetWidth& sheet = f.sheet;
   // clang-format off
   const Figure figures[] = {
       {"LWD", w.LWD, "2080.5"},    {"AW", w.AW, "24.965"},
@@ -98,21 +99,24 @@ TEST(SteelSectionTest, KeysWorkedCase) {
 }
 
 TEST(SteelSectionTest, KindChangesOnlyTheWidthFigures) {
-  const section::DeckProfile deck = worked_profile("DECK");
-  const section::DeckProfile keys = worked_profile("KEYS");
-  const SteelSectionResults a = compute_steel_section(deck);
-  const SteelSectionResults b = compute_steel_section(keys);
-  EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
-  EXPECT_EQ(groove_section(deck).A2, groove_section(keys).A2);
-  EXPECT_NE(working_width(deck, a).LWD, working_width(keys, b).LWD);
+  const DeckProfile deck = worked_profile("DECK");
+  const DeckProfile keys = worked_profile("KEYS");
+  const SteelDeckFigures a = evaluate_steel_deck(deck);
+  const SteelDeckFigures b = evaluate_steel_deck(keys);
+  EXPECT_EQ(std::memcmp(&a.section, &b.section, sizeof a.section), 0);
+  EXPECT_EQ(a.A0E, b.A0E);
+  EXPECT_EQ(a.grooves.A2, b.grooves.A2);
+  EXPECT_NE(a.working.LWD, b.working.LWD);
+  EXPECT_EQ(a.keys.LSK, 0.0f);  // a DECK sheet has no KEYS width
 }
 
 // Both flat half flanges under 25t and the web under 71t: the 50t section
 // is the full section, summed in other orders.
 TEST(SteelSectionTest, NarrowFlangesAndShortWebCountWhole) {
-  section::DeckProfile p = worked_profile("DECK");
+  DeckProfile p = worked_profile("DECK");
   p.B0 = 150;
-  const SteelSectionResults s = compute_steel_section(p);
+  const SteelDeckFigures f = evaluate_steel_deck(p);
+  const SteelSectionResults& s = f.section;
   ASSERT_LT(s.FTF, s.BE);
   ASSERT_LT(s.FBF, s.BE);
   ASSERT_LT(s.LW, s.LE);
@@ -120,8 +124,8 @@ TEST(SteelSectionTest, NarrowFlangesAndShortWebCountWhole) {
   EXPECT_EQ(s.FBE, s.FB);
   EXPECT_EQ(s.DW, 0);
   expect_close(s.AL, s.AL1P, "AL");
-  expect_close(effective_area(s), s.A0, "A0E");
-  expect_close(effective_centroid(s), s.CY0, "CY0E");
+  expect_close(f.A0E, s.A0, "A0E");
+  expect_close(f.CY0E, s.CY0, "CY0E");
   expect_close(s.IXE, s.IX, "IXE");
   expect_close(s.ZXE, s.ZX, "ZXE");
 }
@@ -129,7 +133,7 @@ TEST(SteelSectionTest, NarrowFlangesAndShortWebCountWhole) {
 // A web longer than 71t loses its middle in the 50t section: length, area
 // and second moment, but no first moment.
 TEST(SteelSectionTest, LongWebLosesItsMiddle) {
-  section::DeckProfile p = worked_profile("DECK");
+  DeckProfile p = worked_profile("DECK");
   p.B0 = 150;
   p.H = 200;
   const SteelSectionResults s = compute_steel_section(p);
@@ -143,12 +147,14 @@ TEST(SteelSectionTest, LongWebLosesItsMiddle) {
 }
 
 TEST(SteelSectionTest, WorkingWidthScalesOnlyThePerSheetFigures) {
-  section::DeckProfile p = worked_profile("DECK");
-  const SteelSectionResults narrow = compute_steel_section(p);
+  DeckProfile p = worked_profile("DECK");
+  const SteelDeckFigures narrow_figures = evaluate_steel_deck(p);
   p.W = 900;
-  const SteelSectionResults wide = compute_steel_section(p);
-  EXPECT_EQ(working_width(p, wide).LWD, working_width(p, narrow).LWD);
-  EXPECT_EQ(working_width(p, wide).AW, working_width(p, narrow).AW);
+  const SteelDeckFigures wide_figures = evaluate_steel_deck(p);
+  const SteelSectionResults& narrow = narrow_figures.section;
+  const SteelSectionResults& wide = wide_figures.section;
+  EXPECT_EQ(wide_figures.working.LWD, narrow_figures.working.LWD);
+  EXPECT_EQ(wide_figures.working.AW, narrow_figures.working.AW);
   EXPECT_EQ(wide.IX, narrow.IX);
   EXPECT_EQ(wide.IXM, narrow.IXM);
   EXPECT_FLOAT_EQ(wide.IXS, 1.5f * narrow.IXS);
@@ -160,7 +166,7 @@ TEST(SteelSectionTest, WorkingWidthScalesOnlyThePerSheetFigures) {
 // A new thickness also bends the corners round the new radius and turns the
 // web; the line of rise H and run C stays.
 TEST(SteelSectionTest, NewThicknessChangesTheBends) {
-  section::DeckProfile p = worked_profile("DECK");
+  DeckProfile p = worked_profile("DECK");
   const SteelSectionResults before = compute_steel_section(p);
   p.t = 2.3f;
   const SteelSectionResults after = compute_steel_section(p);
@@ -179,36 +185,34 @@ TEST(SteelSectionTest, ImpossibleProfilesFault) {
     float t, H, B1, B2;
     Fault expected;
   };
-  using section::ArithmeticFault;
   const Case cases[] = {
       {"H = 0, B1 != B2: run over zero height",
        1.2f,
        0,
        118,
        58,
-       {false, ArithmeticFault::kDivideByZero, {}}},
+       Fault::kDivideByZero},
       {"H = 0, B1 = B2: zero run over zero height",
        1.2f,
        0,
        100,
        100,
-       {false, ArithmeticFault::kInvalid, {}}},
+       Fault::kInvalid},
       {"t beyond the line of rise H and run C",
        50,
        20,
        118,
        58,
-       {true, {}, "asin"}},
+       Fault::kAsinDomain},
       {"H too large to cube",
        1.2f,
        1e20f,
        118,
        58,
-       {false, ArithmeticFault::kOverflow, {}}},
+       Fault::kOverflow},
   };
-  ThrowingFaults faults;
   for (const Case& c : cases) {
-    section::DeckProfile p = worked_profile("DECK");
+    DeckProfile p = worked_profile("DECK");
     p.t = c.t;
     p.H = c.H;
     p.B1 = c.B1;
@@ -216,33 +220,31 @@ TEST(SteelSectionTest, ImpossibleProfilesFault) {
     try {
       compute_steel_section(p);
       ADD_FAILURE() << c.name << ": no fault";
-    } catch (const Fault& f) {
-      EXPECT_EQ(f.domain_error, c.expected.domain_error) << c.name;
-      EXPECT_EQ(f.kind, c.expected.kind) << c.name;
-      EXPECT_EQ(f.function, c.expected.function) << c.name;
+    } catch (const FaultError& f) {
+      EXPECT_EQ(f.fault, c.expected) << c.name;
     }
+    const SteelDeckFigures f = evaluate_steel_deck(p);
+    EXPECT_EQ(f.fault, c.expected) << c.name;
+    EXPECT_EQ(f.stopped_at, Stage::kSection) << c.name;
+    EXPECT_FALSE(f.reached(Stage::kSection)) << c.name;
   }
 }
 
 // 2*H*t beyond H*H + C*C: the web of rise H - t has no length; everything
 // before it computes.
 TEST(SteelSectionTest, LastWebRootFaultsAfterTheOthers) {
-  ThrowingFaults faults;
-  section::DeckProfile p = worked_profile("KEYS");
+  DeckProfile p = worked_profile("KEYS");
   p.t = 6;
   p.H = 10;
   p.B1 = p.B2 = 50;
-  const SteelSectionResults s = compute_steel_section(p);
-  const WorkingWidth w = working_width(p, s);
-  keys_sheet_width(p, s, w);
-  try {
-    sheet_width(p, s, w);
-    ADD_FAILURE() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_TRUE(f.domain_error);
-    EXPECT_EQ(f.function, "sqrt");
-  }
+  const SteelDeckFigures f = evaluate_steel_deck(p);
+  EXPECT_EQ(f.fault, Fault::kSqrtDomain);
+  EXPECT_EQ(f.stopped_at, Stage::kSheetWidth);
+  EXPECT_TRUE(f.reached(Stage::kKeysSheetWidth));
+  EXPECT_NE(f.keys.LSK, 0.0f);
+  EXPECT_EQ(f.sheet.LS, 0.0f);
+  EXPECT_EQ(f.grooves.A1, 0.0f);
 }
 
 }  // namespace
-}  // namespace steel_deck
+}  // namespace core

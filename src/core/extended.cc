@@ -1,51 +1,12 @@
-#include "section/extended.h"
+#include "core/extended.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-namespace section {
-namespace {
-
-ArithmeticFaultHandler arithmetic_handler = nullptr;
-DomainErrorHandler domain_handler = nullptr;
-
-}  // namespace
-
-void set_fault_handlers(ArithmeticFaultHandler arithmetic,
-                        DomainErrorHandler domain) {
-  arithmetic_handler = arithmetic;
-  domain_handler = domain;
-}
-
-void raise_arithmetic_fault(ArithmeticFault fault) {
-  if (arithmetic_handler != nullptr) arithmetic_handler(fault);
-  std::abort();
-}
-
-void raise_domain_error(const char* function) {
-  if (domain_handler != nullptr) domain_handler(function);
-  std::abort();
-}
-
-void Ext::raise(Fault fault) {
-  switch (fault) {
-    case kInvalid:
-      raise_arithmetic_fault(ArithmeticFault::kInvalid);
-    case kDivideByZero:
-      raise_arithmetic_fault(ArithmeticFault::kDivideByZero);
-    case kSqrtDomain:
-      raise_domain_error("sqrt");
-    case kAsinDomain:
-      raise_domain_error("asin");
-    case kOverflow:
-    case kNoFault:
-      break;
-  }
-  raise_arithmetic_fault(ArithmeticFault::kOverflow);
-}
+namespace core {
+void raise_fault(Fault fault) { throw FaultError{fault}; }
 
 namespace {
 
@@ -215,4 +176,4 @@ float stored_asin(float x) {
   return stored_of_float(&fast_asin, &checked_asin, x, 0.5);
 }
 
-}  // namespace section
+}  // namespace core

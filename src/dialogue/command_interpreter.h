@@ -1,11 +1,11 @@
 // Running a line typed at the pause through the system's command
 // interpreter.
-#ifndef DECKPROP_SHELL_COMMAND_INTERPRETER_H_
-#define DECKPROP_SHELL_COMMAND_INTERPRETER_H_
+#ifndef DECKPROP_DIALOGUE_COMMAND_INTERPRETER_H_
+#define DECKPROP_DIALOGUE_COMMAND_INTERPRETER_H_
 
 #include <string>
 
-namespace shell {
+namespace dialogue {
 
 // Runs `/bin/sh -c command` with the program's environment and waits for
 // it; its status, and any failure to start it, are ignored.  While it runs
@@ -13,6 +13,6 @@ namespace shell {
 // the default handling of those and of SIGPIPE.
 void run_command(const std::string& command);
 
-}  // namespace shell
+}  // namespace dialogue
 
-#endif  // DECKPROP_SHELL_COMMAND_INTERPRETER_H_
+#endif  // DECKPROP_DIALOGUE_COMMAND_INTERPRETER_H_

@@ -11,32 +11,34 @@
 // A double constant does not convert to Ext, so 0.02 (instead of 0.02f)
 // does not compile.  No infinity or NaN is ever stored: a division by zero,
 // an invalid operation (0/0), a result too large for the extended range or
-// for a float, and sqrt or asin outside their domain call the installed
-// fault handler when the formula is stored.
-#ifndef DECKPROP_SECTION_EXTENDED_H_
-#define DECKPROP_SECTION_EXTENDED_H_
+// for a float, and sqrt or asin outside their domain throw a FaultError when
+// the formula is stored.
+#ifndef DECKPROP_CORE_EXTENDED_H_
+#define DECKPROP_CORE_EXTENDED_H_
 
 #include <cmath>
 
-namespace section {
+namespace core {
 
-// The three trapped floating-point conditions.
-enum class ArithmeticFault { kInvalid, kDivideByZero, kOverflow };
+// A fault of a formula: one of the three trapped floating-point conditions,
+// or a square root or arcsine called outside its domain.
+enum class Fault : unsigned char {
+  kNone,
+  kInvalid,       // 0/0 and the like
+  kDivideByZero,  // x/0, x != 0
+  kOverflow,      // beyond the extended range, or beyond a float at store
+  kSqrtDomain,    // sqrt of a negative value
+  kAsinDomain,    // asin beyond [-1, 1]
+};
 
-// Receives a fault; the program's handler reports it and ends the program,
-// a test's handler throws.  Neither returns to the formula.
-using ArithmeticFaultHandler = void (*)(ArithmeticFault fault);
-// Receives the name ("sqrt" or "asin") of a function called outside its
-// domain.
-using DomainErrorHandler = void (*)(const char* function);
+// What store() throws for the pending fault of the formula it stores.  The
+// deck evaluations catch it and return it as a value.
+struct FaultError {
+  Fault fault;
+};
 
-// Installs the handlers that raise_arithmetic_fault and raise_domain_error
-// call.  Until then they abort the process.
-void set_fault_handlers(ArithmeticFaultHandler arithmetic,
-                        DomainErrorHandler domain);
-
-[[noreturn]] void raise_arithmetic_fault(ArithmeticFault fault);
-[[noreturn]] void raise_domain_error(const char* function);
+// Throws FaultError{fault}; kept out of line, off the formulas' path.
+[[noreturn]] void raise_fault(Fault fault);
 
 // An intermediate value of a formula, carried in extended precision.
 //
@@ -90,15 +92,12 @@ class Ext {
                       double limit, bool rounded_argument);
 
  private:
-  // The pending fault: an ArithmeticFault, or a domain error.
-  enum Fault : unsigned char {
-    kNoFault,
-    kInvalid,
-    kDivideByZero,
-    kOverflow,
-    kSqrtDomain,
-    kAsinDomain,
-  };
+  static constexpr Fault kNoFault = Fault::kNone;
+  static constexpr Fault kInvalid = Fault::kInvalid;
+  static constexpr Fault kDivideByZero = Fault::kDivideByZero;
+  static constexpr Fault kOverflow = Fault::kOverflow;
+  static constexpr Fault kSqrtDomain = Fault::kSqrtDomain;
+  static constexpr Fault kAsinDomain = Fault::kAsinDomain;
   static constexpr Ext faulted(Fault fault) {
     Ext e(0);
     e.fault_ = fault;
@@ -121,9 +120,6 @@ class Ext {
       return after(a, b);
     return Ext(result);
   }
-  // Raises the pending fault.
-  [[noreturn]] static void raise(Fault fault);
-
   static constexpr long double kLargest = __LDBL_MAX__;
 
   long double v_;
@@ -135,11 +131,11 @@ class Ext {
 // fault.  Underflow gives the nearest float (possibly 0) silently.
 inline float store(Ext v) {
   if (v.fault_ != Ext::kNoFault) [[unlikely]]
-    Ext::raise(v.fault_);
+    raise_fault(v.fault_);
   const float f = static_cast<float>(v.v_);
   // Beyond the float range, or an extended overflow (an infinity or NaN).
   if (!(std::fabs(f) <= __FLT_MAX__)) [[unlikely]] {
-    raise_arithmetic_fault(ArithmeticFault::kOverflow);
+    raise_fault(Fault::kOverflow);
   }
   return f;
 }
@@ -181,6 +177,6 @@ float stored_asin(float x);
 // Single-precision constants shared by both deck computations.
 inline constexpr float kPi = 3.1415925f;  // bit pattern 40490FDA
 
-}  // namespace section
+}  // namespace core
 
-#endif  // DECKPROP_SECTION_EXTENDED_H_
+#endif  // DECKPROP_CORE_EXTENDED_H_

@@ -1,4 +1,4 @@
-#include "shell/command_interpreter.h"
+#include "dialogue/command_interpreter.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace shell {
+namespace dialogue {
 
 void run_command(const std::string& command) {
   struct sigaction ignore {};
@@ -42,4 +42,4 @@ void run_command(const std::string& command) {
   sigaction(SIGQUIT, &old_quit, nullptr);
 }
 
-}  // namespace shell
+}  // namespace dialogue

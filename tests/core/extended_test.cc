@@ -1,4 +1,4 @@
-#include "section/extended.h"
+#include "core/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +11,36 @@
 #include <string>
 #include <vector>
 
-namespace section {
+namespace core {
 namespace {
 
-// A fault as the test's handlers report it.
-struct Fault {
-  std::string what;
-};
-
-void throw_arithmetic(ArithmeticFault f) {
-  static const char* const kNames[] = {"invalid", "divide by 0", "overflow"};
-  throw Fault{kNames[static_cast<int>(f)]};
+// The fault a formula's store throws, by a name a test can read.
+std::string name_of(Fault f) {
+  switch (f) {
+    case Fault::kInvalid:
+      return "invalid";
+    case Fault::kDivideByZero:
+      return "divide by 0";
+    case Fault::kOverflow:
+      return "overflow";
+    case Fault::kSqrtDomain:
+      return "sqrt";
+    case Fault::kAsinDomain:
+      return "asin";
+    case Fault::kNone:
+      break;
+  }
+  return "none";
 }
-void throw_domain(const char* function) { throw Fault{function}; }
 
 class ExtendedTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    set_fault_handlers(&throw_arithmetic, &throw_domain);
-  }
-  void TearDown() override { set_fault_handlers(nullptr, nullptr); }
-
   template <typename F>
   std::string fault_of(F formula) {
     try {
       formula();
-    } catch (const Fault& f) {
-      return f.what;
+    } catch (const FaultError& f) {
+      return name_of(f.fault);
     }
     return "none";
   }
@@ -200,4 +203,4 @@ TEST_F(ExtendedTest, StoredFunctionsRaiseTheArgumentsFault) {
 }
 
 }  // namespace
-}  // namespace section
+}  // namespace core

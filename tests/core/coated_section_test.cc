@@ -1,4 +1,4 @@
-#include "coated_deck/coated_section.h"
+#include "core/coated_section.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "coated_deck/grade_table.h"
-#include "coated_deck/worked_profiles.h"
-#include "section/extended.h"
+#include "core/grade_table.h"
+#include "core/worked_profiles.h"
+#include "core/extended.h"
 
-namespace coated_deck {
+namespace core {
 namespace {
 
 using coated_deck_test::make_profile;
@@ -55,12 +55,14 @@ void expect_figures(std::initializer_list<Figure> figures) {
 // long-web one, come out as worked only with the inner face height HH - T1
 // held as a float before it is cubed.
 TEST(CoatedSectionWorkedCase, Zpk80Deck) {
-  const section::DeckProfile p = zpk80_profile("DECK");
-  const CoatedSectionResults s = compute_coated_section(p, allowance("ZPK80 "));
-  const AnglesInDegrees deg = angles_in_degrees(s);
-  const WidthPerW w = width_per_w(p, s);
-  const Sheet sh = sheet(p, s, w);
-  const Grooves g = grooves(p);
+  const DeckProfile p = zpk80_profile("DECK");
+  const CoatedDeckFigures f = evaluate_coated_deck(p, allowance("ZPK80 "));
+  ASSERT_TRUE(f.ok());
+  const CoatedSectionResults& s = f.section;
+  const AnglesInDegrees& deg = f.degrees;
+  const WorkingWidth& w = f.working;
+  const SheetWidth& sh = f.sheet;
+  const GrooveSection& g = f.grooves;
   expect_figures({
       {"Teq", s.Teq, 0.044},
       {"T1", s.T1, 1.156},
@@ -72,11 +74,11 @@ TEST(CoatedSectionWorkedCase, Zpk80Deck) {
       {"2-THETA", deg.TH2, 67.3474},
       {"TH2DEG", s.TH2DEG, 67.3474},
       {"THETA", deg.TH, 33.6737},
-      {"tan TH", s.tan_TH, 0.666254},
-      {"sin TH2", s.sin_TH2, 0.922857},
-      {"cos TH2", s.cos_TH2, 0.385143},
-      {"sin TH", s.sin_TH, 0.554462},
-      {"cos TH", s.cos_TH, 0.832209},
+      {"tan TH", s.TANTH, 0.666254},
+      {"sin TH2", s.SINTH2, 0.922857},
+      {"cos TH2", s.COSTH2, 0.385143},
+      {"sin TH", s.SINTH, 0.554462},
+      {"cos TH", s.COSTH, 0.832209},
       {"LW", s.LW, 77.5705},
       {"LH", s.LH, 148.604},
       {"AL1P", s.AL1P, 297.208},
@@ -97,8 +99,8 @@ TEST(CoatedSectionWorkedCase, Zpk80Deck) {
       {"FBE", s.FBE, 29},
       {"DW", s.DW, 0},
       {"AL", s.AL, 276.206},
-      {"A0E", compute_A0E(s), 3.19294},
-      {"CY0E", compute_CY0E(s), 3.78785},
+      {"A0E", f.A0E, 3.19294},
+      {"CY0E", f.CY0E, 3.78785},
       {"IXE", s.IXE, 26.6873},
       {"ZXE", s.ZXE, 7.04549},
       {"IXSE", s.IXSE, 80.0618},
@@ -117,17 +119,19 @@ TEST(CoatedSectionWorkedCase, Zpk80Deck) {
 }
 
 TEST(CoatedSectionWorkedCase, Zpk80KeysChangesOnlyTheWidths) {
-  const section::DeckProfile deck = zpk80_profile("DECK");
-  const section::DeckProfile keys = zpk80_profile("KEYS");
-  const CoatedSectionResults s = compute_coated_section(keys, 0.044f);
-  const CoatedSectionResults s_deck = compute_coated_section(deck, 0.044f);
+  const DeckProfile deck = zpk80_profile("DECK");
+  const DeckProfile keys = zpk80_profile("KEYS");
+  const CoatedDeckFigures f = evaluate_coated_deck(keys, 0.044f);
+  const CoatedDeckFigures f_deck = evaluate_coated_deck(deck, 0.044f);
+  const CoatedSectionResults& s = f.section;
+  const CoatedSectionResults& s_deck = f_deck.section;
   EXPECT_EQ(s.IX, s_deck.IX);
   EXPECT_EQ(s.ZXE, s_deck.ZXE);
   EXPECT_EQ(s.LH, s_deck.LH);
 
-  const WidthPerW w = width_per_w(keys, s);
-  const KeysSheet k = keys_sheet(keys, s, w);
-  const Sheet sh = sheet(keys, s, w);
+  const WorkingWidth& w = f.working;
+  const KeysSheetWidth& k = f.keys;
+  const SheetWidth& sh = f.sheet;
   EXPECT_EQ(w.NW, 14.0f);
   expect_figures({
       {"LWD", w.LWD, 2080.46},
@@ -138,12 +142,13 @@ TEST(CoatedSectionWorkedCase, Zpk80KeysChangesOnlyTheWidths) {
       {"LS", sh.LS, 2271.87},
       {"AS", sh.AS, 27.2624},
   });
-  EXPECT_EQ(width_per_w(deck, s).NW, 5.0f);
+  EXPECT_EQ(f_deck.working.NW, 5.0f);
 }
 
 TEST(CoatedSectionWorkedCase, Zpk120LongWeb) {
-  const section::DeckProfile p = zpk120_long_web_profile();
-  const CoatedSectionResults s = compute_coated_section(p, allowance("ZPK120"));
+  const DeckProfile p = zpk120_long_web_profile();
+  const CoatedDeckFigures f = evaluate_coated_deck(p, allowance("ZPK120"));
+  const CoatedSectionResults& s = f.section;
   expect_figures({
       {"Teq", s.Teq, 0.066},
       {"T1", s.T1, 0.734},
@@ -161,8 +166,8 @@ TEST(CoatedSectionWorkedCase, Zpk120LongWeb) {
       {"FBE", s.FBE, 19.531},
       {"DW", s.DW, 49.9241},
       {"AL", s.AL, 183.732},
-      {"A0E", compute_A0E(s), 1.34859},
-      {"CY0E", compute_CY0E(s), 4.99670},
+      {"A0E", f.A0E, 1.34859},
+      {"CY0E", f.CY0E, 4.99670},
       {"IXE", s.IXE, 24.8229},
       {"IXSE", s.IXSE, 74.4688},
       {"IXME", s.IXME, 124.115},
@@ -173,7 +178,7 @@ TEST(CoatedSectionWorkedCase, Zpk120LongWeb) {
 }
 
 TEST(CoatedSection, Zpk00IsTheNominalProfile) {
-  const section::DeckProfile p = zpk80_profile("DECK");
+  const DeckProfile p = zpk80_profile("DECK");
   const CoatedSectionResults s = compute_coated_section(p, allowance("ZPK00"));
   EXPECT_EQ(s.T1, p.t);
   EXPECT_EQ(s.R1, p.t);
@@ -183,31 +188,32 @@ TEST(CoatedSection, Zpk00IsTheNominalProfile) {
 // The allowance cancels out of the full-section centroid but not out of the
 // 50t one, which lacks the Teq/2 term.
 TEST(CoatedSection, FullCentroidIsTheSameForEveryGrade) {
-  const section::DeckProfile p = zpk80_profile("DECK");
+  const DeckProfile p = zpk80_profile("DECK");
   const float nominal_CY0E =
-      compute_CY0E(compute_coated_section(p, allowance("ZPK00")));
+      evaluate_coated_deck(p, allowance("ZPK00")).CY0E;
   for (std::string_view grade :
        {"ZPK40", "ZPK60", "ZPK80", "ZPK100", "ZPK120", "ZPK200"}) {
-    const CoatedSectionResults s = compute_coated_section(p, allowance(grade));
-    EXPECT_EQ(f8_4(s.CY0), "  4.0480") << grade;
-    EXPECT_NE(f8_4(compute_CY0E(s)), f8_4(nominal_CY0E)) << grade;
+    const CoatedDeckFigures f = evaluate_coated_deck(p, allowance(grade));
+    EXPECT_EQ(f8_4(f.section.CY0), "  4.0480") << grade;
+    EXPECT_NE(f8_4(f.CY0E), f8_4(nominal_CY0E)) << grade;
   }
 }
 
 // A thick plate: both flat half-flanges under 25 T1 and the web under 71 T1,
 // so the 50t section is the full one.
 TEST(CoatedSection, ShortFlangesAndWebCountInFull) {
-  const section::DeckProfile p =
+  const DeckProfile p =
       make_profile("DECK", 3, 600, 75, 200, 118, 58, 20, 25);
   for (std::string_view grade : {"ZPK00", "ZPK80"}) {
-    const CoatedSectionResults s = compute_coated_section(p, allowance(grade));
+    const CoatedDeckFigures f = evaluate_coated_deck(p, allowance(grade));
+    const CoatedSectionResults& s = f.section;
     ASSERT_LT(s.FTF, s.BE);
     ASSERT_LT(s.LW, s.LE);
     EXPECT_EQ(s.FTE, s.FT) << grade;
     EXPECT_EQ(s.FBE, s.FB) << grade;
     EXPECT_EQ(s.DW, 0.0f) << grade;
     EXPECT_FLOAT_EQ(s.AL, s.AL1P) << grade;
-    EXPECT_FLOAT_EQ(compute_A0E(s), s.A0) << grade;
+    EXPECT_FLOAT_EQ(f.A0E, s.A0) << grade;
     EXPECT_FLOAT_EQ(s.IXE, s.IX) << grade;
   }
   // Only YG holds Teq/2, so the moduli agree only for the nominal section.
@@ -219,54 +225,30 @@ TEST(CoatedSection, ShortFlangesAndWebCountInFull) {
   EXPECT_GT(coated.ZXE, coated.ZX);
 }
 
-// Faults reach the installed handlers, which throw here.
-struct ArithmeticFaultRaised {
-  section::ArithmeticFault fault;
-};
-struct DomainErrorRaised {
-  std::string function;
-};
-
-[[noreturn]] void throw_arithmetic(section::ArithmeticFault fault) {
-  throw ArithmeticFaultRaised{fault};
-}
-[[noreturn]] void throw_domain(const char* function) {
-  throw DomainErrorRaised{function};
-}
-
-class CoatedSectionFault : public ::testing::Test {
- protected:
-  void SetUp() override {
-    section::set_fault_handlers(throw_arithmetic, throw_domain);
-  }
-  void TearDown() override { section::set_fault_handlers(nullptr, nullptr); }
-};
-
-// What a computation ended with: "" (nothing), "invalid", "divide by 0",
+// What an evaluation ended with: "" (nothing), "invalid", "divide by 0",
 // "overflow", or the name of the function out of its domain.
-template <typename F>
-std::string outcome(F compute) {
-  try {
-    compute();
-  } catch (const ArithmeticFaultRaised& raised) {
-    switch (raised.fault) {
-      case section::ArithmeticFault::kInvalid:
-        return "invalid";
-      case section::ArithmeticFault::kDivideByZero:
-        return "divide by 0";
-      case section::ArithmeticFault::kOverflow:
-        return "overflow";
-    }
-  } catch (const DomainErrorRaised& raised) {
-    return raised.function;
+std::string outcome(Fault fault) {
+  switch (fault) {
+    case Fault::kNone:
+      return "";
+    case Fault::kInvalid:
+      return "invalid";
+    case Fault::kDivideByZero:
+      return "divide by 0";
+    case Fault::kOverflow:
+      return "overflow";
+    case Fault::kSqrtDomain:
+      return "sqrt";
+    case Fault::kAsinDomain:
+      return "asin";
   }
-  return "";
+  return "?";
 }
 
-TEST_F(CoatedSectionFault, BadProfilesEndTheComputation) {
+TEST(CoatedSectionFault, BadProfilesEndTheComputation) {
   struct Case {
     const char* name;
-    section::DeckProfile p;
+    DeckProfile p;
     const char* expected;
   };
   const Case cases[] = {
@@ -283,29 +265,33 @@ TEST_F(CoatedSectionFault, BadProfilesEndTheComputation) {
        "overflow"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(outcome([&] { compute_coated_section(c.p, 0.044f); }), c.expected)
-        << c.name;
+    const CoatedDeckFigures f = evaluate_coated_deck(c.p, 0.044f);
+    EXPECT_EQ(outcome(f.fault), c.expected) << c.name;
+    EXPECT_EQ(f.stopped_at, Stage::kSection) << c.name;
+    // The section results are all or nothing.
+    EXPECT_EQ(f.section.IX, 0.0f) << c.name;
+    try {
+      compute_coated_section(c.p, 0.044f);
+      ADD_FAILURE() << c.name << ": no fault thrown";
+    } catch (const FaultError& e) {
+      EXPECT_EQ(e.fault, f.fault) << c.name;
+    }
   }
 }
 
 // 2 H t beyond H H + C C: the root of the per-sheet width has no value, but
 // every figure before it has.
-TEST_F(CoatedSectionFault, LowWebFailsOnlyAtThePerSheetWidth) {
-  const section::DeckProfile p =
-      make_profile("KEYS", 6, 600, 10, 200, 58, 58, 20, 25);
-  CoatedSectionResults s{};
-  WidthPerW w{};
-  ASSERT_EQ(outcome([&] {
-              s = compute_coated_section(p, 0.044f);
-              compute_A0E(s);
-              compute_CY0E(s);
-              angles_in_degrees(s);
-              w = width_per_w(p, s);
-              keys_sheet(p, s, w);
-            }),
-            "");
-  EXPECT_EQ(outcome([&] { sheet(p, s, w); }), "sqrt");
+TEST(CoatedSectionFault, LowWebFailsOnlyAtThePerSheetWidth) {
+  const DeckProfile p = make_profile("KEYS", 6, 600, 10, 200, 58, 58, 20, 25);
+  const CoatedDeckFigures f = evaluate_coated_deck(p, 0.044f);
+  EXPECT_EQ(outcome(f.fault), "sqrt");
+  EXPECT_EQ(f.stopped_at, Stage::kSheetWidth);
+  EXPECT_TRUE(f.reached(Stage::kKeysSheetWidth));
+  EXPECT_FALSE(f.reached(Stage::kSheetWidth));
+  EXPECT_NE(f.keys.LSK, 0.0f);
+  EXPECT_EQ(f.sheet.LS, 0.0f);
+  EXPECT_EQ(f.grooves.A1, 0.0f);
 }
 
 }  // namespace
-}  // namespace coated_deck
+}  // namespace core

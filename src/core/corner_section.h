@@ -2,10 +2,10 @@
 // inner radius r and the outer radius r + t, from -first_angle to
 // +second_angle about the direction u that points away from the reference
 // axis, its centre at the signed distance e (the centre height) from it.
-#ifndef DECKPROP_SECTION_CORNER_SECTION_H_
-#define DECKPROP_SECTION_CORNER_SECTION_H_
+#ifndef DECKPROP_CORE_CORNER_SECTION_H_
+#define DECKPROP_CORE_CORNER_SECTION_H_
 
-namespace section {
+namespace core {
 
 // The integrals of 1, y and y*y over the sector (mm2, mm3, mm4).
 struct CornerProperties {
@@ -18,6 +18,6 @@ struct CornerProperties {
 CornerProperties corner_section(float t, float r, float first_angle,
                                 float second_angle, float e);
 
-}  // namespace section
+}  // namespace core
 
-#endif  // DECKPROP_SECTION_CORNER_SECTION_H_
+#endif  // DECKPROP_CORE_CORNER_SECTION_H_

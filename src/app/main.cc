@@ -13,7 +13,6 @@
 #include "dialogue/printer_channel.h"
 #include "dialogue/session.h"
 #include "shell/ending_signals.h"
-#include "shell/run_time_failure.h"
 #include "shell/shell.h"
 #include "shell/start_up.h"
 
@@ -64,7 +63,6 @@ int main(int argc, char** argv) {
   // A closed pipe on an output is a failed write like any other, not the end
   // of the program.
   (void)signal(SIGPIPE, SIG_IGN);
-  shell::pass_on_output_at_ending_signals();
 
   const bool utf8 = settings.console == dialogue::Encoding::kUtf8;
   static dialogue::FdSource keyboard(STDIN_FILENO);
@@ -93,6 +91,6 @@ int main(int argc, char** argv) {
   static dialogue::Session session{
       console, printer, input, error,
       isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0};
-  shell::install_failure_reports(session);
+  shell::pass_on_output_at_ending_signals(session);
   shell::run_program(session);
 }

@@ -1,22 +1,18 @@
-#include "coated_deck/coated_section.h"
+#include "core/coated_section.h"
 
-#include "section/corner_section.h"
-#include "section/extended.h"
+#include "core/corner_section.h"
+#include "core/extended.h"
 
-namespace coated_deck {
+namespace core {
 namespace {
 
-using section::checked_sqrt;
-using section::Ext;
-using section::kPi;
-using section::store;
 
 // 180/pi, an unrounded factor inside each formula that uses it.
 Ext degrees_per_radian() { return Ext(180) / kPi; }
 
 }  // namespace
 
-CoatedSectionResults compute_coated_section(const section::DeckProfile& p,
+CoatedSectionResults compute_coated_section(const DeckProfile& p,
                                             float Teq) {
   CoatedSectionResults s{};
   const float t = p.t;
@@ -31,26 +27,26 @@ CoatedSectionResults compute_coated_section(const section::DeckProfile& p,
 
   // Web geometry.
   s.C = store((Ext(p.B1) - p.B2) / 2);
-  s.ALPHA = section::stored_atan(Ext(s.C) / H);
+  s.ALPHA = stored_atan(Ext(s.C) / H);
   s.BETA =
-      section::stored_asin(Ext(t) / checked_sqrt(Ext(H) * H + Ext(s.C) * s.C));
+      stored_asin(Ext(t) / checked_sqrt(Ext(H) * H + Ext(s.C) * s.C));
   s.TH2 = store(Ext(kPi) / 2 - (Ext(s.ALPHA) + s.BETA));
   s.TH = store(Ext(s.TH2) / 2);
-  s.tan_TH = section::stored_tan(s.TH);
-  s.sin_TH = section::stored_sin(s.TH);
-  s.cos_TH = section::stored_cos(s.TH);
-  s.sin_TH2 = section::stored_sin(s.TH2);
-  s.cos_TH2 = section::stored_cos(s.TH2);
+  s.TANTH = stored_tan(s.TH);
+  s.SINTH = stored_sin(s.TH);
+  s.COSTH = stored_cos(s.TH);
+  s.SINTH2 = stored_sin(s.TH2);
+  s.COSTH2 = stored_cos(s.TH2);
   s.TH2DEG = store(degrees_per_radian() * s.TH2);
   s.H1 = store(Ext(H) - Teq);
 
   // Lengths of the nominal profile: t, R and H, not the equivalent ones.
   s.FT = store((Ext(p.B0) - p.B1) / 2);
   s.FB = store(Ext(p.B2) / 2);
-  s.TM = store((Ext(s.R) * 2 + t) * s.tan_TH);
+  s.TM = store((Ext(s.R) * 2 + t) * s.TANTH);
   s.ARC = store((Ext(s.R) * 2 + t) * s.TH2);
-  s.TO = store((Ext(s.R) + t) * s.tan_TH * 2);
-  s.LW = store((Ext(H) - t) / s.sin_TH2 - s.TM);
+  s.TO = store((Ext(s.R) + t) * s.TANTH * 2);
+  s.LW = store((Ext(H) - t) / s.SINTH2 - s.TM);
 
   // Full section, half a pitch about the mid-height axis, then one pitch
   // about its centroid.
@@ -68,14 +64,14 @@ CoatedSectionResults compute_coated_section(const section::DeckProfile& p,
   // section moduli of the worked profiles agree only this way.
   const float inner_face = store(Ext(s.HH) - s.T1);
   s.HI3 = store(Ext(inner_face) * inner_face * inner_face);
-  const Ext web_rise = Ext(s.LW) * s.sin_TH2;
+  const Ext web_rise = Ext(s.LW) * s.SINTH2;
   s.LWV2 = store(web_rise * web_rise);
-  const Ext web_width = Ext(s.T1) * s.cos_TH2;
+  const Ext web_width = Ext(s.T1) * s.COSTH2;
   s.TCV2 = store(web_width * web_width);
   s.IFL = store((Ext(s.FT) + s.FB - s.TO) * (Ext(s.HO3) - s.HI3) / 3);
   s.IW = store((Ext(s.LWV2) + s.TCV2) * s.T1 * s.LW / 12);
   s.YC = store(Ext(s.H1) / 2 - s.R1 - s.T1);
-  s.IC = section::corner_section(s.T1, s.R1, 0, s.TH2DEG, s.YC).I;
+  s.IC = corner_section(s.T1, s.R1, 0, s.TH2DEG, s.YC).I;
   const float IM = store(Ext(s.IC) * 2 + s.IFL + s.IW);
   s.IP = store((Ext(IM) - Ext(s.AH) * s.E * s.E) * 2);
   s.IX = store(Ext(s.IP) * 0.0001f);
@@ -89,14 +85,14 @@ CoatedSectionResults compute_coated_section(const section::DeckProfile& p,
   // to 71 T1 (the rest taken out of its middle); the bends count in full.
   s.BE = store(Ext(s.T1) * 25);
   s.LE = store(Ext(s.T1) * 71);
-  s.KO = store(Ext(s.RO) * s.tan_TH);
+  s.KO = store(Ext(s.RO) * s.TANTH);
   s.FTF = store(Ext(s.FT) - s.KO);
   s.FBF = store(Ext(s.FB) - s.KO);
   s.FTE = s.FTF >= s.BE ? store(Ext(s.BE) + s.KO) : s.FT;
   s.FBE = s.FBF >= s.BE ? store(Ext(s.KO) + s.BE) : s.FB;
   s.DW = s.LW >= s.LE ? store(Ext(s.LW) - s.LE) : 0.0f;
   s.IWE =
-      store(Ext(s.IW) - (Ext(s.DW) * s.DW * s.sin_TH2 * s.sin_TH2 + s.TCV2) *
+      store(Ext(s.IW) - (Ext(s.DW) * s.DW * s.SINTH2 * s.SINTH2 + s.TCV2) *
                             s.T1 * s.DW / 12);
   s.IFE = store((Ext(s.FTE) + s.FBE - s.TO) * (Ext(s.HO3) - s.HI3) / 3);
   s.SFE = store((Ext(s.H1) - s.T1) * (Ext(s.FTE) - s.FBE) * s.T1 / 2);
@@ -117,11 +113,13 @@ CoatedSectionResults compute_coated_section(const section::DeckProfile& p,
   return s;
 }
 
-float compute_A0E(const CoatedSectionResults& s) {
+namespace {
+
+float effective_area(const CoatedSectionResults& s) {
   return store(Ext(s.AE) / 100);
 }
 
-float compute_CY0E(const CoatedSectionResults& s) {
+float effective_centroid(const CoatedSectionResults& s) {
   return store(Ext(s.YGE) / 10);
 }
 
@@ -134,36 +132,36 @@ AnglesInDegrees angles_in_degrees(const CoatedSectionResults& s) {
   return d;
 }
 
-WidthPerW width_per_w(const section::DeckProfile& p,
+WorkingWidth working_width(const DeckProfile& p,
                       const CoatedSectionResults& s) {
-  WidthPerW w{};
-  const bool deck = section::is_deck(p.kind);
+  WorkingWidth w{};
+  const bool deck = is_deck(p.kind);
   w.NW = deck ? 5.0f : 14.0f;
   w.LWD = store(Ext(s.LH) * (deck ? 6 : 14));
   w.AW = store(Ext(w.LWD) * p.t * 0.01f);
   return w;
 }
 
-KeysSheet keys_sheet(const section::DeckProfile& p,
-                     const CoatedSectionResults& s, const WidthPerW& w) {
+KeysSheetWidth keys_sheet_width(const DeckProfile& p,
+                     const CoatedSectionResults& s, const WorkingWidth& w) {
   const float t = p.t;
   const float H = p.H;
-  KeysSheet k{};
+  KeysSheetWidth k{};
   k.LHK = store(
-      (Ext(t) * 0.5f + s.R) * s.TH2 * 2 - (Ext(s.R) + t) * s.tan_TH * 4 +
+      (Ext(t) * 0.5f + s.R) * s.TH2 * 2 - (Ext(s.R) + t) * s.TANTH * 4 +
       checked_sqrt(Ext(H) * H + Ext(s.C) * s.C - Ext(t) * t) + s.FT + s.FB);
   k.LSK = store(Ext(k.LHK) * w.NW + Ext(p.D) * 2);
   k.ASK = store(Ext(k.LSK) * t * 0.01f);
   return k;
 }
 
-Sheet sheet(const section::DeckProfile& p, const CoatedSectionResults& s,
-            const WidthPerW& w) {
+SheetWidth sheet_width(const DeckProfile& p, const CoatedSectionResults& s,
+            const WorkingWidth& w) {
   const float t = p.t;
   const float H = p.H;
-  Sheet h{};
+  SheetWidth h{};
   h.CB =
-      store((Ext(s.R) + t) * s.tan_TH * 4 - (Ext(t) * 0.5f + s.R) * s.TH2 * 2);
+      store((Ext(s.R) + t) * s.TANTH * 4 - (Ext(t) * 0.5f + s.R) * s.TH2 * 2);
   h.LS = store(
       (Ext(s.FT) + s.FB) * (Ext(w.NW) + 1) - Ext(h.CB) * (Ext(w.NW) + 1.5f) +
       checked_sqrt(Ext(H) * H - Ext(t) * t + Ext(s.C) * s.C) * w.NW +
@@ -172,9 +170,9 @@ Sheet sheet(const section::DeckProfile& p, const CoatedSectionResults& s,
   return h;
 }
 
-Grooves grooves(const section::DeckProfile& p) {
+GrooveSection groove_section(const DeckProfile& p) {
   const float t = p.t;
-  Grooves g{};
+  GrooveSection g{};
   g.A1 = store(((Ext(p.B1) - Ext(t) * 2) + p.B2) * (Ext(p.H) - t) / 200);
   g.A2 = store(((((Ext(p.B0) - Ext(t) * 2) - p.B2) + p.B0) - p.B1) *
                (Ext(p.H) - t) / 200);
@@ -183,4 +181,41 @@ Grooves grooves(const section::DeckProfile& p) {
   return g;
 }
 
-}  // namespace coated_deck
+}  // namespace
+
+CoatedDeckFigures evaluate_coated_deck(const DeckProfile& p, float Teq) {
+  CoatedDeckFigures f;
+  Stage stage = Stage::kSection;
+  // Each step's figures are stored only once the whole step has been
+  // evaluated, so that a fault leaves them zero.
+  try {
+    const CoatedSectionResults s = compute_coated_section(p, Teq);
+    const float A0E = effective_area(s);
+    const float CY0E = effective_centroid(s);
+    const AnglesInDegrees degrees = angles_in_degrees(s);
+    f.section = s;
+    f.A0E = A0E;
+    f.CY0E = CY0E;
+    f.degrees = degrees;
+    stage = Stage::kWorkingWidth;
+    const WorkingWidth w = working_width(p, s);
+    f.working = w;
+    if (!is_deck(p.kind)) {
+      stage = Stage::kKeysSheetWidth;
+      const KeysSheetWidth k = keys_sheet_width(p, s, w);
+      f.keys = k;
+    }
+    stage = Stage::kSheetWidth;
+    const SheetWidth sheet = sheet_width(p, s, w);
+    f.sheet = sheet;
+    stage = Stage::kGrooveSection;
+    const GrooveSection g = groove_section(p);
+    f.grooves = g;
+  } catch (const FaultError& e) {
+    f.fault = e.fault;
+    f.stopped_at = stage;
+  }
+  return f;
+}
+
+}  // namespace core

@@ -1,12 +1,12 @@
 // The profile of one deck as typed.
-#ifndef DECKPROP_SECTION_DECK_PROFILE_H_
-#define DECKPROP_SECTION_DECK_PROFILE_H_
+#ifndef DECKPROP_CORE_DECK_PROFILE_H_
+#define DECKPROP_CORE_DECK_PROFILE_H_
 
 #include <array>
 #include <span>
 #include <string_view>
 
-namespace section {
+namespace core {
 
 // "DECK" or "KEYS", exactly, case-sensitive.
 using DeckKind = std::array<char, 4>;
@@ -36,6 +36,6 @@ inline bool is_known_kind(const DeckKind& kind) {
   return is_deck(kind) || as_text(kind) == "KEYS";
 }
 
-}  // namespace section
+}  // namespace core
 
-#endif  // DECKPROP_SECTION_DECK_PROFILE_H_
+#endif  // DECKPROP_CORE_DECK_PROFILE_H_

@@ -1,10 +1,10 @@
 // The material grades of the coated deck and their thickness allowances.
-#ifndef DECKPROP_COATED_DECK_GRADE_TABLE_H_
-#define DECKPROP_COATED_DECK_GRADE_TABLE_H_
+#ifndef DECKPROP_CORE_GRADE_TABLE_H_
+#define DECKPROP_CORE_GRADE_TABLE_H_
 
 #include <span>
 
-namespace coated_deck {
+namespace core {
 
 // The result of a grade lookup.
 struct GradeAllowance {
@@ -19,6 +19,6 @@ struct GradeAllowance {
 //   "zpk80 " -> not found        " ZPK80" -> not found
 GradeAllowance grade_allowance(std::span<const char> grade);
 
-}  // namespace coated_deck
+}  // namespace core
 
-#endif  // DECKPROP_COATED_DECK_GRADE_TABLE_H_
+#endif  // DECKPROP_CORE_GRADE_TABLE_H_

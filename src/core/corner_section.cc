@@ -1,8 +1,8 @@
-#include "section/corner_section.h"
+#include "core/corner_section.h"
 
-#include "section/extended.h"
+#include "core/extended.h"
 
-namespace section {
+namespace core {
 namespace {
 
 constexpr float kTwoThirds = 2.0f / 3.0f;  // 0.6666667, the nearest float
@@ -52,4 +52,4 @@ CornerProperties corner_section(float t, float r, float first_angle,
   return out;
 }
 
-}  // namespace section
+}  // namespace core

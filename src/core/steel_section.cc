@@ -1,14 +1,10 @@
-#include "steel_deck/steel_section.h"
+#include "core/steel_section.h"
 
-#include "section/corner_section.h"
-#include "section/extended.h"
+#include "core/corner_section.h"
+#include "core/extended.h"
 
-namespace steel_deck {
+namespace core {
 
-using section::checked_sqrt;
-using section::Ext;
-using section::kPi;
-using section::store;
 
 namespace {
 
@@ -18,7 +14,7 @@ Ext degrees_per_radian() { return Ext(180) / kPi; }
 
 }  // namespace
 
-SteelSectionResults compute_steel_section(const section::DeckProfile& p) {
+SteelSectionResults compute_steel_section(const DeckProfile& p) {
   SteelSectionResults s{};
 
   // The web and its corners.  Every corner is bent round a radius equal to
@@ -29,16 +25,16 @@ SteelSectionResults compute_steel_section(const section::DeckProfile& p) {
   // ALPHA takes the run before it is rounded; BETA the stored one.
   const Ext run = (Ext(p.B1) - p.B2) / 2;
   s.C = store(run);
-  s.ALPHA = section::stored_atan(run / p.H);
-  s.BETA = section::stored_asin(Ext(p.t) /
+  s.ALPHA = stored_atan(run / p.H);
+  s.BETA = stored_asin(Ext(p.t) /
                                 checked_sqrt(Ext(p.H) * p.H + Ext(s.C) * s.C));
   s.TH2 = store(Ext(kPi) / 2 - (Ext(s.ALPHA) + s.BETA));
   s.TH = store(Ext(s.TH2) / 2);
-  s.TANTH = section::stored_tan(s.TH);
-  s.SINTH = section::stored_sin(s.TH);
-  s.COSTH = section::stored_cos(s.TH);
-  s.SINTH2 = section::stored_sin(s.TH2);
-  s.COSTH2 = section::stored_cos(s.TH2);
+  s.TANTH = stored_tan(s.TH);
+  s.SINTH = stored_sin(s.TH);
+  s.COSTH = stored_cos(s.TH);
+  s.SINTH2 = stored_sin(s.TH2);
+  s.COSTH2 = stored_cos(s.TH2);
   s.TH2DEG = store(degrees_per_radian() * s.TH2);
 
   s.FT = store((Ext(p.B0) - p.B1) / 2);
@@ -72,7 +68,7 @@ SteelSectionResults compute_steel_section(const section::DeckProfile& p) {
   s.IFL = store((Ext(s.FT) + s.FB - s.TO) * (Ext(s.HO3) - s.HI3) / 3);
   s.IW = store((Ext(s.LWV2) + s.TCV2) * p.t * s.LW / 12);
   // Both corners of a web have the same second moment about mid-height.
-  s.IC = section::corner_section(p.t, s.R, 0, s.TH2DEG, s.YC).I;
+  s.IC = corner_section(p.t, s.R, 0, s.TH2DEG, s.YC).I;
 
   s.IM = store(Ext(s.IC) * 2 + s.IFL + s.IW);
   s.IM = store(Ext(s.IM) - Ext(s.E) * s.E * s.AH);
@@ -124,6 +120,8 @@ SteelSectionResults compute_steel_section(const section::DeckProfile& p) {
   return s;
 }
 
+namespace {
+
 float effective_area(const SteelSectionResults& s) {
   return store(Ext(s.AE) / 100);
 }
@@ -142,10 +140,10 @@ AnglesInDegrees angles_in_degrees(const SteelSectionResults& s) {
   return d;
 }
 
-WorkingWidth working_width(const section::DeckProfile& p,
+WorkingWidth working_width(const DeckProfile& p,
                            const SteelSectionResults& s) {
   WorkingWidth w{};
-  if (section::is_deck(p.kind)) {
+  if (is_deck(p.kind)) {
     w.NW = 5;
     w.LWD = store(Ext(s.LH) * 6);
   } else {
@@ -157,7 +155,7 @@ WorkingWidth working_width(const section::DeckProfile& p,
   return w;
 }
 
-KeysSheetWidth keys_sheet_width(const section::DeckProfile& p,
+KeysSheetWidth keys_sheet_width(const DeckProfile& p,
                                 const SteelSectionResults& s,
                                 const WorkingWidth& w) {
   KeysSheetWidth k{};
@@ -172,7 +170,7 @@ KeysSheetWidth keys_sheet_width(const section::DeckProfile& p,
   return k;
 }
 
-SheetWidth sheet_width(const section::DeckProfile& p,
+SheetWidth sheet_width(const DeckProfile& p,
                        const SteelSectionResults& s, const WorkingWidth& w) {
   SheetWidth sh{};
   // Per corner: twice the outer tangent length less the mid-thickness arc.
@@ -189,7 +187,7 @@ SheetWidth sheet_width(const section::DeckProfile& p,
   return sh;
 }
 
-GrooveSection groove_section(const section::DeckProfile& p) {
+GrooveSection groove_section(const DeckProfile& p) {
   GrooveSection g{};
   // Trapezoids of height H - t; mm2 to cm2 and the halving in one divisor.
   g.A1 = store((Ext(p.B1) + p.B2 - Ext(2) * p.t) * (Ext(p.H) - p.t) / 200);
@@ -200,4 +198,42 @@ GrooveSection groove_section(const section::DeckProfile& p) {
   return g;
 }
 
-}  // namespace steel_deck
+}  // namespace
+
+SteelDeckFigures evaluate_steel_deck(const DeckProfile& p) {
+  SteelDeckFigures f;
+  Stage stage = Stage::kSection;
+  // Each step's figures are stored only once the whole step has been
+  // evaluated, so that a fault leaves them zero.
+  try {
+    const SteelSectionResults s = compute_steel_section(p);
+    const float A0E = effective_area(s);
+    const float CY0E = effective_centroid(s);
+    const AnglesInDegrees degrees = angles_in_degrees(s);
+    f.section = s;
+    f.A0E = A0E;
+    f.CY0E = CY0E;
+    f.degrees = degrees;
+    stage = Stage::kWorkingWidth;
+    const WorkingWidth w = working_width(p, s);
+    f.working = w;
+    // Only "KEYS" reaches here besides "DECK": it has two per-sheet results.
+    if (!is_deck(p.kind)) {
+      stage = Stage::kKeysSheetWidth;
+      const KeysSheetWidth k = keys_sheet_width(p, s, w);
+      f.keys = k;
+    }
+    stage = Stage::kSheetWidth;
+    const SheetWidth sheet = sheet_width(p, s, w);
+    f.sheet = sheet;
+    stage = Stage::kGrooveSection;
+    const GrooveSection g = groove_section(p);
+    f.grooves = g;
+  } catch (const FaultError& e) {
+    f.fault = e.fault;
+    f.stopped_at = stage;
+  }
+  return f;
+}
+
+}  // namespace core

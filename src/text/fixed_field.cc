@@ -1,4 +1,4 @@
-#include "dialogue/fixed_field.h"
+#include "text/fixed_field.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace dialogue {
+namespace text {
 namespace {
 
 constexpr int kExpansionDigits = 16;  // significant digits of the expansion
@@ -208,4 +208,4 @@ void format_by_digit_string(float v, int w, int d, std::span<char> out) {
 }
 
 }  // namespace
-}  // namespace dialogue
+}  // namespace text

@@ -1,10 +1,10 @@
-#include "coated_deck/grade_table.h"
+#include "core/grade_table.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
 
-namespace coated_deck {
+namespace core {
 namespace {
 
 struct Grade {
@@ -42,4 +42,4 @@ GradeAllowance grade_allowance(std::span<const char> grade) {
   return {true, found->Teq};
 }
 
-}  // namespace coated_deck
+}  // namespace core

@@ -3,21 +3,21 @@
 // per metre, and the technical data of the report's second page.
 //
 // compute_steel_section evaluates everything the report needs before its
-// first record.  The few figures that the report evaluates while it writes
-// (the 50t area and centroid, the angles in degrees, the width figures and
-// the groove section) are the small functions at the end, each called just
-// before the record that prints it, so that a fault in one of them ends the
-// program after the records before it.
+// first record; evaluate_steel_deck goes on with the few figures that the
+// report finds as it goes (the 50t area and centroid, the angles in degrees,
+// the width figures and the groove section), in report order, so that a
+// fault among them leaves the figures before it.
 //
 // Every quantity is a float, rounded when it is stored; each formula is
-// evaluated in extended precision (section::Ext).  Lengths in mm unless the
+// evaluated in extended precision (core::Ext).  Lengths in mm unless the
 // comment says otherwise.
-#ifndef DECKPROP_STEEL_DECK_STEEL_SECTION_H_
-#define DECKPROP_STEEL_DECK_STEEL_SECTION_H_
+#ifndef DECKPROP_CORE_STEEL_SECTION_H_
+#define DECKPROP_CORE_STEEL_SECTION_H_
 
-#include "section/deck_profile.h"
+#include "core/deck_figures.h"
+#include "core/deck_profile.h"
 
-namespace steel_deck {
+namespace core {
 
 // Every stored quantity of one computation, named with the report's labels.
 // The section is built from half a pitch: half the upper flange, one web
@@ -103,67 +103,17 @@ struct SteelSectionResults {
 
 // Evaluates every quantity above from t, W, H, B0, B1 and B2 of the profile.
 // A division by zero, an invalid operation, an overflow or an arcsine
-// outside its domain goes to the installed fault handler.
-SteelSectionResults compute_steel_section(const section::DeckProfile& p);
+// outside its domain throws a FaultError.
+SteelSectionResults compute_steel_section(const DeckProfile& p);
 
-// The 50t area of one pitch, A0E (cm2).
-float effective_area(const SteelSectionResults& s);
+using SteelDeckFigures = DeckFigures<SteelSectionResults>;
 
-// The 50t centroid height, CY0E (cm).
-float effective_centroid(const SteelSectionResults& s);
+// Every figure of the report of p, in report order, up to the first fault.
+// Safe to call from any number of threads at once.  The square root of
+// H*H - 2*H*t + C*C in the sheet width, the last web's length, is a domain
+// error when 2*H*t exceeds H*H + C*C.
+SteelDeckFigures evaluate_steel_deck(const DeckProfile& p);
 
-// ALPHA, BETA, TH2 and TH in degrees, converted in this order.
-struct AnglesInDegrees {
-  float ALPHA;
-  float BETA;
-  float TH2;  // printed as 2-THETA
-  float TH;
-};
-AnglesInDegrees angles_in_degrees(const SteelSectionResults& s);
+}  // namespace core
 
-// Per working width: three pitches of developed length for DECK, seven for
-// KEYS, whatever W and B0 are.  NW is the pitch count that the per-sheet
-// figures go on with.
-struct WorkingWidth {
-  float NW;   // 5 (DECK) or 14 (KEYS)
-  float LWD;  // developed width
-  float AW;   // cross-section area (cm2)
-};
-WorkingWidth working_width(const section::DeckProfile& p,
-                           const SteelSectionResults& s);
-
-// The first per-sheet figures of a KEYS deck: NW pitches of the developed
-// length LHK and the end width D at both ends.
-struct KeysSheetWidth {
-  float LHK;  // developed length of one pitch with the web measured whole
-  float LSK;  // developed width
-  float ASK;  // cross-section area (cm2)
-};
-KeysSheetWidth keys_sheet_width(const section::DeckProfile& p,
-                                const SteelSectionResults& s,
-                                const WorkingWidth& w);
-
-// The per-sheet figures of both kinds.  The square root of H*H - 2*H*t +
-// C*C, the last web's length, is a domain error when 2*H*t exceeds
-// H*H + C*C.
-struct SheetWidth {
-  float CB;  // bend deduction of the two corners of one web
-  float LS;  // developed width
-  float AS;  // cross-section area (cm2)
-};
-SheetWidth sheet_width(const section::DeckProfile& p,
-                       const SteelSectionResults& s, const WorkingWidth& w);
-
-// The groove and the part under the rib, as trapezoids between the plate's
-// mid-planes, and each area over the pitch.
-struct GrooveSection {
-  float A1;  // groove area (cm2)
-  float A2;  // area under the rib (cm2)
-  float X1;  // A1 over the pitch (cm)
-  float X2;  // A2 over the pitch (cm)
-};
-GrooveSection groove_section(const section::DeckProfile& p);
-
-}  // namespace steel_deck
-
-#endif  // DECKPROP_STEEL_DECK_STEEL_SECTION_H_
+#endif  // DECKPROP_CORE_STEEL_SECTION_H_

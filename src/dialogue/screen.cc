@@ -1,0 +1,76 @@
+#include "dialogue/screen.h"
+
+#include <string>
+
+#include "dialogue/command_interpreter.h"
+#include "dialogue/record_writer.h"
+#include "dialogue/text_checks.h"
+
+namespace dialogue {
+namespace {
+
+constexpr char kEscape[] = {0x1B, 0};
+constexpr std::size_t kCommandLineSize = 128;  // bytes of a pause answer
+
+constexpr std::string_view kPauseText =
+    "Pause - Please enter a blank line (to continue) or a DOS command.";
+TEXT_BYTES_ASSERT(kPauseText.size() == 65);
+
+// The screen clear, as a record: ESC [ 2 J.
+constexpr Element kClearScreen[] = {lit(" "), lit(kEscape), lit("[2J")};
+
+
+// The pause line of a redirected input: up to its CR or LF (a CR LF pair
+// counts as one line end), the first 128 bytes kept.
+std::string read_redirected_pause_line(Session& session) {
+  InputBuffer& input = session.input;
+  std::string line;
+  for (;;) {
+    const int c = input.peek();
+    if (c < 0) {
+      raise_io_failure(input.failure(), Statement::kRead,
+                                 session.console.name());
+    }
+    input.advance();
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (input.has_unread() && input.peek() == '\n') input.advance();
+      break;
+    }
+    if (line.size() < kCommandLineSize) line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+// The pause line typed at a terminal: one line, its line end removed; end
+// of input counts as a blank line.
+std::string read_terminal_pause_line(Session& session) {
+  char bytes[kCommandLineSize];
+  std::size_t n = session.input.read_terminal_line(bytes, sizeof bytes);
+  if (n > 0 && bytes[n - 1] == '\n') --n;
+  return std::string(bytes, n);
+}
+
+}  // namespace
+
+void clear_screen(Session& session) {
+  write_layout(session.console, kClearScreen);
+}
+
+void pause_program(Session& session) {
+  write_notice(session.console, kPauseText);
+  std::string command_line =
+      session.input.kind() == InputKind::kTerminal
+          ? read_terminal_pause_line(session)
+          : read_redirected_pause_line(session);
+  while (!command_line.empty() &&
+         (command_line.back() == ' ' || command_line.back() == '\t')) {
+    command_line.pop_back();
+  }
+  if (command_line.empty()) return;
+  // What was written before the pause is on the screen before the command.
+  flush_held_output();
+  run_command(command_line);
+}
+
+}  // namespace dialogue
