@@ -52,6 +52,7 @@
 #include "dialogue/answer_field.h"
 #include "dialogue/input_buffer.h"
 #include "dialogue/io_failure.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -635,11 +636,11 @@ void check_conversions(std::span<const char> bytes, int decimals) {
   // Exactly the text's bytes, so that a read past it is caught.
   auto copy = std::make_unique<char[]>(collected.size() + 1);
   std::memcpy(copy.get(), collected.data(), collected.size());
-  const std::string_view text(copy.get(), collected.size());
+  const std::string_view field(copy.get(), collected.size());
 
   std::int32_t got_integer = 0;
   std::int32_t expected_integer = 0;
-  const IoCode got_i = dialogue::convert_integer(text, got_integer);
+  const IoCode got_i = text::convert_integer(field, got_integer);
   const IoCode expected_i = reference_integer(collected, expected_integer);
   if (got_i != expected_i ||
       (got_i == IoCode::kNone && got_integer != expected_integer)) {
@@ -650,7 +651,7 @@ void check_conversions(std::span<const char> bytes, int decimals) {
 
   Outcome got_r;
   Outcome expected_r;
-  got_r.code = dialogue::convert_real(text, decimals, got_r.real);
+  got_r.code = text::convert_real(field, decimals, got_r.real);
   expected_r.code = reference_real(collected, decimals, expected_r.real);
   got_r.field_read = got_r.code == IoCode::kNone;
   expected_r.field_read = expected_r.code == IoCode::kNone;

@@ -1,6 +1,8 @@
 #include "coated_deck/coated_dialogue.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstddef>
 #include <string_view>
 
@@ -8,7 +10,7 @@
 #include "core/coated_section.h"
 #include "core/grade_table.h"
 #include "dialogue/answer_field.h"
-#include "dialogue/record_writer.h"
+#include "dialogue/compiled_layout.h"
 #include "dialogue/screen.h"
 #include "dialogue/text_checks.h"
 #include "core/deck_profile.h"
@@ -34,6 +36,7 @@ struct CoatedDialogue {
   std::int32_t print_choice = 0;  // 1: print, 2: screen
   dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
   core::CoatedDeckFigures figures{};
+  CoatedReport report;
 };
 
 // The boxes end with a record break, so an empty record follows each.
@@ -76,8 +79,9 @@ constexpr Prompt prompt(std::string_view text) {
   return {{lit(text), kKeepLine}};
 }
 
-void write_prompt(dialogue::Session& session, const Prompt& p) {
-  write_layout(session.console, p.layout);
+template <const Prompt& kPrompt>
+void write_prompt(dialogue::Session& session) {
+  write_layout<kPrompt.layout>(session.console);
 }
 
 constexpr Prompt kPrintPrompt = prompt(" 1･･･印字する 2･･･印字しない: ");
@@ -116,6 +120,17 @@ constexpr Dimension kDimensions[] = {
 }
 TEXT_BYTES_ASSERT(prompts_have_their_lengths());
 
+// The writers of the dimension prompts, in the table's order.
+template <std::size_t I>
+void write_dimension_prompt(dialogue::OutputUnit& unit) {
+  write_layout<kDimensions[I].prompt.layout>(unit);
+}
+constexpr auto kDimensionPromptWriters =
+    []<std::size_t... I>(std::index_sequence<I...>) {
+      return std::array<dialogue::LayoutWriter, sizeof...(I)>{
+          &write_dimension_prompt<I>...};
+    }(std::make_index_sequence<std::size(kDimensions)>{});
+
 // The empty record before a prompt.
 void empty_record(dialogue::Session& session) {
   write_strings(session.console);
@@ -124,10 +139,10 @@ void empty_record(dialogue::Session& session) {
 // Title box and print choice, asked until it is 1 or 2.
 void ask_print_choice(dialogue::Session& session, std::int32_t& print_choice) {
   dialogue::clear_screen(session);
-  write_layout(session.console, kTitleBox);
+  write_layout<kTitleBox>(session.console);
   do {
     write_strings(session.console, {kPrintQuestion});
-    write_prompt(session, kPrintPrompt);
+    write_prompt<kPrintPrompt>(session);
     dialogue::read_answer(session, dialogue::kI2, print_choice);
   } while (print_choice < 1 || print_choice > 2);
 }
@@ -137,21 +152,22 @@ void ask_print_choice(dialogue::Session& session, std::int32_t& print_choice) {
 void ask_profile(dialogue::Session& session, CoatedDialogue& state) {
   core::DeckProfile& profile = state.profile;
   empty_record(session);
-  write_prompt(session, kNamePrompt);
+  write_prompt<kNamePrompt>(session);
   dialogue::read_answer(session, dialogue::kA20, profile.name);
   do {
     empty_record(session);
-    write_prompt(session, kKindPrompt);
+    write_prompt<kKindPrompt>(session);
     dialogue::read_answer(session, dialogue::kA4, profile.kind);
   } while (!core::is_known_kind(profile.kind));
-  for (const Dimension& d : kDimensions) {
+  for (std::size_t i = 0; i < std::size(kDimensions); ++i) {
     empty_record(session);
-    write_prompt(session, d.prompt);
-    dialogue::read_answer(session, dialogue::kF10_0, profile.*d.value);
+    kDimensionPromptWriters[i](session.console);
+    dialogue::read_answer(session, dialogue::kF10_0,
+                          profile.*kDimensions[i].value);
   }
   for (;;) {
     empty_record(session);
-    write_prompt(session, kGradePrompt);
+    write_prompt<kGradePrompt>(session);
     dialogue::read_answer(session, dialogue::kA6, profile.grade);
     const core::GradeAllowance grade = core::grade_allowance(profile.grade);
     if (grade.found) {
@@ -177,8 +193,8 @@ void compute_and_report(dialogue::Session& session, CoatedDialogue& d) {
     d.report_unit = dialogue::kScreenUnit;
     dialogue::clear_screen(session);
   }
-  write_coated_report(dialogue::output_unit(session, d.report_unit), d.profile,
-                      d.figures);
+  d.report.write(dialogue::output_unit(session, d.report_unit), d.profile,
+                 d.figures);
   if (!d.figures.ok()) throw core::FaultError{d.figures.fault};
   if (d.print_choice == 1) {
     dialogue::clear_screen(session);
@@ -190,9 +206,9 @@ void compute_and_report(dialogue::Session& session, CoatedDialogue& d) {
 
 // The follow-up box and its answer, asked until it is 1, 2 or 3.
 void ask_follow_up(dialogue::Session& session, std::int32_t& menu_choice) {
-  write_layout(session.console, kFollowUpBox);
+  write_layout<kFollowUpBox>(session.console);
   do {
-    write_prompt(session, kFollowUpPrompt);
+    write_prompt<kFollowUpPrompt>(session);
     dialogue::read_answer(session, dialogue::kI2, menu_choice);
   } while (menu_choice < 1 || menu_choice > 3);
 }
@@ -209,7 +225,7 @@ void run_coated_deck(dialogue::Session& session, std::int32_t& menu_choice) {
       ask_follow_up(session, menu_choice);
       if (menu_choice != 1) break;
       empty_record(session);
-      write_prompt(session, kNewThicknessPrompt);
+      write_prompt<kNewThicknessPrompt>(session);
       dialogue::read_answer(session, dialogue::kF10_0, d.profile.t);
     }
     if (menu_choice == 3) return;

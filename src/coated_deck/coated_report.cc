@@ -1,6 +1,6 @@
 #include "coated_deck/coated_report.h"
 
-#include "dialogue/record_writer.h"
+#include "dialogue/compiled_layout.h"
 #include "dialogue/text_checks.h"
 
 namespace coated_deck {
@@ -165,40 +165,55 @@ constexpr auto kSecondPageHead = dialogue::join(
 
 }  // namespace
 
-void write_coated_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
-                         const core::CoatedDeckFigures& f) {
+struct CoatedReport::Layouts {
+  dialogue::KeptLayout<kFirstPage> first_page;
+  dialogue::KeptLayout<kSecondPageHead> second_page_head;
+  dialogue::KeptLayout<kPerW> working_width;
+  dialogue::KeptLayout<kPerSheet> keys_sheet_width;
+  dialogue::KeptLayout<kPerSheet> sheet_width;
+  dialogue::KeptLayout<kGroovesAndEnd> grooves;
+};
+
+CoatedReport::CoatedReport() : layouts_(std::make_unique<Layouts>()) {}
+CoatedReport::~CoatedReport() = default;
+
+void CoatedReport::write(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+                    const core::CoatedDeckFigures& f) {
   using core::Stage;
   if (!f.reached(Stage::kSection)) return;
   const core::CoatedSectionResults& s = f.section;
   const core::AnglesInDegrees& degrees = f.degrees;
 
   // clang-format off
-  write_layout(unit, kFirstPage,
-               {core::as_text(p.name),
+  layouts_->first_page.write(unit, core::as_text(p.name),
                 p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
                 s.Teq, s.T1, s.R1, s.H1,
                 s.AL1P, s.AL, s.A0, f.A0E,
                 s.CY0, f.CY0E, s.IX, s.IXE, s.ZX, s.ZXE,
                 s.IXS, s.IXSE, s.ZXS, s.ZXSE,
-                s.IXM, s.IXME, s.ZXM, s.ZXME});
-  write_layout(unit, kSecondPageHead,
-               {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
+                s.IXM, s.IXME, s.ZXM, s.ZXME);
+  layouts_->second_page_head.write(unit, p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
                 degrees.ALPHA, degrees.BETA, degrees.TH2, degrees.TH,
-                s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH});
+                s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH);
   // clang-format on
 
   // Each of the rest stands after the records of the figures before it.
   if (!f.reached(Stage::kWorkingWidth)) return;
-  write_layout(unit, kPerW, {f.working.AW, f.working.LWD});
+  layouts_->working_width.write(unit, f.working.AW, f.working.LWD);
   if (!core::is_deck(p.kind)) {
     if (!f.reached(Stage::kKeysSheetWidth)) return;
-    write_layout(unit, kPerSheet, {f.keys.ASK, f.keys.LSK});
+    layouts_->keys_sheet_width.write(unit, f.keys.ASK, f.keys.LSK);
   }
   if (!f.reached(Stage::kSheetWidth)) return;
-  write_layout(unit, kPerSheet, {f.sheet.AS, f.sheet.LS});
+  layouts_->sheet_width.write(unit, f.sheet.AS, f.sheet.LS);
   if (!f.reached(Stage::kGrooveSection)) return;
   const core::GrooveSection& g = f.grooves;
-  write_layout(unit, kGroovesAndEnd, {g.A1, g.X1, g.A2, g.X2});
+  layouts_->grooves.write(unit, g.A1, g.X1, g.A2, g.X2);
+}
+
+void write_coated_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+                        const core::CoatedDeckFigures& f) {
+  CoatedReport().write(unit, p, f);
 }
 
 }  // namespace coated_deck

@@ -3,6 +3,7 @@
 #ifndef DECKPROP_COATED_DECK_COATED_REPORT_H_
 #define DECKPROP_COATED_DECK_COATED_REPORT_H_
 
+#include <memory>
 #include <string_view>
 
 #include "core/coated_section.h"
@@ -18,7 +19,25 @@ inline constexpr std::string_view kHeadingNotice = "  相当断面による計�
 // evaluation faulted, the records before the failed stage are written and
 // the report stops there.  The report's only page eject is its last record.
 void write_coated_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
-                         const core::CoatedDeckFigures& f);
+                        const core::CoatedDeckFigures& f);
+
+// A report writer that keeps its layouts' texts from one report to the
+// next, so that the fields of unchanged values are not formatted again;
+// write() writes what write_coated_report does.
+class CoatedReport {
+ public:
+  CoatedReport();
+  ~CoatedReport();
+  CoatedReport(const CoatedReport&) = delete;
+  CoatedReport& operator=(const CoatedReport&) = delete;
+
+  void write(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+             const core::CoatedDeckFigures& f);
+
+ private:
+  struct Layouts;
+  std::unique_ptr<Layouts> layouts_;
+};
 
 }  // namespace coated_deck
 

@@ -1,18 +1,13 @@
 #include "dialogue/record_writer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
+#include "dialogue/compiled_layout.h"
 #include "text/fixed_field.h"
-
-// The linker's bounds of the program's own code and initialized data, where
-// every constant layout lies.
-// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-extern "C" char __executable_start[];
-extern "C" char edata[];
 
 namespace dialogue {
 namespace {
@@ -23,6 +18,8 @@ using text::kMaxFieldWidth;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kListRecordText = 79;  // bytes of text a list record
+
+constexpr Element kEmptyRecord[] = {lit(" ")};
 
 // One record under construction: the bytes placed so far, the blanks
 // requested but not yet placed, and whether its first piece has gone out.
@@ -63,14 +60,6 @@ class RecordBuilder {
   }
   // The w reserved bytes are filled.
   void commit(std::size_t w) { size_ += w; }
-
-  // Starts the record as a copy of a template of at most 132 bytes;
-  // returns where its bytes are, for the fields to be filled in.
-  char* load(const char* bytes, std::size_t size) {
-    std::memcpy(record_, bytes, size);
-    size_ = size;
-    return record_;
-  }
 
   // Ends the record: a record with nothing placed is a single blank.
   void end_record() {
@@ -132,239 +121,22 @@ void fill_text_field(char* to, std::size_t w, std::string_view value) {
     std::memcpy(to + w - value.size(), value.data(), value.size());
 }
 
-// A layout in static storage never changes, so it is compiled once into a
-// block: the bytes every write of it produces after the advance of its first
-// record, that is each record's text after its carriage control, the later
-// records led by the advance they take on a line left open by the record
-// before; holes mark where the fields go (a field always takes exactly w
-// bytes, and a number's hole holds the text it was last written with).
-// Writing it is then the fields that changed, written into the block, and
-// the first record's advance and one copy of the block into the held output.
-// A layout elsewhere (built at run time), one whose carriage control is a
-// field's byte, and any layout written to a unit that does not hold its
-// output are interpreted.
+}  // namespace
 
-// The bits of no float: a hole that has shown nothing yet, or shows text.
-constexpr std::uint64_t kNothingShown = std::uint64_t{1} << 32;
-
-struct Hole {
-  std::uint16_t offset = 0;  // into the block
-  std::uint8_t width = 0;
-  bool text = false;
-  FixedField number;  // a number's field
-  // A number's field keeps in the block the text it was last written with,
-  // and here the bits of that value: an unchanged value (a sweep's
-  // dimensions) is not written again.
-  std::uint64_t shown = 0;
-};
-struct CompiledLayout {
-  const Element* elements = nullptr;  // the key
-  std::size_t count = 0;
-  bool usable = false;  // false: interpret it
-  bool prompt = false;
-  char first_control = ' ';  // the first record's carriage control
-  std::uint32_t bytes = 0;   // the block, into template_bytes
-  std::uint32_t size = 0;
-  std::uint16_t holes = 0;  // into template_holes
-  std::uint16_t hole_count = 0;
-};
-
-constexpr std::size_t kTemplateBytes = std::size_t{32} * 1024;
-constexpr std::size_t kTemplateHoles = 2048;
-constexpr std::size_t kCompiledLayouts = 256;  // the program has about 60
-
-char template_bytes[kTemplateBytes];
-std::size_t template_bytes_used = 0;
-// All zero until compiled into: no page of it is touched before.
-constinit Hole template_holes[kTemplateHoles];
-std::size_t template_holes_used = 0;
-CompiledLayout compiled_layouts[kCompiledLayouts];
-
-bool in_static_storage(const void* p) {
-  const char* c = static_cast<const char*>(p);
-  return c >= __executable_start && c < edata;
-}
-
-// Builds a layout's block in the arenas, a record at a time.
-class BlockCompiler {
- public:
-  explicit BlockCompiler(CompiledLayout& out)
-      : out_(out),
-        bytes_mark_(template_bytes_used),
-        holes_mark_(template_holes_used) {
-    out_.bytes = static_cast<std::uint32_t>(template_bytes_used);
-    out_.holes = static_cast<std::uint16_t>(template_holes_used);
-  }
-
-  bool literal(std::string_view text) {
-    return place_blanks() && append(text.data(), text.size());
-  }
-  void blanks(int n) { pending_ += static_cast<std::size_t>(std::max(n, 0)); }
-  bool field(std::size_t w, int decimals, bool text) {
-    if (!place_blanks() || template_holes_used + holes_ == kTemplateHoles ||
-        decimals < 0) {
-      return false;
-    }
-    // The record's holes wait past the arena's end until the record ends.
-    template_holes[template_holes_used + holes_++] =
-        Hole{static_cast<std::uint16_t>(size_), static_cast<std::uint8_t>(w),
-             text, FixedField(static_cast<int>(w), decimals), kNothingShown};
-    return append(nullptr, w);
-  }
-  // Moves the record into the block: its advance (after the first), its
-  // text, its holes.
-  bool end_record() {
-    pending_ = 0;
-    if (size_ == 0) record_[size_++] = ' ';  // an empty record is a blank
-    // The carriage control must be a constant byte.
-    Hole* const holes = template_holes + template_holes_used;
-    if (holes_ > 0 && holes[0].offset == 0 && holes[0].width > 0) {
-      return false;
-    }
-    const char control = record_[0];
-    std::string_view advance;
-    if (first_) {
-      out_.first_control = control;
-    } else {
-      advance = advance_for(control, /*line_open=*/true);
-    }
-    const std::size_t text = size_ - 1;
-    if (template_bytes_used + advance.size() + text > kTemplateBytes) {
-      return false;
-    }
-    char* to = template_bytes + template_bytes_used;
-    std::copy(advance.begin(), advance.end(), to);
-    std::copy_n(record_ + 1, text, to + advance.size());
-    const std::size_t start = template_bytes_used + advance.size() - out_.bytes;
-    for (std::size_t h = 0; h < holes_; ++h) {
-      // (A zero-width hole may stand on the carriage control.)
-      holes[h].offset = static_cast<std::uint16_t>(
-          start + std::max<std::size_t>(holes[h].offset, 1) - 1);
-    }
-    template_holes_used += holes_;
-    template_bytes_used += advance.size() + text;
-    size_ = 0;
-    holes_ = 0;
-    first_ = false;
-    return true;
-  }
-  void keep_line() { out_.prompt = true; }
-
-  // Completes the layout; false (the arenas as they were) if it could not
-  // be compiled.
-  bool finish(bool compiled) {
-    if (compiled) compiled = end_record();
-    if (!compiled) {
-      template_bytes_used = bytes_mark_;
-      template_holes_used = holes_mark_;
-      return false;
-    }
-    out_.size = static_cast<std::uint32_t>(template_bytes_used - out_.bytes);
-    out_.hole_count =
-        static_cast<std::uint16_t>(template_holes_used - out_.holes);
-    return true;
-  }
-
- private:
-  bool place_blanks() {
-    const std::size_t n = pending_;
-    pending_ = 0;
-    return append(nullptr, n);
-  }
-  // Appends n bytes (or n blanks when bytes is null) to the record.
-  bool append(const char* bytes, std::size_t n) {
-    if (size_ + n > kRecordBufferSize) return false;
-    if (bytes != nullptr) {
-      std::copy_n(bytes, n, record_ + size_);
-    } else {
-      std::fill_n(record_ + size_, n, ' ');
-    }
-    size_ += n;
-    return true;
-  }
-
-  CompiledLayout& out_;
-  const std::size_t bytes_mark_;
-  const std::size_t holes_mark_;
-  char record_[kRecordBufferSize] = {};
-  std::size_t size_ = 0;
-  std::size_t pending_ = 0;
-  std::size_t holes_ = 0;
-  bool first_ = true;
-};
-
-// Compiles the layout into the arenas; false if it cannot be compiled.
-bool compile(Layout layout, CompiledLayout& out) {
-  BlockCompiler block(out);
-  bool ok = true;
-  for (const Element& element : layout) {
-    switch (element.kind) {
-      case ElementKind::kLiteral:
-        ok = block.literal(element.text);
-        break;
-      case ElementKind::kBlanks:
-        block.blanks(element.width);
-        break;
-      case ElementKind::kFixed:
-        ok = block.field(static_cast<std::size_t>(
-                             std::clamp(element.width, 1, kMaxFieldWidth)),
-                         element.decimals, /*text=*/false);
-        break;
-      case ElementKind::kText:
-        ok = block.field(static_cast<std::size_t>(
-                             std::clamp(element.width, 0, kMaxFieldWidth)),
-                         0, /*text=*/true);
-        break;
-      case ElementKind::kBreak:
-        ok = block.end_record();
-        break;
-      case ElementKind::kKeepLine:
-        block.keep_line();
-        break;
-    }
-    if (!ok) break;
-  }
-  return block.finish(ok);
-}
-
-// The compiled form of a layout in static storage, or null.  (A layout
-// built at run time never lies where a static one does, so only a layout
-// met for the first time needs its storage checked.)
-const CompiledLayout* compiled_form(Layout layout) {
-  const std::size_t start =
-      (reinterpret_cast<std::uintptr_t>(layout.data()) >> 4) % kCompiledLayouts;
-  for (std::size_t probe = 0; probe < kCompiledLayouts; ++probe) {
-    CompiledLayout& slot = compiled_layouts[(start + probe) % kCompiledLayouts];
-    if (slot.elements == layout.data() && slot.count == layout.size()) {
-      return slot.usable ? &slot : nullptr;
-    }
-    if (slot.elements == nullptr) {
-      if (!in_static_storage(layout.data())) return nullptr;
-      slot.elements = layout.data();
-      slot.count = layout.size();
-      slot.usable = compile(layout, slot);
-      return slot.usable ? &slot : nullptr;
-    }
-  }
-  return nullptr;
-}
-
-// Writes the compiled layout into the unit's held output; false, with
-// nothing written, when the unit has no room for it.
-bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
-                    std::span<const FieldValue> values) {
-  assert(values.size() == layout.hole_count);
+bool write_block(OutputUnit& unit, const BlockView& block, char* kept,
+                 std::uint64_t* shown, std::span<const FieldValue> values) {
   // The first record's carriage control is text on a continued line.  The
   // advance is copied as eight bytes when the block covers the excess.
-  std::uint64_t advance = static_cast<unsigned char>(layout.first_control);
+  std::uint64_t advance = static_cast<unsigned char>(block.first_control);
   std::size_t advance_size = 1;
   if (!unit.line_continued) {
     const std::string_view text =
-        advance_for(layout.first_control, unit.line_open);
+        advance_for(block.first_control, unit.line_open);
     std::memcpy(&advance, text.data(), sizeof advance);
     advance_size = text.size();
   }
-  const std::size_t total = advance_size + layout.size;
+  const std::size_t size = block.bytes.size();
+  const std::size_t total = advance_size + size;
   if (total > 0) {
     char* const to = unit.reserve(total);
     if (to == nullptr) return false;
@@ -373,69 +145,40 @@ bool write_compiled(OutputUnit& unit, const CompiledLayout& layout,
     } else {
       std::memcpy(to, &advance, advance_size);
     }
-    // The fields that changed are written into the kept block, which then
-    // goes out whole.
-    char* const kept = template_bytes + layout.bytes;
-    Hole* hole = template_holes + layout.holes;
-    const std::size_t hole_count = layout.hole_count;
-    for (std::size_t h = 0; h < hole_count; ++h, ++hole) {
-      const FieldValue& value = values[h];
-      std::uint32_t bits = 0;
-      std::memcpy(&bits, &value.number, sizeof bits);
-      if (hole->shown == bits) continue;  // its text stands in the block
-      char* const field = kept + hole->offset;
-      if (hole->text) {
-        fill_text_field(field, hole->width, value.text);
-      } else {
-        hole->number.write(value.number, field);
-        hole->shown = bits;
+    if (kept == nullptr) {
+      std::memcpy(to + advance_size, block.bytes.data(), size);
+    } else {
+      // The fields that changed are written into the kept block, which then
+      // goes out whole.
+      const std::size_t hole_count = block.holes.size();
+      for (std::size_t h = 0; h < hole_count; ++h) {
+        const BlockHole& hole = block.holes[h];
+        const FieldValue& value = values[h];
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value.number, sizeof bits);
+        if (shown[h] == bits) continue;  // its text stands in the block
+        char* const field = kept + hole.offset;
+        if (hole.text) {
+          fill_text_field(field, hole.width, value.text);
+        } else {
+          hole.number.write(value.number, field);
+          shown[h] = bits;
+        }
       }
+      std::memcpy(to + advance_size, kept, size);
     }
-    std::memcpy(to + advance_size, kept, layout.size);
     unit.commit(total);
   }
   unit.line_open = true;
-  unit.line_continued = layout.prompt;
+  unit.line_continued = block.prompt;
   return true;
 }
 
-}  // namespace
-
-std::string_view advance_for(char carriage_control, bool line_open) {
-  // Each advance lies in eight bytes of storage, so that it can be copied as
-  // eight.
-  struct Advance {
-    char bytes[8];
-    std::size_t size;
-    constexpr std::string_view text() const { return {bytes, size}; }
-  };
-  static constexpr Advance kNewPage{"\r\n\f\b \r", 6};
-  static constexpr Advance kSkipLine{"\r\n\r\n", 4};
-  static constexpr Advance kNewLine{"\r\n", 2};
-  static constexpr Advance kOverprint{"\r", 1};
-  static constexpr Advance kNone{"", 0};
-  switch (carriage_control) {
-    case '1':
-      return kNewPage.text();
-    case '0':
-      return (line_open ? kSkipLine : kNewLine).text();
-    case '+':
-      return kOverprint.text();
-    default:
-      return (line_open ? kNewLine : kNone).text();
+void interpret_layout(OutputUnit& unit, Layout layout,
+                      std::span<const FieldValue> values) {
+  if (!values_match(layout, values)) {
+    throw std::invalid_argument("the values do not match the layout's fields");
   }
-}
-
-void write_layout(OutputUnit& unit, Layout layout,
-                  std::initializer_list<FieldValue> values) {
-  write_layout(unit, layout, std::span<const FieldValue>(values));
-}
-
-namespace {
-
-// Writes the layout element by element.
-[[gnu::noinline]] void interpret_layout(OutputUnit& unit, Layout layout,
-                                        std::span<const FieldValue> values) {
   RecordBuilder record(unit);
   bool prompt = false;
   std::size_t next_value = 0;
@@ -448,7 +191,6 @@ namespace {
         record.request_blanks(element.width);
         break;
       case ElementKind::kFixed: {
-        assert(next_value < values.size() && !values[next_value].is_text);
         const int w = std::clamp(element.width, 1, kMaxFieldWidth);
         const std::size_t width = static_cast<std::size_t>(w);
         const float value = values[next_value++].number;
@@ -463,7 +205,6 @@ namespace {
         break;
       }
       case ElementKind::kText: {
-        assert(next_value < values.size() && values[next_value].is_text);
         const std::size_t width = static_cast<std::size_t>(
             std::clamp(element.width, 0, kMaxFieldWidth));
         const std::string_view text = values[next_value++].text;
@@ -489,21 +230,21 @@ namespace {
   if (prompt) unit.line_continued = true;
 }
 
-}  // namespace
-
-void write_layout(OutputUnit& unit, Layout layout,
-                  std::span<const FieldValue> values) {
-  if (const CompiledLayout* c = compiled_form(layout)) {
-    if (write_compiled(unit, *c, values)) return;
+bool values_match(Layout layout, std::span<const FieldValue> values) {
+  std::size_t next = 0;
+  for (const Element& element : layout) {
+    const bool number = element.kind == ElementKind::kFixed;
+    if (!number && element.kind != ElementKind::kText) continue;
+    if (next == values.size() || values[next].is_text == number) return false;
+    ++next;
   }
-  interpret_layout(unit, layout, values);
+  return next == values.size();
 }
 
 void write_strings(OutputUnit& unit,
                    std::initializer_list<std::string_view> strings) {
   if (strings.size() == 0) {  // the empty record, a layout's to write
-    static constexpr Element kEmptyRecord[] = {lit(" ")};
-    write_layout(unit, kEmptyRecord);
+    write_layout<kEmptyRecord>(unit);
     return;
   }
   RecordBuilder record(unit);

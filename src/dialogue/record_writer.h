@@ -6,7 +6,7 @@
 //
 //   constexpr Element kDeckName[] = {lit("0"), nX(6), lit("種類："), nX(2),
 //                                    Aw(20)};
-//   write_layout(unit, kDeckName, {FieldValue(name)});
+//   write_layout<kDeckName>(unit, name);  // compiled_layout.h
 #ifndef DECKPROP_DIALOGUE_RECORD_WRITER_H_
 #define DECKPROP_DIALOGUE_RECORD_WRITER_H_
 
@@ -74,11 +74,16 @@ struct FieldValue {
   std::string_view text{};
 };
 
-// Writes the records of one layout, its fields taking the values in order.
-void write_layout(OutputUnit& unit, Layout layout,
-                  std::initializer_list<FieldValue> values = {});
-void write_layout(OutputUnit& unit, Layout layout,
-                  std::span<const FieldValue> values);
+// The values match the layout's fields: as many, each of its field's kind.
+bool values_match(Layout layout, std::span<const FieldValue> values);
+
+// Writes the records of one layout element by element, its fields taking
+// the values in order; values that do not match the fields throw
+// std::invalid_argument.  A layout known at compile time is written by
+// write_layout<kLayout> (compiled_layout.h), which checks its values when
+// the program is compiled.
+void interpret_layout(OutputUnit& unit, Layout layout,
+                      std::span<const FieldValue> values);
 
 // The list write: one record of a blank carriage control and the strings
 // back to back, at most 79 bytes of text a record.  With no strings it is
@@ -99,7 +104,28 @@ void write_notice(OutputUnit& unit, std::string_view text);
 
 // The advance written before a record with this carriage control.  Its
 // bytes lie in at least eight bytes of storage.
-std::string_view advance_for(char carriage_control, bool line_open);
+struct Advance {
+  char bytes[8];
+  std::size_t size;
+  constexpr std::string_view text() const { return {bytes, size}; }
+};
+inline constexpr Advance kNewPage{"\r\n\f\b \r", 6};
+inline constexpr Advance kSkipLine{"\r\n\r\n", 4};
+inline constexpr Advance kNewLine{"\r\n", 2};
+inline constexpr Advance kOverprint{"\r", 1};
+inline constexpr Advance kNoAdvance{"", 0};
+constexpr std::string_view advance_for(char carriage_control, bool line_open) {
+  switch (carriage_control) {
+    case '1':
+      return kNewPage.text();
+    case '0':
+      return (line_open ? kSkipLine : kNewLine).text();
+    case '+':
+      return kOverprint.text();
+    default:
+      return (line_open ? kNewLine : kNoAdvance).text();
+  }
+}
 
 }  // namespace dialogue
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogue/command_interpreter.h"
-#include "dialogue/record_writer.h"
+#include "dialogue/compiled_layout.h"
 #include "dialogue/text_checks.h"
 
 namespace dialogue {
@@ -54,7 +54,7 @@ std::string read_terminal_pause_line(Session& session) {
 }  // namespace
 
 void clear_screen(Session& session) {
-  write_layout(session.console, kClearScreen);
+  write_layout<kClearScreen>(session.console);
 }
 
 void pause_program(Session& session) {

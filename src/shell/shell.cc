@@ -4,7 +4,7 @@
 
 #include "coated_deck/coated_dialogue.h"
 #include "dialogue/answer_field.h"
-#include "dialogue/record_writer.h"
+#include "dialogue/compiled_layout.h"
 #include "dialogue/text_checks.h"
 #include "dialogue/screen.h"
 #include "shell/run_time_failure.h"
@@ -74,15 +74,15 @@ void end_program(dialogue::Session& session, int status) {
 void run_program(dialogue::Session& session) {
   end_on_failure(session, [&session] {
     dialogue::clear_screen(session);
-    dialogue::write_layout(session.console, kTitle);
+    dialogue::write_layout<kTitle>(session.console);
     dialogue::pause_program(session);
     dialogue::clear_screen(session);
-    dialogue::write_layout(session.console, kMainMenu);
+    dialogue::write_layout<kMainMenu>(session.console);
     // The main menu's answer; a deck dialogue reads its follow-up answers
     // into it.
     std::int32_t menu_choice = 0;
     do {
-      dialogue::write_layout(session.console, kMenuPrompt);
+      dialogue::write_layout<kMenuPrompt>(session.console);
       dialogue::read_answer(session, dialogue::kI2, menu_choice);
     } while (menu_choice < 1 || menu_choice > 3);
     switch (menu_choice) {

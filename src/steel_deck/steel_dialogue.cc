@@ -1,11 +1,14 @@
 #include "steel_deck/steel_dialogue.h"
 
+#include <array>
+#include <cstddef>
 #include <span>
+#include <utility>
 #include <string_view>
 
 #include "dialogue/answer_field.h"
 #include "dialogue/output_unit.h"
-#include "dialogue/record_writer.h"
+#include "dialogue/compiled_layout.h"
 #include "dialogue/text_checks.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
@@ -107,28 +110,41 @@ struct SteelDialogue {
   core::DeckProfile profile{};
   dialogue::ReportUnit report_unit = dialogue::kScreenUnit;
   core::SteelDeckFigures figures{};
+  SteelReport report;
 };
 
+// The writers of the dimension prompts, in the table's order.
+template <std::size_t I>
+void write_dimension_prompt(dialogue::OutputUnit& unit) {
+  dialogue::write_layout<kDimensionPrompts[I].prompt>(unit);
+}
+constexpr auto kDimensionPromptWriters =
+    []<std::size_t... I>(std::index_sequence<I...>) {
+      return std::array<dialogue::LayoutWriter, sizeof...(I)>{
+          &write_dimension_prompt<I>...};
+    }(std::make_index_sequence<std::size(kDimensionPrompts)>{});
+
 // An empty record, then the prompt, then its answer.
-void ask(dialogue::Session& session, dialogue::Layout prompt,
+void ask(dialogue::Session& session, dialogue::LayoutWriter prompt,
          const dialogue::Field& field, float& value) {
   dialogue::write_strings(session.console);
-  dialogue::write_layout(session.console, prompt);
+  prompt(session.console);
   dialogue::read_answer(session, field, value);
 }
 
 void read_profile(dialogue::Session& session, core::DeckProfile& profile) {
   dialogue::write_strings(session.console);
-  dialogue::write_layout(session.console, kNamePrompt);
+  dialogue::write_layout<kNamePrompt>(session.console);
   dialogue::read_answer(session, dialogue::kA20, std::span<char>(profile.name));
   do {
     dialogue::write_strings(session.console);
-    dialogue::write_layout(session.console, kKindPrompt);
+    dialogue::write_layout<kKindPrompt>(session.console);
     dialogue::read_answer(session, dialogue::kA4,
                           std::span<char>(profile.kind));
   } while (!core::is_known_kind(profile.kind));
-  for (const DimensionPrompt& d : kDimensionPrompts) {
-    ask(session, d.prompt, dialogue::kF10_0, profile.*d.dimension);
+  for (std::size_t i = 0; i < std::size(kDimensionPrompts); ++i) {
+    ask(session, kDimensionPromptWriters[i], dialogue::kF10_0,
+        profile.*kDimensionPrompts[i].dimension);
   }
 }
 
@@ -147,8 +163,8 @@ void compute_and_report(dialogue::Session& session, SteelDialogue& d) {
     d.report_unit = dialogue::kScreenUnit;
     dialogue::clear_screen(session);
   }
-  write_steel_report(dialogue::output_unit(session, d.report_unit), d.profile,
-                     d.figures);
+  d.report.write(dialogue::output_unit(session, d.report_unit), d.profile,
+                 d.figures);
   if (!d.figures.ok()) throw core::FaultError{d.figures.fault};
   if (d.print_choice == kPrintReport) {
     dialogue::clear_screen(session);
@@ -160,10 +176,10 @@ void compute_and_report(dialogue::Session& session, SteelDialogue& d) {
 // The follow-up box and its answer, asked until it is 1, 2 or 3.
 void follow_up(dialogue::Session& session, std::int32_t& menu_choice) {
   dialogue::clear_screen(session);
-  dialogue::write_layout(session.console, kMenuBox);
+  dialogue::write_layout<kMenuBox>(session.console);
   dialogue::write_strings(session.console);
   do {
-    dialogue::write_layout(session.console, kChoicePrompt);
+    dialogue::write_layout<kChoicePrompt>(session.console);
     dialogue::read_answer(session, dialogue::kI2, menu_choice);
   } while (menu_choice < kRecompute || menu_choice > kEnd);
 }
@@ -174,11 +190,11 @@ void run_steel_deck(dialogue::Session& session, std::int32_t& menu_choice) {
   SteelDialogue d;
   for (;;) {
     dialogue::clear_screen(session);
-    dialogue::write_layout(session.console, kTitleBox);
+    dialogue::write_layout<kTitleBox>(session.console);
     dialogue::write_strings(session.console);
     do {
       dialogue::write_strings(session.console, {kPrintQuestion});
-      dialogue::write_layout(session.console, kPrintPrompt);
+      dialogue::write_layout<kPrintPrompt>(session.console);
       dialogue::read_answer(session, dialogue::kI2, d.print_choice);
     } while (d.print_choice < kPrintReport || d.print_choice > kShowReport);
     read_profile(session, d.profile);
@@ -188,7 +204,8 @@ void run_steel_deck(dialogue::Session& session, std::int32_t& menu_choice) {
       follow_up(session, menu_choice);
       if (menu_choice == kEnd) return;
       if (menu_choice == kNextDeck) break;
-      ask(session, kTPrompt, dialogue::kF10_0, d.profile.t);
+      ask(session, &dialogue::write_layout<kTPrompt>, dialogue::kF10_0,
+          d.profile.t);
     }
   }
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "dialogue/record_writer.h"
+#include "dialogue/compiled_layout.h"
 #include "dialogue/text_checks.h"
 
 namespace steel_deck {
@@ -156,40 +156,54 @@ constexpr auto kSecondPageHead =
 
 }  // namespace
 
-void write_steel_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
-                        const core::SteelDeckFigures& f) {
+struct SteelReport::Layouts {
+  dialogue::KeptLayout<kFirstPage> first_page;
+  dialogue::KeptLayout<kSecondPageHead> second_page_head;
+  dialogue::KeptLayout<kWorkingWidthRecords> working_width;
+  dialogue::KeptLayout<kSheetRecords> keys_sheet_width;
+  dialogue::KeptLayout<kSheetRecords> sheet_width;
+  dialogue::KeptLayout<kGrooveRecords> grooves;
+};
+
+SteelReport::SteelReport() : layouts_(std::make_unique<Layouts>()) {}
+SteelReport::~SteelReport() = default;
+
+void SteelReport::write(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+                   const core::SteelDeckFigures& f) {
   using core::Stage;
-  using dialogue::write_layout;
   if (!f.reached(Stage::kSection)) return;
   const core::SteelSectionResults& s = f.section;
   const core::AnglesInDegrees& deg = f.degrees;
 
   // clang-format off
-  write_layout(unit, kFirstPage,
-               {core::as_text(p.name),
+  layouts_->first_page.write(unit, core::as_text(p.name),
                 p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
                 s.AL1P, s.AL, s.A0, f.A0E,
                 s.CY0, f.CY0E,
                 s.IX, s.IXE, s.ZX, s.ZXE,
                 s.IXS, s.IXSE, s.ZXS, s.ZXSE,
-                s.IXM, s.IXME, s.ZXM, s.ZXME});
-  write_layout(unit, kSecondPageHead,
-               {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
+                s.IXM, s.IXME, s.ZXM, s.ZXME);
+  layouts_->second_page_head.write(unit, p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D,
                 deg.ALPHA, deg.BETA, deg.TH2, deg.TH,
-                s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH});
+                s.TANTH, s.SINTH2, s.COSTH2, s.SINTH, s.COSTH);
   // clang-format on
   // Each of the rest stands after the records of the figures before it.
   if (!f.reached(Stage::kWorkingWidth)) return;
-  write_layout(unit, kWorkingWidthRecords, {f.working.AW, f.working.LWD});
+  layouts_->working_width.write(unit, f.working.AW, f.working.LWD);
   if (!core::is_deck(p.kind)) {
     if (!f.reached(Stage::kKeysSheetWidth)) return;
-    write_layout(unit, kSheetRecords, {f.keys.ASK, f.keys.LSK});
+    layouts_->keys_sheet_width.write(unit, f.keys.ASK, f.keys.LSK);
   }
   if (!f.reached(Stage::kSheetWidth)) return;
-  write_layout(unit, kSheetRecords, {f.sheet.AS, f.sheet.LS});
+  layouts_->sheet_width.write(unit, f.sheet.AS, f.sheet.LS);
   if (!f.reached(Stage::kGrooveSection)) return;
   const core::GrooveSection& g = f.grooves;
-  write_layout(unit, kGrooveRecords, {g.A1, g.X1, g.A2, g.X2});
+  layouts_->grooves.write(unit, g.A1, g.X1, g.A2, g.X2);
+}
+
+void write_steel_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+                        const core::SteelDeckFigures& f) {
+  SteelReport().write(unit, p, f);
 }
 
 }  // namespace steel_deck

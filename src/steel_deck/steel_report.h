@@ -2,6 +2,8 @@
 #ifndef DECKPROP_STEEL_DECK_STEEL_REPORT_H_
 #define DECKPROP_STEEL_DECK_STEEL_REPORT_H_
 
+#include <memory>
+
 #include "dialogue/output_unit.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
@@ -15,6 +17,24 @@ namespace steel_deck {
 // the report stops there.  The unit is left open.
 void write_steel_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
                         const core::SteelDeckFigures& f);
+
+// A report writer that keeps its layouts' texts from one report to the
+// next, so that the fields of unchanged values are not formatted again;
+// write() writes what write_steel_report does.
+class SteelReport {
+ public:
+  SteelReport();
+  ~SteelReport();
+  SteelReport(const SteelReport&) = delete;
+  SteelReport& operator=(const SteelReport&) = delete;
+
+  void write(dialogue::OutputUnit& unit, const core::DeckProfile& p,
+             const core::SteelDeckFigures& f);
+
+ private:
+  struct Layouts;
+  std::unique_ptr<Layouts> layouts_;
+};
 
 }  // namespace steel_deck
 

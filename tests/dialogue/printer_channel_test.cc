@@ -15,7 +15,7 @@
 
 #include "dialogue/answer_field.h"
 #include "dialogue/io_failure.h"
-#include "dialogue/record_writer.h"
+#include "dialogue/compiled_layout.h"
 #include "dialogue/script_source.h"
 #include "dialogue/session.h"
 
@@ -52,7 +52,7 @@ TEST_F(PrinterChannelTest, FileIsOpenedAtTheFirstWriteAndAppendedTo) {
   PrinterChannel printer(path, notices_);
   printer.connect();
   EXPECT_EQ(read_file(path), "before");  // connecting touches nothing
-  write_layout(printer.unit(), kHeading);
+  write_layout<kHeading>(printer.unit());
   close_unit(printer.unit());
   printer.sink().close();
   EXPECT_EQ(read_file(path), "before\r\n\f\b \r  REPORT\r\n");
@@ -64,7 +64,7 @@ TEST_F(PrinterChannelTest, MissingFileIsCreated) {
   PrinterChannel printer(path, notices_);
   printer.connect();
   EXPECT_FALSE(std::filesystem::exists(path));
-  write_layout(printer.unit(), kHeading);
+  write_layout<kHeading>(printer.unit());
   printer.sink().close();
   EXPECT_EQ(read_file(path), "\r\n\f\b \r  REPORT");
 }
@@ -73,7 +73,7 @@ TEST_F(PrinterChannelTest, CommandGetsTheBytesAndIsWaitedFor) {
   const std::string path = dir_ + "/spooled";
   PrinterChannel printer("|cat > '" + path + "'", notices_);
   printer.connect();
-  write_layout(printer.unit(), kHeading);
+  write_layout<kHeading>(printer.unit());
   close_unit(printer.unit());
   printer.sink().close();  // returns once the command has ended
   EXPECT_EQ(read_file(path), "\r\n\f\b \r  REPORT\r\n");
@@ -126,7 +126,7 @@ TEST_F(PrinterChannelTest, PrinterNotReady) {
     StringSink notices;
     PrinterChannel printer(c.setting, notices);
     printer.connect();
-    for (int i = 0; i < 50; ++i) write_layout(printer.unit(), kHeading);
+    for (int i = 0; i < 50; ++i) write_layout<kHeading>(printer.unit());
     close_unit(printer.unit());
     printer.sink().close();
     // One line naming the sink; the report is lost, nothing is raised.
@@ -145,12 +145,12 @@ TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
     char buffer[4096];
     if (held) printer.hold_output(buffer);
     printer.connect();
-    write_layout(printer.unit(), kHeading);
-    write_layout(printer.unit(), kHeading);
+    write_layout<kHeading>(printer.unit());
+    write_layout<kHeading>(printer.unit());
     const std::string once = notices.bytes();
     EXPECT_FALSE(once.empty()) << held;
     printer.connect();  // the next report tries again
-    write_layout(printer.unit(), kHeading);
+    write_layout<kHeading>(printer.unit());
     EXPECT_EQ(notices.bytes(), once + once) << held;
   }
 }
@@ -167,7 +167,7 @@ TEST_F(PrinterChannelTest, RefusedOpenIsF6421) {
   PrinterChannel printer(path, notices_);
   printer.connect();
   try {
-    write_layout(printer.unit(), kHeading);
+    write_layout<kHeading>(printer.unit());
     FAIL() << "no failure";
   } catch (const IoFailure& f) {
     EXPECT_EQ(f.code, IoCode::F6421);
@@ -188,7 +188,7 @@ TEST_F(PrinterChannelTest, UnitNumbers) {
   EXPECT_EQ(&output_unit(session, kPrinterUnit), &printer.unit());
   EXPECT_EQ(&output_unit(session, kScreenUnit), &console);
   // Connecting again keeps the printer's line state.
-  write_layout(printer.unit(), kHeading);
+  write_layout<kHeading>(printer.unit());
   connect_printer(session);
   EXPECT_TRUE(printer.unit().line_open);
   printer.sink().close();

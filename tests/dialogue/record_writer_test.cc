@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "dialogue/compiled_layout.h"
 
 #include "dialogue/byte_sink.h"
 #include "dialogue/output_unit.h"
@@ -65,15 +70,15 @@ TEST_F(RecordWriterTest, FirstOutputIsTheScreenClearAlone) {
   write_strings(unit_, {"\x1b", "[2J"});
   EXPECT_EQ(take(), "\x1b[2J");
   EXPECT_TRUE(unit_.line_open);
-  constexpr Element kBox[] = {lit("0"), nX(1), lit("***")};
-  write_layout(unit_, kBox);
+  static constexpr Element kBox[] = {lit("0"), nX(1), lit("***")};
+  write_layout<kBox>(unit_);
   EXPECT_EQ(take(), "\r\n\r\n ***");
 }
 
 TEST_F(RecordWriterTest, TrailingBlanksOfARecordAreDropped) {
-  constexpr Element kLayout[] = {lit(" "), nX(2),    lit("A"), nX(5),
+  static constexpr Element kLayout[] = {lit(" "), nX(2),    lit("A"), nX(5),
                                  kSlash,   lit(" "), nX(3)};
-  write_layout(unit_, kLayout);
+  write_layout<kLayout>(unit_);
   // The second record holds only its carriage control.
   EXPECT_EQ(take(), "  A\r\n");
   close_unit(unit_);
@@ -81,8 +86,8 @@ TEST_F(RecordWriterTest, TrailingBlanksOfARecordAreDropped) {
 }
 
 TEST_F(RecordWriterTest, ThreeEmptyRecordsAfterTheLastLine) {
-  constexpr Element kGroove[] = {lit(" "), lit("A2"), kSlash, kSlash, kSlash};
-  write_layout(unit_, kGroove);
+  static constexpr Element kGroove[] = {lit(" "), lit("A2"), kSlash, kSlash, kSlash};
+  write_layout<kGroove>(unit_);
   EXPECT_EQ(take(), "A2\r\n\r\n\r\n");
   close_unit(unit_);
   EXPECT_EQ(take(), "\r\n");
@@ -90,22 +95,22 @@ TEST_F(RecordWriterTest, ThreeEmptyRecordsAfterTheLastLine) {
 }
 
 TEST_F(RecordWriterTest, FieldsAreRightAlignedOrCut) {
-  constexpr Element kLayout[] = {lit(" "), lit("["),  Aw(6),    lit("]["),
+  static constexpr Element kLayout[] = {lit(" "), lit("["),  Aw(6),    lit("]["),
                                  Aw(3),    lit("]["), Fw(6, 2), lit("]")};
-  write_layout(unit_, kLayout,
-               {std::string_view("ab"), std::string_view("abcdef"), 0.125f});
+  write_layout<kLayout>(unit_, std::string_view("ab"),
+                        std::string_view("abcdef"), 0.125f);
   EXPECT_EQ(take(), "[    ab][abc][   .13]");
 }
 
 TEST_F(RecordWriterTest, PendingBlanksComeBeforeAField) {
-  constexpr Element kLayout[] = {lit(" "), nX(2), Fw(5, 1)};
-  write_layout(unit_, kLayout, {-1.25f});
+  static constexpr Element kLayout[] = {lit(" "), nX(2), Fw(5, 1)};
+  write_layout<kLayout>(unit_, -1.25f);
   EXPECT_EQ(take(), "   -1.3");
 }
 
 TEST_F(RecordWriterTest, PageEjectEvenWithNoOpenLine) {
-  constexpr Element kHeading[] = {lit("1"), nX(6), lit("H")};
-  write_layout(unit_, kHeading);
+  static constexpr Element kHeading[] = {lit("1"), nX(6), lit("H")};
+  write_layout<kHeading>(unit_);
   EXPECT_EQ(take(), "\r\n\f\b \r      H");
 }
 
@@ -118,11 +123,11 @@ TEST_F(RecordWriterTest, ListWriteOfAQuestionOnAnOpenLine) {
 }
 
 TEST_F(RecordWriterTest, PromptKeepsTheLineForTheKeyboard) {
-  constexpr Element kPrompt[] = {lit("  板厚 t(mm): "), kKeepLine};
+  static constexpr Element kPrompt[] = {lit("  板厚 t(mm): "), kKeepLine};
   after_keyboard_read(unit_);
   write_strings(unit_);  // the empty record before a prompt
   EXPECT_EQ(take(), "");
-  write_layout(unit_, kPrompt);
+  write_layout<kPrompt>(unit_);
   EXPECT_EQ(take(), "\r\n 板厚 t(mm): ");
   EXPECT_TRUE(unit_.line_continued);
   before_keyboard_read(unit_);
@@ -142,10 +147,10 @@ TEST_F(RecordWriterTest, ReadAfterAnOrdinaryRecordStartsAFreshLine) {
 // Without keyboard hooks (input redirected) the empty record after a prompt
 // is written on the prompt's line, as its one blank.
 TEST_F(RecordWriterTest, EmptyRecordContinuesAPromptLine) {
-  constexpr Element kPrompt[] = {lit("  H: "), kKeepLine};
-  write_layout(unit_, kPrompt);
+  static constexpr Element kPrompt[] = {lit("  H: "), kKeepLine};
+  write_layout<kPrompt>(unit_);
   write_strings(unit_);
-  write_layout(unit_, kPrompt);
+  write_layout<kPrompt>(unit_);
   EXPECT_EQ(take(), " H:  \r\n H: ");
 }
 
@@ -165,91 +170,100 @@ TEST_F(RecordWriterTest, LongRecordGoesOutIn132BytePieces) {
   const std::string text(200, 'q');
   const Element layout[] = {lit("0"), lit(text)};
   unit_.line_open = true;
-  write_layout(unit_, layout);
+  interpret_layout(unit_, layout, {});
   // The first piece is the full buffer with its carriage control; the rest
   // follows as plain text.
   EXPECT_EQ(take(), "\r\n\r\n" + std::string(131, 'q') + std::string(69, 'q'));
   unit_.line_continued = true;
-  write_layout(unit_, layout);
+  interpret_layout(unit_, layout, {});
   EXPECT_EQ(take(), "0" + text);
 }
 
-TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
-  const FieldValue report_values[] = {30.8241f,
-                                      -28.0525f,
-                                      std::string_view("SD-75"),
-                                      123456.0f,
-                                      std::string_view("ABCDEFG"),
-                                      0.5f};
-  // The first number the same, then zeros of either sign and other values.
-  const FieldValue other_report_values[] = {30.8241f,
-                                            -0.0f,
-                                            std::string_view("SD-75"),
-                                            -123456.0f,
-                                            std::string_view("XYZ"),
-                                            0.0f};
-  const FieldValue field_first_values[] = {30.8241f, std::string_view("A"),
-                                           -0.5f};
-  const FieldValue other_field_first_values[] = {0.0f, std::string_view("A"),
-                                                 -0.5f};
-  struct Case {
-    Layout layout;
-    std::span<const FieldValue> values;
-    std::span<const FieldValue> other_values;
-  };
-  const Case cases[] = {
-      {kReportLike, report_values, other_report_values},
-      {kPromptLike, {}, {}},
-      {kEmptyRecords, {}, {}},
-      {kBlankAlone, {}, {}},
-      {kFieldFirst, field_first_values, other_field_first_values}};
+// Writes kLayout compiled, with its texts kept from one write to the next,
+// and interpreted from a copy on the stack, four times: the values, the
+// same again, the other values, the first again.
+template <const auto& kLayout, class... V>
+void expect_compiled_as_interpreted(const std::tuple<V...>& values,
+                                    const std::tuple<V...>& other_values) {
   // The compiled form is written into held output: a roomy buffer, one that
   // must be passed on first, and one the layout does not fit at all.
   for (const std::size_t held :
        {std::size_t{4096}, std::size_t{150}, std::size_t{20}}) {
-    for (const Case& c : cases) {
-      for (const bool open : {false, true}) {
-        for (const bool continued : {false, true}) {
-          StringSink compiled_sink, interpreted_sink;
-          OutputUnit compiled(compiled_sink, "CON"),
-              interpreted(interpreted_sink, "CON");
-          std::vector<char> buffer(held);
-          compiled.hold_output(buffer);
-          compiled.line_open = interpreted.line_open = open;
-          compiled.line_continued = interpreted.line_continued = continued;
-          const std::vector<Element> on_stack(c.layout.begin(), c.layout.end());
-          // Written four times: the later writes use the compiled form kept
-          // from the first, with the fields' texts kept from the write
-          // before, for the same values, then other ones, then the first
-          // again.
-          for (int round = 0; round < 4; ++round) {
-            const std::span<const FieldValue> values =
-                round == 2 ? c.other_values : c.values;
-            write_layout(compiled, c.layout, values);
-            write_layout(interpreted, on_stack, values);
-            compiled.flush();
-            EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes())
-                << "held " << held << " open " << open << " continued "
-                << continued;
-            EXPECT_EQ(compiled.line_open, interpreted.line_open);
-            EXPECT_EQ(compiled.line_continued, interpreted.line_continued);
-          }
+    for (const bool open : {false, true}) {
+      for (const bool continued : {false, true}) {
+        StringSink compiled_sink, interpreted_sink;
+        OutputUnit compiled(compiled_sink, "CON"),
+            interpreted(interpreted_sink, "CON");
+        std::vector<char> buffer(held);
+        compiled.hold_output(buffer);
+        compiled.line_open = interpreted.line_open = open;
+        compiled.line_continued = interpreted.line_continued = continued;
+        const Layout elements = layout_compiler::elements_of(kLayout);
+        const std::vector<Element> on_stack(elements.begin(), elements.end());
+        KeptLayout<kLayout> kept;
+        for (int round = 0; round < 4; ++round) {
+          const std::tuple<V...>& these = round == 2 ? other_values : values;
+          std::apply([&](const V&... v) { kept.write(compiled, v...); }, these);
+          std::apply(
+              [&](const V&... v) {
+                const FieldValue list[] = {FieldValue(v)..., 0.0f};
+                interpret_layout(interpreted, on_stack,
+                                 std::span(list, sizeof...(V)));
+              },
+              these);
+          compiled.flush();
+          EXPECT_EQ(compiled_sink.bytes(), interpreted_sink.bytes())
+              << "held " << held << " open " << open << " continued "
+              << continued << " round " << round;
+          EXPECT_EQ(compiled.line_open, interpreted.line_open);
+          EXPECT_EQ(compiled.line_continued, interpreted.line_continued);
         }
       }
     }
   }
 }
 
+TEST_F(RecordWriterTest, CompiledLayoutsWriteWhatInterpretedOnesDo) {
+  using std::string_view;
+  // The first number the same, then zeros of either sign and other values.
+  expect_compiled_as_interpreted<kReportLike>(
+      std::tuple{30.8241f, -28.0525f, string_view("SD-75"), 123456.0f,
+                 string_view("ABCDEFG"), 0.5f},
+      std::tuple{30.8241f, -0.0f, string_view("SD-75"), -123456.0f,
+                 string_view("XYZ"), 0.0f});
+  expect_compiled_as_interpreted<kPromptLike>(std::tuple{}, std::tuple{});
+  expect_compiled_as_interpreted<kEmptyRecords>(std::tuple{}, std::tuple{});
+  expect_compiled_as_interpreted<kBlankAlone>(std::tuple{}, std::tuple{});
+  expect_compiled_as_interpreted<kFieldFirst>(
+      std::tuple{30.8241f, string_view("A"), -0.5f},
+      std::tuple{0.0f, string_view("A"), -0.5f});
+}
+
+// Values that do not match a layout built at run time are refused, never
+// read past; a layout known at compile time does not compile with them.
+TEST_F(RecordWriterTest, InterpretedLayoutRefusesValuesThatDoNotMatch) {
+  const Element layout[] = {lit(" "), Fw(8, 4), Aw(3)};
+  const FieldValue one_short[] = {1.5f};
+  const FieldValue swapped[] = {std::string_view("ABC"), 1.5f};
+  const FieldValue one_more[] = {1.5f, std::string_view("ABC"), 2.5f};
+  const FieldValue right[] = {1.5f, std::string_view("ABC")};
+  EXPECT_THROW(interpret_layout(unit_, layout, one_short), std::invalid_argument);
+  EXPECT_THROW(interpret_layout(unit_, layout, swapped), std::invalid_argument);
+  EXPECT_THROW(interpret_layout(unit_, layout, one_more), std::invalid_argument);
+  EXPECT_EQ(take(), "");
+  interpret_layout(unit_, layout, right);
+  EXPECT_EQ(take(), "  1.5000ABC");
+  static_assert(layout_compiler::Compiled<kReportLike>::matches<
+                float, float, std::string_view, float, std::string_view, float>());
+  static_assert(!layout_compiler::Compiled<kReportLike>::matches<
+                float, float, std::string_view, float, std::string_view>());
+  static_assert(!layout_compiler::Compiled<kReportLike>::matches<
+                float, float, float, float, std::string_view, float>());
+}
+
 TEST_F(RecordWriterTest, JoinedLayoutsWriteWhatTheirPartsDo) {
-  const FieldValue report[] = {30.8241f,
-                               -28.0525f,
-                               std::string_view("SD-75"),
-                               123456.0f,
-                               std::string_view("ABCDEFG"),
-                               0.5f};
-  const FieldValue field_first[] = {30.8241f, std::string_view("A"), -0.5f};
-  std::vector<FieldValue> twice(std::begin(report), std::end(report));
-  twice.insert(twice.end(), std::begin(report), std::end(report));
+  const std::string_view name("SD-75");
+  const std::string_view kind("ABCDEFG");
   for (const bool open : {false, true}) {
     for (const bool continued : {false, true}) {
       StringSink joined_sink, parts_sink;
@@ -258,16 +272,21 @@ TEST_F(RecordWriterTest, JoinedLayoutsWriteWhatTheirPartsDo) {
       joined.hold_output(buffer);
       joined.line_open = parts.line_open = open;
       joined.line_continued = parts.line_continued = continued;
-      write_layout(joined, kJoined, twice);
-      write_layout(joined, kJoinedFieldFirst, field_first);
+      write_layout<kJoined>(joined, 30.8241f, -28.0525f, name, 123456.0f,
+                            kind, 0.5f, 30.8241f, -28.0525f, name, 123456.0f,
+                            kind, 0.5f);
+      write_layout<kJoinedFieldFirst>(joined, 30.8241f, std::string_view("A"),
+                                      -0.5f);
       joined.flush();
-      write_layout(parts, kReportLike, report);
-      write_layout(parts, kEmptyRecords);
-      write_layout(parts, kBlankAlone);
-      write_layout(parts, kReportLike, report);
-      write_layout(parts, kPromptLike);
-      write_layout(parts, kBlankAlone);
-      write_layout(parts, kFieldFirst, field_first);
+      write_layout<kReportLike>(parts, 30.8241f, -28.0525f, name, 123456.0f,
+                                kind, 0.5f);
+      write_layout<kEmptyRecords>(parts);
+      write_layout<kBlankAlone>(parts);
+      write_layout<kReportLike>(parts, 30.8241f, -28.0525f, name, 123456.0f,
+                                kind, 0.5f);
+      write_layout<kPromptLike>(parts);
+      write_layout<kBlankAlone>(parts);
+      write_layout<kFieldFirst>(parts, 30.8241f, std::string_view("A"), -0.5f);
       EXPECT_EQ(joined_sink.bytes(), parts_sink.bytes())
           << "open " << open << " continued " << continued;
       EXPECT_EQ(joined.line_open, parts.line_open);
@@ -293,7 +312,7 @@ TEST(HeldRecordsTest, EmptyRecordsAndNoticesWriteWhatUnheldOnesDo) {
           unit->line_continued = continued;
           write_strings(*unit);
           write_notice(*unit, "Pause - enter a blank line.");
-          write_layout(*unit, kPromptLike);
+          write_layout<kPromptLike>(*unit);
           write_notice(*unit, "Stop");
           write_strings(*unit);
           write_strings(*unit);
