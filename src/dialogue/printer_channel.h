@@ -45,8 +45,6 @@ class PrinterSink : public ByteSink {
   // Closes the sink; for a command, closes its input and waits for it.
   void close();
 
-  const std::string& setting() const { return setting_; }
-
  private:
   bool is_command() const { return !setting_.empty() && setting_[0] == '|'; }
   // Opens the sink; returns kWritten, or the status of a refused open.
