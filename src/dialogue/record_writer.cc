@@ -145,7 +145,9 @@ bool write_block(OutputUnit& unit, const BlockView& block, char* kept,
     } else {
       std::memcpy(to, &advance, advance_size);
     }
-    if (kept == nullptr) {
+    if (size == 0) {
+      // A block of one empty record: its advance alone.
+    } else if (kept == nullptr) {
       std::memcpy(to + advance_size, block.bytes.data(), size);
     } else {
       // The fields that changed are written into the kept block, which then

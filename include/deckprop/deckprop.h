@@ -1,0 +1,73 @@
+// deckprop: the section properties of trapezoidal steel deck plates, as a
+// library.  This header is all a program outside the deckprop sources needs:
+// link it with the deckprop_core library.
+//
+//   deckprop::Profile p;                       // the worked steel deck
+//   p.t = 1.2f; p.W = 600; p.H = 75; p.B0 = 200; p.B1 = 118; p.B2 = 58;
+//   p.F0 = 20; p.D = 25;
+//   const deckprop::Result r = deckprop::evaluate(p);
+//   if (r.fault == deckprop::Fault::kNone) use(r.value("IX"));  // 30.8241 cm4
+//
+// Every figure is the float the interactive program prints, bit for bit.
+// evaluate() may be called from any number of threads at once.
+#ifndef DECKPROP_DECKPROP_H_
+#define DECKPROP_DECKPROP_H_
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace deckprop {
+
+enum class Family { kSteel, kCoated };
+
+// Why an evaluation stopped early: a floating-point fault of a formula (a
+// division by zero, an invalid operation, an overflow) or a square root or
+// arcsine outside its domain.
+enum class Fault { kNone, kInvalid, kDivideByZero, kOverflow, kSqrtDomain, kAsinDomain };
+
+// A deck's profile in mm.
+struct Profile {
+  Family family = Family::kSteel;
+  bool keys = false;  // kind KEYS; else DECK (only the width figures differ)
+  float t = 0;        // plate thickness, also the inner bend radius
+  float W = 0;        // working width of a sheet
+  float H = 0;        // overall height
+  float B0 = 0;       // pitch
+  float B1 = 0;       // groove width at the top
+  float B2 = 0;       // groove width at the bottom
+  float F0 = 0;       // end width
+  float D = 0;        // end width
+  float Teq = 0;      // coated deck: its grade's allowance (grade_allowance)
+};
+
+// One figure of the report: its name as in the report's code ("IX", "IXE"
+// for the 50t section, "IXS" per sheet, "IXM" per metre, ...), the label the
+// report prints, its unit ("mm", "cm2", "cm", "cm4", "cm3", "DEG", "" for a
+// ratio) and its value.
+struct Figure {
+  std::string_view name;
+  std::string_view label;
+  std::string_view unit;
+  float value = 0;
+};
+
+// The figures of one deck in report order; when `fault` is not kNone, the
+// figures up to the step that faulted.
+struct Result {
+  Fault fault = Fault::kNone;
+  std::vector<Figure> figures;
+  // The value of the figure of that name, if it was evaluated.
+  std::optional<float> value(std::string_view name) const;
+};
+
+// Evaluates every figure of the profile's report.
+Result evaluate(const Profile& profile);
+
+// The allowance (mm) of a material grade of the coated deck ("ZPK80" ->
+// 0.044), or nothing for a grade that is not in the table.
+std::optional<float> grade_allowance(std::string_view grade);
+
+}  // namespace deckprop
+
+#endif  // DECKPROP_DECKPROP_H_

@@ -1,0 +1,86 @@
+// The public header, used as a program outside the sources would: nothing
+// else of deckprop is included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "deckprop/deckprop.h"
+
+namespace {
+
+deckprop::Profile worked_deck() {
+  deckprop::Profile p;
+  p.t = 1.2f;
+  p.W = 600;
+  p.H = 75;
+  p.B0 = 200;
+  p.B1 = 118;
+  p.B2 = 58;
+  p.F0 = 20;
+  p.D = 25;
+  return p;
+}
+
+// The figures the worked profiles' reports print (F8.4, F9.4, F8.3 ...).
+TEST(PublicApiTest, WorkedProfiles) {
+  struct Case {
+    deckprop::Family family;
+    bool keys;
+    const char* name;
+    double printed;
+    double half_unit;  // half the printed field's last digit
+  };
+  const Case cases[] = {
+      {deckprop::Family::kSteel, false, "IX", 30.8241, 0.00005},
+      {deckprop::Family::kSteel, false, "ZX", 7.6147, 0.00005},
+      {deckprop::Family::kSteel, false, "CY0E", 3.8189, 0.00005},
+      {deckprop::Family::kSteel, true, "LSK", 2130.5, 0.05},
+      {deckprop::Family::kCoated, false, "T1", 1.156, 0.0005},
+      {deckprop::Family::kCoated, false, "IX", 29.6934, 0.00005},
+      {deckprop::Family::kCoated, false, "A0E", 3.1929, 0.00005},
+  };
+  for (const Case& c : cases) {
+    deckprop::Profile p = worked_deck();
+    p.family = c.family;
+    p.keys = c.keys;
+    if (c.family == deckprop::Family::kCoated) {
+      p.Teq = deckprop::grade_allowance("ZPK80").value();
+    }
+    const deckprop::Result r = deckprop::evaluate(p);
+    ASSERT_EQ(r.fault, deckprop::Fault::kNone) << c.name;
+    const std::optional<float> v = r.value(c.name);
+    ASSERT_TRUE(v.has_value()) << c.name;
+    EXPECT_NEAR(static_cast<double>(*v), c.printed, c.half_unit) << c.name;
+  }
+}
+
+TEST(PublicApiTest, KindsAndGrades) {
+  deckprop::Profile p = worked_deck();
+  EXPECT_FALSE(deckprop::evaluate(p).value("LSK").has_value());  // DECK
+  p.keys = true;
+  EXPECT_TRUE(deckprop::evaluate(p).value("LSK").has_value());
+  EXPECT_EQ(deckprop::grade_allowance("ZPK200"), 0.111f);
+  EXPECT_FALSE(deckprop::grade_allowance("ZPK90").has_value());
+}
+
+TEST(PublicApiTest, FaultsAreValues) {
+  deckprop::Profile p = worked_deck();
+  p.H = 0;
+  const deckprop::Result flat = deckprop::evaluate(p);
+  EXPECT_EQ(flat.fault, deckprop::Fault::kDivideByZero);
+  EXPECT_FALSE(flat.value("IX").has_value());
+  // The last web's root fails after every figure before it.
+  p = worked_deck();
+  p.keys = true;
+  p.t = 6;
+  p.H = 10;
+  p.B1 = p.B2 = 50;
+  const deckprop::Result low = deckprop::evaluate(p);
+  EXPECT_EQ(low.fault, deckprop::Fault::kSqrtDomain);
+  EXPECT_TRUE(low.value("LSK").has_value());
+  EXPECT_FALSE(low.value("LS").has_value());
+  EXPECT_FALSE(low.value("A1").has_value());
+}
+
+}  // namespace
