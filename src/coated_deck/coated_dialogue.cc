@@ -1,8 +1,6 @@
 #include "coated_deck/coated_dialogue.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 #include <cstddef>
 #include <string_view>
 
@@ -79,9 +77,12 @@ constexpr Prompt prompt(std::string_view text) {
   return {{lit(text), kKeepLine}};
 }
 
+// A prompt's elements, for the layout compiler.
+constexpr dialogue::Layout elements_of(const Prompt& p) { return p.layout; }
+
 template <const Prompt& kPrompt>
 void write_prompt(dialogue::Session& session) {
-  write_layout<kPrompt.layout>(session.console);
+  write_layout<kPrompt>(session.console);
 }
 
 constexpr Prompt kPrintPrompt = prompt(" 1･･･印字する 2･･･印字しない: ");
@@ -97,39 +98,39 @@ TEXT_BYTES_ASSERT(kGradePrompt.bytes() == 19);
 TEXT_BYTES_ASSERT(kFollowUpPrompt.bytes() == 25);
 TEXT_BYTES_ASSERT(kNewThicknessPrompt.bytes() == 16);
 
+// The dimension prompts.
+constexpr Prompt kTPrompt = prompt(" 板  厚 t(mm): ");
+constexpr Prompt kWPrompt = prompt(" 働き幅 W(mm): ");
+constexpr Prompt kHPrompt = prompt(" 高さ H(mm): ");
+constexpr Prompt kB0Prompt = prompt(" 板幅（ピッチ）B0(mm): ");
+constexpr Prompt kB1Prompt = prompt(" 板幅（溝上）B1(mm): ");
+constexpr Prompt kB2Prompt = prompt(" 板幅（溝下）B2(mm): ");
+constexpr Prompt kF0Prompt = prompt(" 端部 F0(mm): ");
+constexpr Prompt kDPrompt = prompt(" 端部 D(mm) : ");
+
 // The dimensions, asked in this order.
 struct Dimension {
-  Prompt prompt;
+  const Prompt* prompt;
+  dialogue::LayoutWriter write_prompt;
   float core::DeckProfile::*value;
   std::size_t bytes;  // of the prompt text
 };
 constexpr Dimension kDimensions[] = {
-    {prompt(" 板  厚 t(mm): "), &core::DeckProfile::t, 15},
-    {prompt(" 働き幅 W(mm): "), &core::DeckProfile::W, 15},
-    {prompt(" 高さ H(mm): "), &core::DeckProfile::H, 13},
-    {prompt(" 板幅（ピッチ）B0(mm): "), &core::DeckProfile::B0, 23},
-    {prompt(" 板幅（溝上）B1(mm): "), &core::DeckProfile::B1, 21},
-    {prompt(" 板幅（溝下）B2(mm): "), &core::DeckProfile::B2, 21},
-    {prompt(" 端部 F0(mm): "), &core::DeckProfile::F0, 14},
-    {prompt(" 端部 D(mm) : "), &core::DeckProfile::D, 14},
+    {&kTPrompt, &write_layout<kTPrompt>, &core::DeckProfile::t, 15},
+    {&kWPrompt, &write_layout<kWPrompt>, &core::DeckProfile::W, 15},
+    {&kHPrompt, &write_layout<kHPrompt>, &core::DeckProfile::H, 13},
+    {&kB0Prompt, &write_layout<kB0Prompt>, &core::DeckProfile::B0, 23},
+    {&kB1Prompt, &write_layout<kB1Prompt>, &core::DeckProfile::B1, 21},
+    {&kB2Prompt, &write_layout<kB2Prompt>, &core::DeckProfile::B2, 21},
+    {&kF0Prompt, &write_layout<kF0Prompt>, &core::DeckProfile::F0, 14},
+    {&kDPrompt, &write_layout<kDPrompt>, &core::DeckProfile::D, 14},
 };
 [[maybe_unused]] constexpr bool prompts_have_their_lengths() {
   return std::ranges::all_of(kDimensions, [](const Dimension& d) {
-    return d.prompt.bytes() == d.bytes;
+    return d.prompt->bytes() == d.bytes;
   });
 }
 TEXT_BYTES_ASSERT(prompts_have_their_lengths());
-
-// The writers of the dimension prompts, in the table's order.
-template <std::size_t I>
-void write_dimension_prompt(dialogue::OutputUnit& unit) {
-  write_layout<kDimensions[I].prompt.layout>(unit);
-}
-constexpr auto kDimensionPromptWriters =
-    []<std::size_t... I>(std::index_sequence<I...>) {
-      return std::array<dialogue::LayoutWriter, sizeof...(I)>{
-          &write_dimension_prompt<I>...};
-    }(std::make_index_sequence<std::size(kDimensions)>{});
 
 // The empty record before a prompt.
 void empty_record(dialogue::Session& session) {
@@ -159,11 +160,10 @@ void ask_profile(dialogue::Session& session, CoatedDialogue& state) {
     write_prompt<kKindPrompt>(session);
     dialogue::read_answer(session, dialogue::kA4, profile.kind);
   } while (!core::is_known_kind(profile.kind));
-  for (std::size_t i = 0; i < std::size(kDimensions); ++i) {
+  for (const Dimension& d : kDimensions) {
     empty_record(session);
-    kDimensionPromptWriters[i](session.console);
-    dialogue::read_answer(session, dialogue::kF10_0,
-                          profile.*kDimensions[i].value);
+    d.write_prompt(session.console);
+    dialogue::read_answer(session, dialogue::kF10_0, profile.*d.value);
   }
   for (;;) {
     empty_record(session);

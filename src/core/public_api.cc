@@ -48,10 +48,9 @@ static_assert(static_cast<int>(Fault::kAsinDomain) ==
               static_cast<int>(core::Fault::kAsinDomain));
 
 std::optional<float> Result::value(std::string_view name) const {
-  for (const Figure& f : figures) {
-    if (f.name == name) return f.value;
-  }
-  return std::nullopt;
+  const auto found = std::ranges::find(figures, name, &Figure::name);
+  if (found == figures.end()) return std::nullopt;
+  return found->value;
 }
 
 Result evaluate(const Profile& profile) {

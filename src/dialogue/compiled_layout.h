@@ -22,6 +22,7 @@
 #ifndef DECKPROP_DIALOGUE_COMPILED_LAYOUT_H_
 #define DECKPROP_DIALOGUE_COMPILED_LAYOUT_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -202,11 +203,10 @@ constexpr FieldKinds<N> field_kinds(Layout layout) {
   return kinds;
 }
 constexpr std::size_t field_count(Layout layout) {
-  std::size_t n = 0;
-  for (const Element& e : layout) {
-    n += e.kind == ElementKind::kFixed || e.kind == ElementKind::kText;
-  }
-  return n;
+  return static_cast<std::size_t>(
+      std::ranges::count_if(layout, [](const Element& e) {
+        return e.kind == ElementKind::kFixed || e.kind == ElementKind::kText;
+      }));
 }
 
 // The block of a layout, in storage of its own size.

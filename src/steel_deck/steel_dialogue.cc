@@ -1,9 +1,6 @@
 #include "steel_deck/steel_dialogue.h"
 
-#include <array>
-#include <cstddef>
 #include <span>
-#include <utility>
 #include <string_view>
 
 #include "dialogue/answer_field.h"
@@ -81,20 +78,21 @@ constexpr Element kChoicePrompt[] = {lit("  番号（1･･･3）を選んで�
 
 // clang-format on
 
-// A dimension prompt and the dimension it reads.
+// A dimension prompt's writer and the dimension it reads.
 struct DimensionPrompt {
-  dialogue::Layout prompt;
+  dialogue::LayoutWriter prompt;
   float core::DeckProfile::*dimension;
 };
+using dialogue::write_layout;
 constexpr DimensionPrompt kDimensionPrompts[] = {
-    {kTPrompt, &core::DeckProfile::t},
-    {kWPrompt, &core::DeckProfile::W},
-    {kHPrompt, &core::DeckProfile::H},
-    {kB0Prompt, &core::DeckProfile::B0},
-    {kB1Prompt, &core::DeckProfile::B1},
-    {kB2Prompt, &core::DeckProfile::B2},
-    {kF0Prompt, &core::DeckProfile::F0},
-    {kDPrompt, &core::DeckProfile::D},
+    {&write_layout<kTPrompt>, &core::DeckProfile::t},
+    {&write_layout<kWPrompt>, &core::DeckProfile::W},
+    {&write_layout<kHPrompt>, &core::DeckProfile::H},
+    {&write_layout<kB0Prompt>, &core::DeckProfile::B0},
+    {&write_layout<kB1Prompt>, &core::DeckProfile::B1},
+    {&write_layout<kB2Prompt>, &core::DeckProfile::B2},
+    {&write_layout<kF0Prompt>, &core::DeckProfile::F0},
+    {&write_layout<kDPrompt>, &core::DeckProfile::D},
 };
 
 constexpr std::int32_t kPrintReport = 1;  // print choice: to the printer
@@ -112,17 +110,6 @@ struct SteelDialogue {
   core::SteelDeckFigures figures{};
   SteelReport report;
 };
-
-// The writers of the dimension prompts, in the table's order.
-template <std::size_t I>
-void write_dimension_prompt(dialogue::OutputUnit& unit) {
-  dialogue::write_layout<kDimensionPrompts[I].prompt>(unit);
-}
-constexpr auto kDimensionPromptWriters =
-    []<std::size_t... I>(std::index_sequence<I...>) {
-      return std::array<dialogue::LayoutWriter, sizeof...(I)>{
-          &write_dimension_prompt<I>...};
-    }(std::make_index_sequence<std::size(kDimensionPrompts)>{});
 
 // An empty record, then the prompt, then its answer.
 void ask(dialogue::Session& session, dialogue::LayoutWriter prompt,
@@ -142,9 +129,8 @@ void read_profile(dialogue::Session& session, core::DeckProfile& profile) {
     dialogue::read_answer(session, dialogue::kA4,
                           std::span<char>(profile.kind));
   } while (!core::is_known_kind(profile.kind));
-  for (std::size_t i = 0; i < std::size(kDimensionPrompts); ++i) {
-    ask(session, kDimensionPromptWriters[i], dialogue::kF10_0,
-        profile.*kDimensionPrompts[i].dimension);
+  for (const DimensionPrompt& d : kDimensionPrompts) {
+    ask(session, d.prompt, dialogue::kF10_0, profile.*d.dimension);
   }
 }
 
