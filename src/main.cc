@@ -8,6 +8,7 @@
 
 #include "dialogue/byte_sink.h"
 #include "dialogue/encoding.h"
+#include "dialogue/escaped_text.h"
 #include "dialogue/input_buffer.h"
 #include "dialogue/output_unit.h"
 #include "dialogue/printer_channel.h"
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
       screen.write(shell::version_text());
       return 0;
     case shell::Action::kUsageError:
-      write_line(error, "deckprop: unrecognized argument '" + offending +
+      write_line(error, "deckprop: unrecognized argument '" +
+                            dialogue::escaped_for_message(offending) +
                             "' (try 'deckprop --help')");
       return 2;
   }
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
   const std::string problem = shell::read_settings(
       {std::getenv("DECKPROP_CONSOLE"), std::getenv("DECKPROP_PRINTER_ENCODING"),
        std::getenv("DECKPROP_PRINTER")},
-      &shell::output_is_utf8_terminal, settings);
+      &shell::is_utf8_terminal, settings);
   if (!problem.empty()) {
     write_line(error, problem);
     return 2;
@@ -64,17 +66,21 @@ int main(int argc, char** argv) {
   // A closed pipe on an output is a failed write like any other, not the end
   // of the program.
   (void)signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit (ulimit -f) is a write that wrote
+  // nothing, F6422, instead of the end of the program with no report.
+  (void)signal(SIGXFSZ, SIG_IGN);
   shell::pass_on_output_at_ending_signals();
 
-  const bool utf8 = settings.console == dialogue::Encoding::kUtf8;
   static dialogue::FdSource keyboard(STDIN_FILENO);
   static std::optional<dialogue::Utf8Sink> utf8_screen;
   static std::optional<dialogue::Cp932Source> utf8_keyboard;
   dialogue::ByteSink* console_bytes = &screen;
   dialogue::ByteSource* keyboard_bytes = &keyboard;
   dialogue::InputKind input_kind = dialogue::classify_input(STDIN_FILENO);
-  if (utf8) {
+  if (settings.console == dialogue::Encoding::kUtf8) {
     console_bytes = &utf8_screen.emplace(screen, /*home_on_clear=*/true);
+  }
+  if (settings.keyboard == dialogue::Encoding::kUtf8) {
     keyboard_bytes = &utf8_keyboard.emplace(keyboard);
     // Converted bytes cannot be moved back over: a file is read as a stream.
     if (input_kind == dialogue::InputKind::kFile) {

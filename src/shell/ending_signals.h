@@ -2,12 +2,25 @@
 #ifndef DECKPROP_SHELL_ENDING_SIGNALS_H_
 #define DECKPROP_SHELL_ENDING_SIGNALS_H_
 
+#include <sys/types.h>
+
 namespace shell {
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT still end the program as they would
 // by default, but pass on the held output first, so that nothing written is
-// lost.
+// lost.  A signal the program was started with ignored (nohup, a background
+// job) stays ignored.
 void pass_on_output_at_ending_signals();
+
+// While a command run at the pause goes on, an ending signal is passed on
+// to the command's process group `group` instead, and ends the program only
+// once the command has ended (end_if_signalled), so that no part of the
+// command is left running.  0 ends the forwarding.
+void forward_ending_signals_to(pid_t group);
+
+// Ends the program by the signal that was forwarded to the command, if one
+// was; otherwise returns.
+void end_if_signalled();
 
 }  // namespace shell
 

@@ -66,7 +66,8 @@ TEXT_BYTES_ASSERT(box_lines_are(kMainMenu, 31));
 TEXT_BYTES_ASSERT(kMenuPrompt[0].text.size() == 33);
 
 // The pause line of a redirected input: up to its CR or LF (a CR LF pair
-// counts as one line end), the first 128 bytes kept.
+// counts as one line end, even when the LF comes in the next request), the
+// first 128 bytes kept.
 std::string read_redirected_pause_line(dialogue::Session& session) {
   dialogue::InputBuffer& input = session.input;
   std::string line;
@@ -79,7 +80,13 @@ std::string read_redirected_pause_line(dialogue::Session& session) {
     input.advance();
     if (c == '\n') break;
     if (c == '\r') {
-      if (input.has_unread() && input.peek() == '\n') input.advance();
+      const int next = input.peek();
+      if (next < 0) {
+        dialogue::raise_io_failure(input.failure(),
+                                   dialogue::Statement::kRead,
+                                   session.console.name());
+      }
+      if (next == '\n') input.advance();
       break;
     }
     if (line.size() < kCommandLineSize) line.push_back(static_cast<char>(c));
@@ -104,10 +111,10 @@ void clear_screen(dialogue::Session& session) {
 
 void pause_program(dialogue::Session& session) {
   dialogue::write_notice(session.console, kPauseText);
-  std::string command_line =
-      session.input.kind() == dialogue::InputKind::kTerminal
-          ? read_terminal_pause_line(session)
-          : read_redirected_pause_line(session);
+  const bool terminal =
+      session.input.kind() == dialogue::InputKind::kTerminal;
+  std::string command_line = terminal ? read_terminal_pause_line(session)
+                                      : read_redirected_pause_line(session);
   while (!command_line.empty() &&
          (command_line.back() == ' ' || command_line.back() == '\t')) {
     command_line.pop_back();
@@ -115,7 +122,10 @@ void pause_program(dialogue::Session& session) {
   if (command_line.empty()) return;
   // What was written before the pause is on the screen before the command.
   dialogue::flush_held_output();
-  run_command(command_line);
+  // A command reading a redirected input would take the session's next
+  // answers, and more, from the program's buffered requests.
+  run_command(command_line,
+              terminal ? CommandInput::kInherited : CommandInput::kNull);
 }
 
 void stop_program(dialogue::Session& session) {

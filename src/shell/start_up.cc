@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 
+#include "dialogue/escaped_text.h"
 #include "dialogue/printer_channel.h"
 
 namespace shell {
@@ -23,19 +25,24 @@ Action parse_command_line(int argc, const char* const* argv,
 }
 
 std::string read_settings(const SettingValues& values,
-                          bool (*output_is_utf8_terminal_fn)(),
+                          bool (*is_utf8_terminal_fn)(int fd),
                           Settings& settings) {
-  if (values.console != nullptr) {
-    const std::string_view v = values.console;
-    if (v == "auto") {
-      settings.console = output_is_utf8_terminal_fn()
-                             ? dialogue::Encoding::kUtf8
-                             : dialogue::Encoding::kSjis;
-    } else if (auto e = dialogue::parse_encoding(v)) {
-      settings.console = *e;
+  const std::string_view console =
+      values.console != nullptr ? values.console : "auto";
+  if (console == "auto") {
+    const auto pick = [&](int fd) {
+      return is_utf8_terminal_fn(fd) ? dialogue::Encoding::kUtf8
+                                     : dialogue::Encoding::kSjis;
+    };
+    settings.console = pick(STDOUT_FILENO);
+    settings.keyboard = pick(STDIN_FILENO);
+  } else {
+    const std::string_view v = console;
+    if (auto e = dialogue::parse_encoding(v)) {
+      settings.console = settings.keyboard = *e;
     } else {
       return "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not '" +
-             std::string(v) + "'";
+             dialogue::escaped_for_message(v) + "'";
     }
   }
   if (values.printer_encoding != nullptr) {
@@ -45,7 +52,7 @@ std::string read_settings(const SettingValues& values,
     } else {
       return "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, "
              "not '" +
-             std::string(v) + "'";
+             dialogue::escaped_for_message(v) + "'";
     }
   }
   settings.printer_sink = values.printer != nullptr && *values.printer != '\0'
@@ -54,10 +61,51 @@ std::string read_settings(const SettingValues& values,
   return {};
 }
 
-bool output_is_utf8_terminal() {
-  if (isatty(STDOUT_FILENO) == 0) return false;
-  (void)std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+bool locale_names_utf8(const char* lc_all, const char* lc_ctype,
+                       const char* lang) {
+  const char* name = nullptr;
+  for (const char* v : {lc_all, lc_ctype, lang}) {
+    if (v != nullptr && *v != '\0') {
+      name = v;
+      break;
+    }
+  }
+  if (name == nullptr) return false;
+  std::string_view charset = name;
+  const std::size_t dot = charset.find('.');
+  if (dot == std::string_view::npos) return false;
+  charset.remove_prefix(dot + 1);
+  charset = charset.substr(0, charset.find('@'));
+  std::string lower;
+  for (char c : charset) {
+    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return lower == "utf-8" || lower == "utf8";
+}
+
+namespace {
+
+// The user's locale is UTF-8: its codeset when the C library can load it,
+// otherwise its name.  The program itself keeps the "C" locale.
+bool locale_is_utf8() {
+  static const bool utf8 = [] {
+    bool found = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+      found = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    } else {
+      found = locale_names_utf8(std::getenv("LC_ALL"),
+                                std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+    return found;
+  }();
+  return utf8;
+}
+
+}  // namespace
+
+bool is_utf8_terminal(int fd) {
+  return isatty(fd) != 0 && locale_is_utf8();
 }
 
 std::string_view help_text() {
@@ -69,10 +117,13 @@ interactive Japanese dialogue, and writes the report to the screen or to a
 printer.
 
 Settings (environment):
-  DECKPROP_CONSOLE=sjis|utf-8|auto
-                  the screen and keyboard encoding: sjis (the default) writes
-                  code page 932 bytes; utf-8 converts to and from UTF-8; auto
-                  picks utf-8 on a UTF-8 terminal
+  DECKPROP_CONSOLE=auto|sjis|utf-8
+                  the screen and keyboard encoding: auto (the default)
+                  converts the screen text to UTF-8 when standard output is
+                  a UTF-8 terminal, and the keyboard's lines from UTF-8 when
+                  standard input is one, and leaves files and pipes the code
+                  page 932 bytes; sjis always writes and reads code page 932
+                  (a Shift-JIS terminal); utf-8 always converts
   DECKPROP_PRINTER=PATH|'|COMMAND'
                   the printer: a file or device to append to, or a command
                   fed on its standard input (default '|lp')

@@ -33,6 +33,14 @@ TEST(CommandLineTest, UsageErrorsBeforeAnythingIsWritten) {
        "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not 'latin1'\n"},
       {{}, {{"DECKPROP_PRINTER_ENCODING", "x"}},
        "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, not 'x'\n"},
+      // Control bytes and bytes that are not UTF-8 are shown escaped, so
+      // that the message cannot clear or retitle the terminal.
+      {{}, {{"DECKPROP_CONSOLE", "\x1b[2J"}},
+       "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not '\\x1b[2J'\n"},
+      {{}, {{"DECKPROP_PRINTER_ENCODING", "\x1b]0;x\a\x83\x66"}},
+       "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, not "
+       "'\\x1b]0;x\\x07\\x83f'\n"},
+      {{"\x1b[2J"}, {}, "deckprop: unrecognized argument '\\x1b[2J' (try 'deckprop --help')\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = run_deckprop("\n3\n", {.env = c.env, .args = c.args});
