@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
                                           settings.printer);
   static char printer_held[kHeldOutput];
   printer.hold_output(printer_held);
+  printer.sink().call_before_blocking(&dialogue::flush_held_output);
   static dialogue::Session session{
       console, printer, input, error,
       isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0};

@@ -158,10 +158,12 @@ TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
     write_layout(printer.unit(), kHeading);
     write_layout(printer.unit(), kHeading);
     const std::string once = notices.bytes();
-    EXPECT_FALSE(once.empty()) << held;
+    EXPECT_TRUE(once.ends_with("; report 1 is not printed\n")) << once;
     printer.connect();  // the next report tries again
     write_layout(printer.unit(), kHeading);
-    EXPECT_EQ(notices.bytes(), once + once) << held;
+    std::string again = once;
+    again.replace(again.rfind("report 1"), 8, "report 2");
+    EXPECT_EQ(notices.bytes(), once + again) << held;
   }
 }
 

@@ -22,20 +22,24 @@ std::string up_to_menu_prompt() {
          prompt_on_open_line(kMenuPromptRecord);
 }
 
-std::string stopped_after_menu() {
-  return up_to_menu_prompt() + kCrLf + kStopText + kCrLf + kCrLf;
-}
-
 // A redirected session's lines are the program's: a command that reads its
-// standard input meets its end at once, and the next line still answers
-// the menu.
+// standard input meets its end at once, and every line after it, however
+// far past the program's first request, still answers the menu.
 TEST(PauseCommandTest, CommandReadingStandardInputTakesNoAnswers) {
+  std::string answers;
+  std::string expected = up_to_menu_prompt();
+  for (int i = 0; i < 100; ++i) {
+    answers += "0\n";  // rejected: the prompt again
+    expected += kMenuPromptRecord;
+  }
+  answers += "3\n";
+  expected += kCrLf + kStopText + kCrLf + kCrLf;
   for (const char* command : {"cat >/dev/null", "read x", "read x; read y"}) {
     for (const InputKind kind : {InputKind::kFile, InputKind::kPipe}) {
       const Outcome run =
-          run_deckprop(std::string(command) + "\n3\n", {.input = kind});
+          run_deckprop(std::string(command) + "\n" + answers, {.input = kind});
       EXPECT_EQ(run.status, 0) << command;
-      EXPECT_EQ(run.out, stopped_after_menu()) << command;
+      EXPECT_EQ(run.out, expected) << command;
       EXPECT_EQ(run.err, "") << command;
     }
   }
