@@ -1,6 +1,8 @@
 // The command line and the settings of the built program.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "e2e/harness.h"
@@ -47,6 +49,35 @@ TEST(CommandLineTest, UsageErrorsBeforeAnythingIsWritten) {
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err, c.message);
+  }
+}
+
+std::string source_file(const std::string& name) {
+  std::ifstream in(std::string(DECKPROP_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The text between `from` and the next `to` after it.
+std::string section(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find(to, start + from.size()) - start);
+}
+
+// The README and the manual page tell which printer failures end the run
+// (the refused writes, F6421 and F6422) and that every other one lets the
+// dialogue go on.
+TEST(DocumentationTest, PrinterFailuresThatEndTheRun) {
+  const std::string readme = section(source_file("README.md"), "### Printing", "\n### ");
+  const std::string manual =
+      section(source_file("doc/deckprop.1"), ".B DECKPROP_PRINTER\n", "\n.TP");
+  for (const std::string* text : {&readme, &manual}) {
+    ASSERT_FALSE(text->empty());
+    EXPECT_NE(text->find("F6421"), std::string::npos) << *text;
+    EXPECT_NE(text->find("F6422"), std::string::npos) << *text;
+    EXPECT_NE(text->find("dialogue goes on"), std::string::npos) << *text;
   }
 }
 
