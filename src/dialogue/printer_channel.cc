@@ -266,9 +266,10 @@ void PrinterSink::command_ended(int status, bool at_write) {
 }
 
 std::uint64_t PrinterSink::report_of(std::uint64_t offset) const {
-  for (auto start = starts_.rbegin(); start != starts_.rend(); ++start) {
-    if (start->offset <= offset) return start->report;
-  }
+  const auto start =
+      std::find_if(starts_.rbegin(), starts_.rend(),
+                   [&](const ReportStart& s) { return s.offset <= offset; });
+  if (start != starts_.rend()) return start->report;
   return starts_.empty() ? current_report() : starts_.front().report;
 }
 

@@ -58,7 +58,7 @@ void wait_for_command(pid_t child, int terminal, const struct termios* modes) {
     if (done < 0 && errno == EINTR) continue;
     if (done < 0 || !WIFSTOPPED(status)) return;
     if (terminal >= 0) take_terminal_back(terminal, modes);
-    (void)raise(SIGTSTP);
+    (void)::kill(::getpid(), SIGTSTP);  // returns when continued
     if (terminal >= 0) give_terminal(terminal, child);
     (void)::kill(-child, SIGCONT);
   }

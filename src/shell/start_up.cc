@@ -3,9 +3,11 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "dialogue/escaped_text.h"
 #include "dialogue/printer_channel.h"
@@ -63,15 +65,13 @@ std::string read_settings(const SettingValues& values,
 
 bool locale_names_utf8(const char* lc_all, const char* lc_ctype,
                        const char* lang) {
-  const char* name = nullptr;
-  for (const char* v : {lc_all, lc_ctype, lang}) {
-    if (v != nullptr && *v != '\0') {
-      name = v;
-      break;
-    }
-  }
-  if (name == nullptr) return false;
-  std::string_view charset = name;
+  // The first one set decides, as it does for the C library.
+  const std::initializer_list<const char*> names = {lc_all, lc_ctype, lang};
+  const auto set = std::find_if(names.begin(), names.end(), [](const char* v) {
+    return v != nullptr && *v != '\0';
+  });
+  if (set == names.end()) return false;
+  std::string_view charset = *set;
   const std::size_t dot = charset.find('.');
   if (dot == std::string_view::npos) return false;
   charset.remove_prefix(dot + 1);
