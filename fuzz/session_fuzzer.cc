@@ -55,10 +55,10 @@
 //   - the printer file is empty, or it begins with the CR LF of a report's
 //     first advance ('0' or '1' with no line open) and ends with the CR LF
 //     that closes its line, with the same line ends.
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <signal.h>
-#include <dirent.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -174,13 +174,15 @@ void kill_children() {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     if (pid <= 0 || *end != '\0') continue;
-    const std::string stat = read_all("/proc/" + std::string(entry->d_name) + "/stat");
+    const std::string stat =
+        read_all("/proc/" + std::string(entry->d_name) + "/stat");
     // "pid (name) state ppid ...": the name may hold anything but ')'.
     const std::size_t name_end = stat.rfind(')');
     if (name_end == std::string::npos) continue;
     long parent = 0;
     char state = 0;
-    if (std::sscanf(stat.c_str() + name_end + 1, " %c %ld", &state, &parent) == 2 &&
+    if (std::sscanf(stat.c_str() + name_end + 1, " %c %ld", &state, &parent) ==
+            2 &&
         parent == self) {
       kill(static_cast<pid_t>(pid), SIGKILL);
     }

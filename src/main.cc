@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
       return 2;
   }
   shell::Settings settings;
-  const std::string problem = shell::read_settings(
-      {std::getenv("DECKPROP_CONSOLE"), std::getenv("DECKPROP_PRINTER_ENCODING"),
-       std::getenv("DECKPROP_PRINTER")},
-      &shell::is_utf8_terminal, settings);
+  const std::string problem =
+      shell::read_settings({std::getenv("DECKPROP_CONSOLE"),
+                            std::getenv("DECKPROP_PRINTER_ENCODING"),
+                            std::getenv("DECKPROP_PRINTER")},
+                           &shell::is_utf8_terminal, settings);
   if (!problem.empty()) {
     write_line(error, problem);
     return 2;

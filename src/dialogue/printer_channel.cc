@@ -97,7 +97,8 @@ WriteStatus PrinterSink::open_file() {
       struct stat other {};
       if (::fstat(standard, &other) == 0 && other.st_dev == file.st_dev &&
           other.st_ino == file.st_ino) {
-        const int shared = ::fcntl(standard, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int shared =
+            ::fcntl(standard, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
         if (shared >= 0) {
           ::close(fd_);
           fd_ = shared;
@@ -252,11 +253,10 @@ void PrinterSink::command_ended(int status, bool at_write) {
   }
   if (unread > 0) {
     const std::size_t n = std::strlen(reason);
-    (void)std::snprintf(reason + n, sizeof reason - n,
-                        " without reading %d of the %llu bytes sent to it",
-                        unread,
-                        static_cast<unsigned long long>(
-                            accepted_ - command_first_byte_));
+    (void)std::snprintf(
+        reason + n, sizeof reason - n,
+        " without reading %d of the %llu bytes sent to it", unread,
+        static_cast<unsigned long long>(accepted_ - command_first_byte_));
   }
   // A command that failed may not have printed what it read either.
   const std::uint64_t first =
@@ -350,8 +350,7 @@ void PrinterSink::not_ready(std::string_view reason, std::uint64_t first,
   const int n = std::snprintf(
       line, sizeof line,
       "deckprop: printer \"%.*s\" is not ready: %.*s; %s not printed\n",
-      static_cast<int>(std::min<std::size_t>(shown.size(), 200)),
-      shown.data(),
+      static_cast<int>(std::min<std::size_t>(shown.size(), 200)), shown.data(),
       static_cast<int>(std::min<std::size_t>(reason.size(), 200)),
       reason.data(), which);
   notices_->write(std::string_view(line, static_cast<std::size_t>(n)));

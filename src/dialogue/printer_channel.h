@@ -95,11 +95,11 @@ class PrinterSink : public ByteSink {
   bool apart_ = false;
   void (*before_block_)() = nullptr;
 
-  std::uint64_t reports_ = 0;       // reports begun
+  std::uint64_t reports_ = 0;   // reports begun
   std::uint64_t offered_ = 0;   // bytes given to write(), in all
   std::uint64_t accepted_ = 0;  // where the bytes the sink took end, of those
-  std::uint64_t lost_reports_ = 0;  // reports not printed
-  std::uint64_t lost_through_ = 0;  // the last of them
+  std::uint64_t lost_reports_ = 0;          // reports not printed
+  std::uint64_t lost_through_ = 0;          // the last of them
   std::uint64_t command_first_report_ = 1;  // the first the command got
   std::uint64_t command_first_byte_ = 0;    // and its first byte
   // Where the latest reports begin, as far back as a pipe can hold bytes.

@@ -77,8 +77,7 @@ void run_command(const std::string& command, CommandInput input) {
 
   const int terminal = foreground_terminal();
   struct termios modes {};
-  const bool have_modes =
-      terminal >= 0 && ::tcgetattr(terminal, &modes) == 0;
+  const bool have_modes = terminal >= 0 && ::tcgetattr(terminal, &modes) == 0;
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -111,7 +110,8 @@ void run_command(const std::string& command, CommandInput input) {
     forward_ending_signals_to(child);
     wait_for_command(child, terminal, have_modes ? &modes : nullptr);
     forward_ending_signals_to(0);
-    if (terminal >= 0) take_terminal_back(terminal, have_modes ? &modes : nullptr);
+    if (terminal >= 0)
+      take_terminal_back(terminal, have_modes ? &modes : nullptr);
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);

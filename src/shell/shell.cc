@@ -82,8 +82,7 @@ std::string read_redirected_pause_line(dialogue::Session& session) {
     if (c == '\r') {
       const int next = input.peek();
       if (next < 0) {
-        dialogue::raise_io_failure(input.failure(),
-                                   dialogue::Statement::kRead,
+        dialogue::raise_io_failure(input.failure(), dialogue::Statement::kRead,
                                    session.console.name());
       }
       if (next == '\n') input.advance();
@@ -111,8 +110,7 @@ void clear_screen(dialogue::Session& session) {
 
 void pause_program(dialogue::Session& session) {
   dialogue::write_notice(session.console, kPauseText);
-  const bool terminal =
-      session.input.kind() == dialogue::InputKind::kTerminal;
+  const bool terminal = session.input.kind() == dialogue::InputKind::kTerminal;
   std::string command_line = terminal ? read_terminal_pause_line(session)
                                       : read_redirected_pause_line(session);
   while (!command_line.empty() &&

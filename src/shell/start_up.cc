@@ -93,8 +93,8 @@ bool locale_is_utf8() {
     if (std::setlocale(LC_CTYPE, "") != nullptr) {
       found = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     } else {
-      found = locale_names_utf8(std::getenv("LC_ALL"),
-                                std::getenv("LC_CTYPE"), std::getenv("LANG"));
+      found = locale_names_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                std::getenv("LANG"));
     }
     (void)std::setlocale(LC_CTYPE, "C");
     return found;
@@ -104,9 +104,7 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-bool is_utf8_terminal(int fd) {
-  return isatty(fd) != 0 && locale_is_utf8();
-}
+bool is_utf8_terminal(int fd) { return isatty(fd) != 0 && locale_is_utf8(); }
 
 std::string_view help_text() {
   return R"(Usage: deckprop [--help | --version]

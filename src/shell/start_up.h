@@ -38,8 +38,7 @@ struct SettingValues {
 // input is one (`is_utf8_terminal` is asked only then).  Returns an empty
 // string, or the one-line message naming the setting and its allowed values.
 std::string read_settings(const SettingValues& values,
-                          bool (*is_utf8_terminal)(int fd),
-                          Settings& settings);
+                          bool (*is_utf8_terminal)(int fd), Settings& settings);
 
 // The descriptor is a terminal and the user's locale is UTF-8.
 bool is_utf8_terminal(int fd);

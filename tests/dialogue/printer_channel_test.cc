@@ -122,6 +122,37 @@ TEST_F(PrinterChannelTest, OnlyAFileOfItsOwnIsSeenApartFromTheScreen) {
   }
 }
 
+// A printer file that standard output or standard error writes too, each
+// opened as a shell's > opens it (no appending): the printer writes where
+// that descriptor stands, so neither overwrites the other.
+TEST_F(PrinterChannelTest, FileOfAStandardDescriptorSharesItsOffset) {
+  for (const int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+    const std::string path = dir_ + "/same" + std::to_string(standard);
+    const int saved = dup(standard);
+    ASSERT_GE(saved, 0);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(dup2(file, standard), standard);
+    {
+      PrinterSink sink(path, notices_);
+      EXPECT_EQ(sink.write("AAAA"), WriteStatus::kWritten);
+      EXPECT_EQ(write(standard, "BB", 2), 2);
+      EXPECT_EQ(sink.write("CC"), WriteStatus::kWritten);
+      // Seen with the screen, so that held output keeps its order;
+      // standard error passes the held output on before each write anyway.
+      if (standard == STDOUT_FILENO) {
+        EXPECT_FALSE(sink.seen_apart());
+      }
+      sink.close();
+    }
+    dup2(saved, standard);
+    close(saved);
+    close(file);
+    EXPECT_EQ(read_file(path), "AAAABBCC") << "descriptor " << standard;
+  }
+  EXPECT_EQ(notices_.bytes(), "");
+}
+
 TEST_F(PrinterChannelTest, PrinterNotReady) {
   struct Case {
     const char* name;
