@@ -287,9 +287,11 @@ void PrinterSink::close() {
     close_descriptors();
   } else {
     // The command's input ends; what it has not read stays countable in
-    // the read end the program keeps.
+    // the read end the program keeps.  The screen is shown whole before
+    // the wait.
     ::close(fd_);
     fd_ = -1;
+    if (before_block_ != nullptr) before_block_();
     constexpr int kQuietMs = 1000;  // before the wait is told
     int status = 0;
     pid_t done = 0;

@@ -53,8 +53,9 @@ class PrinterSink : public ByteSink {
   // Closes the sink; for a command, closes its input and waits for it,
   // saying so after a second.
   void close();
-  // `before` is called ahead of an open that may wait (a device or a FIFO):
-  // the program passes on its held screen output.
+  // `before` is called ahead of an open that may wait (a device or a FIFO)
+  // and of the wait for the print command at the end: the program passes on
+  // its held screen output.
   void call_before_blocking(void (*before)()) { before_block_ = before; }
 
   const std::string& setting() const { return setting_; }
