@@ -67,9 +67,9 @@ bool locale_names_utf8(const char* lc_all, const char* lc_ctype,
                        const char* lang) {
   // The first one set decides, as it does for the C library.
   const std::initializer_list<const char*> names = {lc_all, lc_ctype, lang};
-  const auto set = std::find_if(names.begin(), names.end(), [](const char* v) {
-    return v != nullptr && *v != '\0';
-  });
+  const auto* const set =
+      std::find_if(names.begin(), names.end(),
+                   [](const char* v) { return v != nullptr && *v != '\0'; });
   if (set == names.end()) return false;
   std::string_view charset = *set;
   const std::size_t dot = charset.find('.');
