@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -176,6 +178,16 @@ TEST_F(PrinterChannelTest, PrinterNotReady) {
         << c.name << ": " << line;
     EXPECT_EQ(line.find('\n'), line.size() - 1) << c.name << ": " << line;
   }
+}
+
+TEST_F(PrinterChannelTest, NotReadyLineShowsTheSettingEscaped) {
+  StringSink notices;
+  PrinterChannel printer(dir_ + "/missing\x1b[2J/printer", notices);
+  printer.connect();
+  write_layout(printer.unit(), kHeading);
+  EXPECT_EQ(notices.bytes(), "deckprop: printer \"" + dir_ +
+                                 "/missing\\x1b[2J/printer\" is not ready: " +
+                                 std::strerror(ENOENT) + "; report 1 is not printed\n");
 }
 
 TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
