@@ -17,8 +17,8 @@ volatile sig_atomic_t forwarded_signal = 0;
   dialogue::flush_held_output();
   (void)signal(signal_number, SIG_DFL);
   (void)raise(signal_number);
-  // The signal's default is to end the program; it is blocked only inside
-  // this handler, so it ends the program when the handler returns.
+  // Outside a handler the raised signal has ended the program already;
+  // inside one it is blocked until unblocked here, which delivers it.
   sigset_t pending;
   sigemptyset(&pending);
   sigaddset(&pending, signal_number);
