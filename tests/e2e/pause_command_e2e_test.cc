@@ -134,8 +134,8 @@ TEST(PauseCommandTest, TerminalModesAreRestoredAfterACommand) {
 TEST(PauseCommandTest, CtrlCReachesTheCommandOnly) {
   TerminalRun term;
   ASSERT_TRUE(term.wait_for(pause_text()));
-  term.type("sleep 30\n");
-  usleep(300 * 1000);
+  term.type("echo started; exec sleep 30\n");
+  ASSERT_TRUE(term.wait_for("started\n"));
   term.type("\x03");
   ASSERT_TRUE(term.wait_for(kMenuPromptRecord.substr(1), 5000));
   term.type("3\n");
