@@ -22,6 +22,13 @@
 // commands.  The child runs in a scratch directory, with PATH naming an
 // empty directory (only the shell's builtins are found), in a process group
 // of its own that is killed after every run, and with a limit on file sizes.
+// A pause command runs in a process group of its own and may leave a job
+// running in the background ("x &"), which can write after the program's
+// last byte.  This process is a child subreaper: whatever a run's commands
+// leave behind becomes its child, and is killed and reaped before the next
+// run.  A run that left anything behind is checked only for how it ended
+// (the first two checks below), since its outputs are not the program's
+// alone.
 //
 // Checked for every run:
 //   - the program ends by itself within a few seconds, with status 0, 1,
@@ -48,9 +55,11 @@
 //   - the printer file is empty, or it begins with the CR LF of a report's
 //     first advance ('0' or '1' with no line open) and ends with the CR LF
 //     that closes its line, with the same line ends.
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,6 +151,7 @@ struct Run {
   int status = -1;  // exit status, or -1 when ended by a signal
   int signal = 0;
   bool timed_out = false;
+  bool left_processes = false;  // a pause command left something running
   std::string out;
   std::string err;
   std::string printer;
@@ -152,6 +162,52 @@ std::uint64_t now_ms() {
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<std::uint64_t>(t.tv_sec) * 1000 +
          static_cast<std::uint64_t>(t.tv_nsec) / 1000000;
+}
+
+// Sends SIGKILL to every child of this process: it has no children of its
+// own between runs, so these are what a run's commands left behind.
+void kill_children() {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return;
+  const pid_t self = getpid();
+  while (const struct dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0') continue;
+    const std::string stat =
+        read_all("/proc/" + std::string(entry->d_name) + "/stat");
+    // "pid (name) state ppid ...": the name may hold anything but ')'.
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    long parent = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + name_end + 1, " %c %ld", &state, &parent) ==
+            2 &&
+        parent == self) {
+      kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+  }
+  closedir(proc);
+}
+
+// Kills and reaps whatever the run's commands left running (orphans come to
+// this subreaper), until no child is left; whether there was any.
+bool reap_left_processes() {
+  bool left = false;
+  for (int round = 0; round < 1000; ++round) {
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, WNOHANG);
+    if (done > 0) {
+      left = true;
+      continue;
+    }
+    if (done < 0) break;  // no child at all
+    left = true;
+    kill_children();
+    const struct timespec pause = {0, 200L * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  return left;
 }
 
 Run run_program(std::string_view script, bool piped, bool utf8_console,
@@ -255,7 +311,8 @@ Run run_program(std::string_view script, bool piped, bool utf8_console,
     nanosleep(&pause, nullptr);
   }
   if (feed >= 0) close(feed);
-  kill(-child, SIGKILL);  // whatever a pause command left running
+  kill(-child, SIGKILL);  // whatever is left in the program's group
+  run.left_processes = reap_left_processes();
 
   if (!run.timed_out) {
     if (WIFEXITED(wait_status)) {
@@ -350,6 +407,11 @@ std::string check(const Run& run, bool utf8_console) {
       return std::string("a sanitizer report (\"") + report + "\")";
     }
   }
+  if (run.left_processes) {
+    const int s = run.status;
+    if (s == 0 || s == 1 || s == 129 || s == 131 || s == 132) return "";
+    return "exit status " + std::to_string(s);
+  }
   const std::string code = report_code(run.err);
   switch (run.status) {
     case 0:
@@ -430,6 +492,7 @@ void count_features(const Run& run, bool printer_used) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   (void)signal(SIGPIPE, SIG_IGN);
+  if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) fatal("cannot become a subreaper");
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +

@@ -8,11 +8,13 @@
 
 #include "dialogue/byte_sink.h"
 #include "dialogue/encoding.h"
+#include "dialogue/ending_signals.h"
+#include "dialogue/escaped_text.h"
 #include "dialogue/input_buffer.h"
 #include "dialogue/output_unit.h"
 #include "dialogue/printer_channel.h"
 #include "dialogue/session.h"
-#include "shell/ending_signals.h"
+#include "shell/run_time_failure.h"
 #include "shell/shell.h"
 #include "shell/start_up.h"
 
@@ -46,15 +48,17 @@ int main(int argc, char** argv) {
       screen.write(shell::version_text());
       return 0;
     case shell::Action::kUsageError:
-      write_line(error, "deckprop: unrecognized argument '" + offending +
+      write_line(error, "deckprop: unrecognized argument '" +
+                            dialogue::escaped_for_message(offending) +
                             "' (try 'deckprop --help')");
       return 2;
   }
   shell::Settings settings;
-  const std::string problem = shell::read_settings(
-      {std::getenv("DECKPROP_CONSOLE"), std::getenv("DECKPROP_PRINTER_ENCODING"),
-       std::getenv("DECKPROP_PRINTER")},
-      &shell::output_is_utf8_terminal, settings);
+  const std::string problem =
+      shell::read_settings({std::getenv("DECKPROP_CONSOLE"),
+                            std::getenv("DECKPROP_PRINTER_ENCODING"),
+                            std::getenv("DECKPROP_PRINTER")},
+                           &shell::is_utf8_terminal, settings);
   if (!problem.empty()) {
     write_line(error, problem);
     return 2;
@@ -63,16 +67,20 @@ int main(int argc, char** argv) {
   // A closed pipe on an output is a failed write like any other, not the end
   // of the program.
   (void)signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit (ulimit -f) is a write that wrote
+  // nothing, F6422, instead of the end of the program with no report.
+  (void)signal(SIGXFSZ, SIG_IGN);
 
-  const bool utf8 = settings.console == dialogue::Encoding::kUtf8;
   static dialogue::FdSource keyboard(STDIN_FILENO);
   static std::optional<dialogue::Utf8Sink> utf8_screen;
   static std::optional<dialogue::Cp932Source> utf8_keyboard;
   dialogue::ByteSink* console_bytes = &screen;
   dialogue::ByteSource* keyboard_bytes = &keyboard;
   dialogue::InputKind input_kind = dialogue::classify_input(STDIN_FILENO);
-  if (utf8) {
+  if (settings.console == dialogue::Encoding::kUtf8) {
     console_bytes = &utf8_screen.emplace(screen, /*home_on_clear=*/true);
+  }
+  if (settings.keyboard == dialogue::Encoding::kUtf8) {
     keyboard_bytes = &utf8_keyboard.emplace(keyboard);
     // Converted bytes cannot be moved back over: a file is read as a stream.
     if (input_kind == dialogue::InputKind::kFile) {
@@ -88,9 +96,13 @@ int main(int argc, char** argv) {
                                           settings.printer);
   static char printer_held[kHeldOutput];
   printer.hold_output(printer_held);
+  printer.sink().call_before_blocking(&dialogue::flush_held_output);
   static dialogue::Session session{
       console, printer, input, error,
       isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0};
-  shell::pass_on_output_at_ending_signals(session);
+  dialogue::pass_on_output_at_ending_signals([](const dialogue::IoFailure& f) {
+    shell::end_after_failure(
+        session, shell::io_failure_report(f.code, f.statement, f.unit_name));
+  });
   shell::run_program(session);
 }

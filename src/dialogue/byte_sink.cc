@@ -10,6 +10,7 @@ WriteStatus classify_write_errno(int error_number) {
   switch (error_number) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit (SIGXFSZ is ignored)
       return WriteStatus::kNoSpace;
     case EACCES:
     case EPERM:
@@ -21,15 +22,20 @@ WriteStatus classify_write_errno(int error_number) {
 }
 
 WriteStatus FdSink::write(std::string_view bytes) {
-  if (bytes.empty()) return WriteStatus::kWritten;
-  for (;;) {
+  // The rest of a short write is written again: a file that reaches its
+  // size limit or fills its disk takes the first bytes, and only the next
+  // request says why the rest cannot go.
+  while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n >= 0) {
-      return static_cast<size_t>(n) == bytes.size() ? WriteStatus::kWritten
-                                                    : WriteStatus::kLost;
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return WriteStatus::kLost;
+    } else if (errno != EINTR) {
+      return classify_write_errno(errno);
     }
-    if (errno != EINTR) return classify_write_errno(errno);
   }
+  return WriteStatus::kWritten;
 }
 
 }  // namespace dialogue

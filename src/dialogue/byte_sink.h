@@ -10,9 +10,9 @@ namespace dialogue {
 // How a write ended, as the record writer must tell them apart.
 enum class WriteStatus {
   kWritten,       // every byte accepted
-  kNoSpace,       // nothing could be written (ENOSPC, EDQUOT): F6422
+  kNoSpace,       // nothing could be written (ENOSPC, EDQUOT, EFBIG): F6422
   kAccessDenied,  // refused (EACCES, EPERM, EROFS): F6421
-  kLost,          // any other failure or a short write: bytes lost
+  kLost,          // any other failure: bytes lost
 };
 
 // The status a failed write(2) with this errno stands for.

@@ -84,10 +84,12 @@ IoCode InputBuffer::fetch_line() {
   if (kept < kInputBufferSize || kind_ == InputKind::kTerminal) {
     if (buffer_[kept - 1] != '\n') buffer_[kept++] = '\n';
   }
-  // A line that ends with Ctrl-Z just before its line end ends the input.
-  if (kept > 2 && buffer_[kept - 3] == kCtrlZ) return IoCode::F6501;
-  if (kind_ == InputKind::kTerminal && kept >= 2 &&
-      buffer_[kept - 2] == kCtrlZ) {
+  // A line that ends with Ctrl-Z just before its line end ends the input:
+  // the line end of a file is CR LF, a terminal's a single LF, and a Ctrl-Z
+  // anywhere else in a typed line is one of its bytes.
+  if (kind_ == InputKind::kTerminal) {
+    if (kept >= 2 && buffer_[kept - 2] == kCtrlZ) return IoCode::F6501;
+  } else if (kept > 2 && buffer_[kept - 3] == kCtrlZ) {
     return IoCode::F6501;
   }
   size_ = kept;

@@ -14,12 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialogue/escaped_text.h"
+
 namespace dialogue {
 namespace {
-
-// How long the end of the program waits for a print command to take the
-// last of the report before it closes the command's input.
-constexpr int kDrainWaitMs = 2000;
 
 // Waits for a child, retrying when a signal interrupts the wait.
 int wait_for(pid_t child) {
@@ -51,38 +49,69 @@ bool is_file_of_its_own(int fd) {
          out.st_ino != file.st_ino;
 }
 
-// "status 127", "signal 9": how a print command ended.
-void describe_end(int status, char* text, std::size_t size) {
-  if (WIFSIGNALED(status)) {
-    (void)std::snprintf(text, size, "the print command was ended by signal %d",
-                        WTERMSIG(status));
-  } else {
-    (void)std::snprintf(text, size, "the print command exited with status %d",
-                        WEXITSTATUS(status));
-  }
-}
-
 }  // namespace
 
-PrinterSink::~PrinterSink() {
+PrinterSink::~PrinterSink() { close_descriptors(); }
+
+void PrinterSink::close_descriptors() {
   if (fd_ >= 0) ::close(fd_);
+  if (read_end_ >= 0) ::close(read_end_);
+  fd_ = read_end_ = -1;
 }
 
 WriteStatus PrinterSink::open() {
   apart_ = false;
-  if (!is_command()) {
-    fd_ = above_standard_descriptors(::open(
-        setting_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (fd_ >= 0) {
-      apart_ = is_file_of_its_own(fd_);
-      return WriteStatus::kWritten;
-    }
-    const WriteStatus refused = classify_write_errno(errno);
+  return is_command() ? open_command() : open_file();
+}
+
+WriteStatus PrinterSink::open_file() {
+  // A device or a FIFO may keep the open waiting: what the screen holds is
+  // shown first.  A FIFO is opened without waiting for its reader, and has
+  // none when that fails with ENXIO.
+  struct stat named {};
+  if (::stat(setting_.c_str(), &named) == 0 && !S_ISREG(named.st_mode) &&
+      before_block_ != nullptr) {
+    before_block_();
+    // Passing on held output may have written to this sink already.
+    if (fd_ >= 0) return WriteStatus::kWritten;
+    if (not_ready_) return WriteStatus::kLost;
+  }
+  fd_ = above_standard_descriptors(
+      ::open(setting_.c_str(),
+             O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (fd_ < 0) {
+    const int error = errno;
+    const WriteStatus refused = classify_write_errno(error);
     if (refused != WriteStatus::kLost) return refused;
-    not_ready(std::strerror(errno));
+    not_ready(error == ENXIO ? "no process reads the FIFO"
+                             : std::strerror(error));
     return WriteStatus::kLost;
   }
+  (void)::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // Standard output's (or standard error's) own file: appending beside it
+  // would be overwritten by its writes at its own offset, so the printer
+  // shares its descriptor and offset, and its order.
+  struct stat file {};
+  if (::fstat(fd_, &file) == 0) {
+    for (int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+      struct stat other {};
+      if (::fstat(standard, &other) == 0 && other.st_dev == file.st_dev &&
+          other.st_ino == file.st_ino) {
+        const int shared =
+            ::fcntl(standard, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (shared >= 0) {
+          ::close(fd_);
+          fd_ = shared;
+        }
+        break;
+      }
+    }
+  }
+  apart_ = is_file_of_its_own(fd_);
+  return WriteStatus::kWritten;
+}
 
+WriteStatus PrinterSink::open_command() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     not_ready(std::strerror(errno));
@@ -93,12 +122,14 @@ WriteStatus PrinterSink::open() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  // The program ignores SIGPIPE for itself; the command gets the default.
+  // The program ignores SIGPIPE and SIGXFSZ for itself; the command gets
+  // the default.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   const std::string command = setting_.substr(1);
@@ -109,14 +140,21 @@ WriteStatus PrinterSink::open() {
       posix_spawn(&child_, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(ends[0]);
   if (error != 0) {
+    ::close(ends[0]);
     ::close(ends[1]);
     child_ = -1;
     not_ready(std::strerror(error));
     return WriteStatus::kLost;
   }
+  // The read end stays open here too: a write never fails for want of a
+  // reader, so it is written without waiting and the command's end is
+  // watched instead, and what the command leaves unread can be counted.
+  read_end_ = ends[0];
   fd_ = ends[1];
+  (void)::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  command_first_report_ = current_report();
+  command_first_byte_ = offered_;
   return WriteStatus::kWritten;
 }
 
@@ -127,92 +165,196 @@ WriteStatus PrinterSink::prepare_write() {
 }
 
 WriteStatus PrinterSink::write(std::string_view bytes) {
-  if (not_ready_) return WriteStatus::kLost;
+  if (not_ready_) {
+    offered_ += bytes.size();
+    return WriteStatus::kLost;
+  }
   if (fd_ < 0) {
     const WriteStatus opened = open();
-    if (opened != WriteStatus::kWritten) return opened;
+    if (opened != WriteStatus::kWritten) {
+      offered_ += bytes.size();
+      return opened;
+    }
   }
-  if (child_ > 0) {
+  accepted_ = offered_;
+  offered_ += bytes.size();
+  if (child_ > 0) return write_to_command(bytes);
+  // The rest of a short write is written again, so that the request that
+  // fails says why.
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      accepted_ += static_cast<std::size_t>(n);
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int error = n < 0 ? errno : EIO;
+    const WriteStatus refused = classify_write_errno(error);
+    if (refused != WriteStatus::kLost) return refused;
+    not_ready(error == EPIPE ? "no process reads it any more"
+                             : std::strerror(error));
+    return WriteStatus::kLost;
+  }
+  return WriteStatus::kWritten;
+}
+
+WriteStatus PrinterSink::write_to_command(std::string_view bytes) {
+  constexpr int kWatchMs = 100;  // how often a full pipe's reader is checked
+  for (;;) {
     int status = 0;
     if (::waitpid(child_, &status, WNOHANG) == child_) {
-      child_ = -1;
-      char reason[96];
-      describe_end(status, reason, sizeof reason);
-      ::close(fd_);
-      fd_ = -1;
-      not_ready(reason);
+      command_ended(status, /*at_write=*/true);
       return WriteStatus::kLost;
     }
-  }
-  for (;;) {
+    if (bytes.empty()) return WriteStatus::kWritten;
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n >= 0) {
-      return static_cast<std::size_t>(n) == bytes.size() ? WriteStatus::kWritten
-                                                         : WriteStatus::kLost;
+    if (n > 0) {
+      accepted_ += static_cast<std::size_t>(n);
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      if (bytes.empty()) return WriteStatus::kWritten;
+      continue;
     }
-    if (errno == EINTR) continue;
-    const WriteStatus refused = classify_write_errno(errno);
-    if (refused != WriteStatus::kLost && !is_command()) return refused;
-    const int error = errno;
-    collect_command(false);
-    not_ready(error == EPIPE ? "the print command stopped reading"
-                             : std::strerror(error));
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      struct pollfd room {
+        fd_, POLLOUT, 0
+      };
+      (void)::poll(&room, 1, kWatchMs);
+      continue;
+    }
+    const int error = n < 0 ? errno : EIO;
+    ::kill(child_, SIGTERM);
+    command_ended(wait_for(child_), /*at_write=*/true);
+    not_ready(std::strerror(error));
     return WriteStatus::kLost;
   }
 }
 
-void PrinterSink::reset() { not_ready_ = false; }
-
-void PrinterSink::close() { collect_command(true); }
-
-void PrinterSink::collect_command(bool report) {
-  // A command that ends while bytes of the report wait in its pipe did not
-  // print them, whatever its status: before closing, give it a moment to
-  // take them or to end.
-  bool left_unread = false;
-  int status = -1;
-  bool ended = false;
-  if (fd_ >= 0 && child_ > 0 && report) {
-    for (int waited_ms = 0; waited_ms < kDrainWaitMs; waited_ms += 10) {
-      int unread = 0;
-      if (::ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) break;
-      if (::waitpid(child_, &status, WNOHANG) == child_) {
-        ended = true;
-        left_unread = true;
-        break;
-      }
-      ::poll(nullptr, 0, 10);
-    }
+void PrinterSink::command_ended(int status, bool at_write) {
+  child_ = -1;
+  if (status == -1) status = 0;  // not ours to wait for: nothing known
+  int unread = 0;
+  if (read_end_ < 0 || ::ioctl(read_end_, FIONREAD, &unread) != 0) unread = 0;
+  close_descriptors();
+  const std::uint64_t printed = accepted_ - static_cast<std::uint64_t>(unread);
+  const bool failed = status != 0;
+  if (unread == 0 && !failed && !at_write) return;
+  char reason[160];
+  if (WIFSIGNALED(status)) {
+    (void)std::snprintf(reason, sizeof reason,
+                        "the print command was ended by signal %d",
+                        WTERMSIG(status));
+  } else if (failed) {
+    (void)std::snprintf(reason, sizeof reason,
+                        "the print command exited with status %d",
+                        WEXITSTATUS(status));
+  } else {
+    (void)std::snprintf(reason, sizeof reason, "the print command ended");
   }
-  if (fd_ >= 0) {
+  if (unread > 0) {
+    const std::size_t n = std::strlen(reason);
+    (void)std::snprintf(
+        reason + n, sizeof reason - n,
+        " without reading %d of the %llu bytes sent to it", unread,
+        static_cast<unsigned long long>(accepted_ - command_first_byte_));
+  }
+  // A command that failed may not have printed what it read either.
+  const std::uint64_t first =
+      failed ? command_first_report_
+             : (unread > 0 ? report_of(printed) : current_report());
+  not_ready(reason, first, current_report());
+}
+
+std::uint64_t PrinterSink::report_of(std::uint64_t offset) const {
+  const auto start =
+      std::find_if(starts_.rbegin(), starts_.rend(),
+                   [&](const ReportStart& s) { return s.offset <= offset; });
+  if (start != starts_.rend()) return start->report;
+  return starts_.empty() ? current_report() : starts_.front().report;
+}
+
+void PrinterSink::reset() {
+  not_ready_ = false;
+  ++reports_;
+  starts_.push_back({reports_, offered_});
+  // A pipe holds far fewer reports than this: older starts are not needed.
+  constexpr std::size_t kStartsKept = 4096;
+  if (starts_.size() > kStartsKept) starts_.pop_front();
+}
+
+void PrinterSink::close() {
+  if (child_ <= 0) {
+    close_descriptors();
+  } else {
+    // The command's input ends; what it has not read stays countable in
+    // the read end the program keeps.  The screen is shown whole before
+    // the wait.
     ::close(fd_);
     fd_ = -1;
+    if (before_block_ != nullptr) before_block_();
+    constexpr int kQuietMs = 1000;  // before the wait is told
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < kQuietMs && done == 0; waited += 10) {
+      done = ::waitpid(child_, &status, WNOHANG);
+      if (done == 0) ::poll(nullptr, 0, 10);
+    }
+    if (done == 0) {
+      char line[320];
+      const std::string shown = escaped_for_message(setting_);
+      const int n = std::snprintf(
+          line, sizeof line,
+          "deckprop: waiting for the print command \"%.*s\" to end\n",
+          static_cast<int>(std::min<std::size_t>(shown.size(), 200)),
+          shown.data());
+      notices_->write(std::string_view(line, static_cast<std::size_t>(n)));
+      status = wait_for(child_);
+    } else if (done < 0) {
+      status = 0;
+    }
+    command_ended(status, /*at_write=*/false);
   }
-  if (child_ <= 0) return;
-  if (!ended) status = wait_for(child_);
-  child_ = -1;
-  if (!report || not_ready_) return;
-  if (status != 0 && status != -1) {
-    char reason[96];
-    describe_end(status, reason, sizeof reason);
-    not_ready(reason);
-  } else if (left_unread) {
-    not_ready("the print command ended without reading it");
+  if (lost_reports_ > 1) {
+    char line[320];
+    const std::string shown = escaped_for_message(setting_);
+    const int n = std::snprintf(
+        line, sizeof line,
+        "deckprop: printer \"%.*s\": %llu of %llu reports were not printed\n",
+        static_cast<int>(std::min<std::size_t>(shown.size(), 200)),
+        shown.data(), static_cast<unsigned long long>(lost_reports_),
+        static_cast<unsigned long long>(current_report()));
+    notices_->write(std::string_view(line, static_cast<std::size_t>(n)));
   }
 }
 
-void PrinterSink::not_ready(std::string_view reason) {
+void PrinterSink::not_ready(std::string_view reason, std::uint64_t first,
+                            std::uint64_t last) {
   if (not_ready_) return;
   not_ready_ = true;
-  char line[512];
+  if (last < first) last = first;
+  // Each report is counted once, though a later line may name it again.
+  const std::uint64_t uncounted = std::max(first, lost_through_ + 1);
+  if (last >= uncounted) {
+    lost_reports_ += last - uncounted + 1;
+    lost_through_ = last;
+  }
+  char which[64];
+  if (first == last) {
+    (void)std::snprintf(which, sizeof which, "report %llu is",
+                        static_cast<unsigned long long>(first));
+  } else {
+    (void)std::snprintf(which, sizeof which, "reports %llu to %llu are",
+                        static_cast<unsigned long long>(first),
+                        static_cast<unsigned long long>(last));
+  }
+  const std::string shown = escaped_for_message(setting_);
+  char line[640];
   const int n = std::snprintf(
       line, sizeof line,
-      "deckprop: printer \"%.*s\" is not ready: %.*s; the report is not "
-      "printed\n",
-      static_cast<int>(std::min<std::size_t>(setting_.size(), 200)),
-      setting_.data(),
+      "deckprop: printer \"%.*s\" is not ready: %.*s; %s not printed\n",
+      static_cast<int>(std::min<std::size_t>(shown.size(), 200)), shown.data(),
       static_cast<int>(std::min<std::size_t>(reason.size(), 200)),
-      reason.data());
+      reason.data(), which);
   notices_->write(std::string_view(line, static_cast<std::size_t>(n)));
 }
 

@@ -21,7 +21,8 @@ constexpr Element kClearScreen[] = {lit(" "), lit(kEscape), lit("[2J")};
 
 
 // The pause line of a redirected input: up to its CR or LF (a CR LF pair
-// counts as one line end), the first 128 bytes kept.
+// counts as one line end, even when the LF comes in the next request), the
+// first 128 bytes kept.
 std::string read_redirected_pause_line(Session& session) {
   InputBuffer& input = session.input;
   std::string line;
@@ -34,7 +35,12 @@ std::string read_redirected_pause_line(Session& session) {
     input.advance();
     if (c == '\n') break;
     if (c == '\r') {
-      if (input.has_unread() && input.peek() == '\n') input.advance();
+      const int next = input.peek();
+      if (next < 0) {
+        raise_io_failure(input.failure(), Statement::kRead,
+                         session.console.name());
+      }
+      if (next == '\n') input.advance();
       break;
     }
     if (line.size() < kCommandLineSize) line.push_back(static_cast<char>(c));
@@ -59,10 +65,9 @@ void clear_screen(Session& session) {
 
 void pause_program(Session& session) {
   write_notice(session.console, kPauseText);
-  std::string command_line =
-      session.input.kind() == InputKind::kTerminal
-          ? read_terminal_pause_line(session)
-          : read_redirected_pause_line(session);
+  const bool terminal = session.input.kind() == InputKind::kTerminal;
+  std::string command_line = terminal ? read_terminal_pause_line(session)
+                                      : read_redirected_pause_line(session);
   while (!command_line.empty() &&
          (command_line.back() == ' ' || command_line.back() == '\t')) {
     command_line.pop_back();
@@ -70,7 +75,10 @@ void pause_program(Session& session) {
   if (command_line.empty()) return;
   // What was written before the pause is on the screen before the command.
   flush_held_output();
-  run_command(command_line);
+  // A command reading a redirected input would take the session's next
+  // answers, and more, from the program's buffered requests.
+  run_command(command_line,
+              terminal ? CommandInput::kInherited : CommandInput::kNull);
 }
 
 }  // namespace dialogue

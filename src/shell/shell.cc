@@ -95,9 +95,11 @@ void run_program(dialogue::Session& session) {
       default:
         stop_program(session);
     }
+    // A dialogue has returned: the program ends with no text of its own.
+    end_program(session, 0);
   });
-  // A dialogue has returned: the program ends with no text of its own.
-  end_program(session, 0);
+  // Not reached: every way out ends the program.
+  std::abort();
 }
 
 }  // namespace shell

@@ -3,9 +3,13 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "dialogue/escaped_text.h"
 #include "dialogue/printer_channel.h"
 
 namespace shell {
@@ -23,19 +27,24 @@ Action parse_command_line(int argc, const char* const* argv,
 }
 
 std::string read_settings(const SettingValues& values,
-                          bool (*output_is_utf8_terminal_fn)(),
+                          bool (*is_utf8_terminal_fn)(int fd),
                           Settings& settings) {
-  if (values.console != nullptr) {
-    const std::string_view v = values.console;
-    if (v == "auto") {
-      settings.console = output_is_utf8_terminal_fn()
-                             ? dialogue::Encoding::kUtf8
-                             : dialogue::Encoding::kSjis;
-    } else if (auto e = dialogue::parse_encoding(v)) {
-      settings.console = *e;
+  const std::string_view console =
+      values.console != nullptr ? values.console : "auto";
+  if (console == "auto") {
+    const auto pick = [&](int fd) {
+      return is_utf8_terminal_fn(fd) ? dialogue::Encoding::kUtf8
+                                     : dialogue::Encoding::kSjis;
+    };
+    settings.console = pick(STDOUT_FILENO);
+    settings.keyboard = pick(STDIN_FILENO);
+  } else {
+    const std::string_view v = console;
+    if (auto e = dialogue::parse_encoding(v)) {
+      settings.console = settings.keyboard = *e;
     } else {
       return "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not '" +
-             std::string(v) + "'";
+             dialogue::escaped_for_message(v) + "'";
     }
   }
   if (values.printer_encoding != nullptr) {
@@ -45,7 +54,7 @@ std::string read_settings(const SettingValues& values,
     } else {
       return "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, "
              "not '" +
-             std::string(v) + "'";
+             dialogue::escaped_for_message(v) + "'";
     }
   }
   settings.printer_sink = values.printer != nullptr && *values.printer != '\0'
@@ -54,11 +63,48 @@ std::string read_settings(const SettingValues& values,
   return {};
 }
 
-bool output_is_utf8_terminal() {
-  if (isatty(STDOUT_FILENO) == 0) return false;
-  (void)std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+bool locale_names_utf8(const char* lc_all, const char* lc_ctype,
+                       const char* lang) {
+  // The first one set decides, as it does for the C library.
+  const std::initializer_list<const char*> names = {lc_all, lc_ctype, lang};
+  const auto* const set =
+      std::find_if(names.begin(), names.end(),
+                   [](const char* v) { return v != nullptr && *v != '\0'; });
+  if (set == names.end()) return false;
+  std::string_view charset = *set;
+  const std::size_t dot = charset.find('.');
+  if (dot == std::string_view::npos) return false;
+  charset.remove_prefix(dot + 1);
+  charset = charset.substr(0, charset.find('@'));
+  std::string lower;
+  for (char c : charset) {
+    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return lower == "utf-8" || lower == "utf8";
 }
+
+namespace {
+
+// The user's locale is UTF-8: its codeset when the C library can load it,
+// otherwise its name.  The program itself keeps the "C" locale.
+bool locale_is_utf8() {
+  static const bool utf8 = [] {
+    bool found = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+      found = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    } else {
+      found = locale_names_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                std::getenv("LANG"));
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+    return found;
+  }();
+  return utf8;
+}
+
+}  // namespace
+
+bool is_utf8_terminal(int fd) { return isatty(fd) != 0 && locale_is_utf8(); }
 
 std::string_view help_text() {
   return R"(Usage: deckprop [--help | --version]
@@ -69,10 +115,13 @@ interactive Japanese dialogue, and writes the report to the screen or to a
 printer.
 
 Settings (environment):
-  DECKPROP_CONSOLE=sjis|utf-8|auto
-                  the screen and keyboard encoding: sjis (the default) writes
-                  code page 932 bytes; utf-8 converts to and from UTF-8; auto
-                  picks utf-8 on a UTF-8 terminal
+  DECKPROP_CONSOLE=auto|sjis|utf-8
+                  the screen and keyboard encoding: auto (the default)
+                  converts the screen text to UTF-8 when standard output is
+                  a UTF-8 terminal, and the keyboard's lines from UTF-8 when
+                  standard input is one, and leaves files and pipes the code
+                  page 932 bytes; sjis always writes and reads code page 932
+                  (a Shift-JIS terminal); utf-8 always converts
   DECKPROP_PRINTER=PATH|'|COMMAND'
                   the printer: a file or device to append to, or a command
                   fed on its standard input (default '|lp')

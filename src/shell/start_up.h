@@ -19,7 +19,8 @@ Action parse_command_line(int argc, const char* const* argv,
 
 // The environment settings, already checked.
 struct Settings {
-  dialogue::Encoding console = dialogue::Encoding::kSjis;
+  dialogue::Encoding console = dialogue::Encoding::kSjis;   // the screen
+  dialogue::Encoding keyboard = dialogue::Encoding::kSjis;  // standard input
   dialogue::Encoding printer = dialogue::Encoding::kSjis;
   std::string printer_sink;  // DECKPROP_PRINTER, "|lp" when unset or empty
 };
@@ -31,15 +32,22 @@ struct SettingValues {
   const char* printer = nullptr;           // DECKPROP_PRINTER
 };
 
-// Checks the values into `settings`.  "auto" picks utf-8 when standard
-// output is a UTF-8 terminal (asked only then).  Returns an empty string,
-// or the one-line message naming the setting and its allowed values.
+// Checks the values into `settings`.  "auto", and an unset
+// DECKPROP_CONSOLE, decide the two directions apart: the screen is utf-8
+// when standard output is a UTF-8 terminal, the keyboard when standard
+// input is one (`is_utf8_terminal` is asked only then).  Returns an empty
+// string, or the one-line message naming the setting and its allowed values.
 std::string read_settings(const SettingValues& values,
-                          bool (*output_is_utf8_terminal)(),
-                          Settings& settings);
+                          bool (*is_utf8_terminal)(int fd), Settings& settings);
 
-// Standard output is a terminal whose locale codeset is UTF-8.
-bool output_is_utf8_terminal();
+// The descriptor is a terminal and the user's locale is UTF-8.
+bool is_utf8_terminal(int fd);
+
+// The locale the variables name (the first set of LC_ALL, LC_CTYPE and
+// LANG) has the charset UTF-8: "ja_JP.UTF-8", "en_US.utf8@euro".  For a
+// locale that is not installed, whose codeset the C library cannot tell.
+bool locale_names_utf8(const char* lc_all, const char* lc_ctype,
+                       const char* lang);
 
 // The texts of --help and --version.
 std::string_view help_text();

@@ -22,7 +22,8 @@ using dialogue::lit;
 using dialogue::nX;
 
 // The title box's line between the borders, free text of 28 bytes.
-constexpr std::string_view kTitleNotice = "    C++ console edition     ";
+constexpr std::string_view kTitleNotice =
+    "       deckprop " DECKPROP_VERSION "       ";
 TEXT_BYTES_ASSERT(kTitleNotice.size() == 28);
 
 constexpr std::string_view kTitleBorder = "******************************";

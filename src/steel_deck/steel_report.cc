@@ -20,7 +20,7 @@ constexpr std::string_view kTitle =
     "＊＊＊スチ―ル・デッキプレ－トの断面性能＊＊＊";
 TEXT_BYTES_ASSERT(kTitle.size() == 46);
 // Follows the version on the heading's second line.
-constexpr std::string_view kReportNotice = " (C++ port)";
+constexpr std::string_view kReportNotice = " (deckprop " DECKPROP_VERSION ")";
 constexpr std::string_view kDeckName = "種類：";
 TEXT_BYTES_ASSERT(kDeckName.size() == 6);
 constexpr std::string_view kDimensions = "寸法：";

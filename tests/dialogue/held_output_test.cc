@@ -9,9 +9,8 @@
 #include "dialogue/input_buffer.h"
 #include "dialogue/io_failure.h"
 #include "dialogue/output_unit.h"
-#include "dialogue/session.h"
 #include "dialogue/script_source.h"
-#include "shell/ending_signals.h"
+#include "dialogue/ending_signals.h"
 
 namespace dialogue {
 namespace {
@@ -182,12 +181,7 @@ TEST(HeldOutputTest, EndingSignalPassesTheHeldOutputOn) {
     static char held[64];
     static OutputUnit unit(sink, "CON");
     unit.hold_output(held);
-    static StringSink notices;
-    static FdSource keyboard(STDIN_FILENO);
-    static InputBuffer input(keyboard, InputKind::kStream);
-    static PrinterChannel printer("/dev/null", notices);
-    static Session session{unit, printer, input, notices, false};
-    shell::pass_on_output_at_ending_signals(session);
+    pass_on_output_at_ending_signals(nullptr);
     unit.emit("held when the signal came");
     raise(SIGTERM);
     _exit(0);  // not reached

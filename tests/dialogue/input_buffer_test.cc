@@ -111,6 +111,44 @@ TEST(InputBufferTest, TerminalLineEndsInLineFeedAlone) {
   EXPECT_EQ(a.failure, IoCode::F6501);
 }
 
+// A typed line ends in a single LF: only a Ctrl-Z just before it ends the
+// input; a Ctrl-Z anywhere else (typed as Ctrl-V Ctrl-Z) is one of the
+// line's bytes, read as the field reads any byte.
+TEST(InputBufferTest, TerminalCtrlZInsideALineIsAByte) {
+  struct Case {
+    const char* typed;
+    Field field;
+    IoCode failure;
+    std::string text;  // an A field's value
+  };
+  const Case cases[] = {
+      {"\x1a" "3\n", kI2, IoCode::F6101, ""},
+      {"ab\x1a" "c\n", kA20, IoCode::kNone, "ab\x1a" "c" + std::string(16, ' ')},
+      {"\x1ax\n", kA20, IoCode::kNone, "\x1ax" + std::string(18, ' ')},
+      {"DE\x1aK\n", kA4, IoCode::kNone, "DE\x1aK"},
+      {"3\x1a\n", kI2, IoCode::F6501, ""},
+      {"\x1a\n", kA4, IoCode::F6501, ""},
+      {"DE\x1a\n", kA4, IoCode::F6501, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+    ScriptSource source = ScriptSource::pieces({c.typed});
+    InputBuffer buffer(source, InputKind::kTerminal);
+    IoCode code = IoCode::kNone;
+    if (c.field.kind == FieldKind::kInteger) {
+      std::int32_t v = 0;
+      code = take_field(buffer, c.field, v);
+    } else {
+      std::string value(static_cast<std::size_t>(c.field.width), '?');
+      code = take_field(buffer, c.field, std::span<char>(value));
+      if (code == IoCode::kNone) {
+        EXPECT_EQ(value, c.text);
+      }
+    }
+    EXPECT_EQ(code, c.failure);
+  }
+}
+
 TEST(InputBufferTest, TerminalEndOfInputKey) {
   // Ctrl-D on an empty line: the read returns nothing.
   ScriptSource source = ScriptSource::pieces({});

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +114,37 @@ TEST_F(PrinterChannelTest, OnlyAFileOfItsOwnIsSeenApartFromTheScreen) {
   }
 }
 
+// A printer file that standard output or standard error writes too, each
+// opened as a shell's > opens it (no appending): the printer writes where
+// that descriptor stands, so neither overwrites the other.
+TEST_F(PrinterChannelTest, FileOfAStandardDescriptorSharesItsOffset) {
+  for (const int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+    const std::string path = dir_ + "/same" + std::to_string(standard);
+    const int saved = dup(standard);
+    ASSERT_GE(saved, 0);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(dup2(file, standard), standard);
+    {
+      PrinterSink sink(path, notices_);
+      EXPECT_EQ(sink.write("AAAA"), WriteStatus::kWritten);
+      EXPECT_EQ(write(standard, "BB", 2), 2);
+      EXPECT_EQ(sink.write("CC"), WriteStatus::kWritten);
+      // Seen with the screen, so that held output keeps its order;
+      // standard error passes the held output on before each write anyway.
+      if (standard == STDOUT_FILENO) {
+        EXPECT_FALSE(sink.seen_apart());
+      }
+      sink.close();
+    }
+    dup2(saved, standard);
+    close(saved);
+    close(file);
+    EXPECT_EQ(read_file(path), "AAAABBCC") << "descriptor " << standard;
+  }
+  EXPECT_EQ(notices_.bytes(), "");
+}
+
 TEST_F(PrinterChannelTest, PrinterNotReady) {
   struct Case {
     const char* name;
@@ -137,6 +170,16 @@ TEST_F(PrinterChannelTest, PrinterNotReady) {
   }
 }
 
+TEST_F(PrinterChannelTest, NotReadyLineShowsTheSettingEscaped) {
+  StringSink notices;
+  PrinterChannel printer(dir_ + "/missing\x1b[2J/printer", notices);
+  printer.connect();
+  write_layout<kHeading>(printer.unit());
+  EXPECT_EQ(notices.bytes(), "deckprop: printer \"" + dir_ +
+                                 "/missing\\x1b[2J/printer\" is not ready: " +
+                                 std::strerror(ENOENT) + "; report 1 is not printed\n");
+}
+
 TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
   // Written straight through, and held as the program holds it.
   for (const bool held : {false, true}) {
@@ -148,10 +191,12 @@ TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
     write_layout<kHeading>(printer.unit());
     write_layout<kHeading>(printer.unit());
     const std::string once = notices.bytes();
-    EXPECT_FALSE(once.empty()) << held;
+    EXPECT_TRUE(once.ends_with("; report 1 is not printed\n")) << once;
     printer.connect();  // the next report tries again
     write_layout<kHeading>(printer.unit());
-    EXPECT_EQ(notices.bytes(), once + once) << held;
+    std::string again = once;
+    again.replace(again.rfind("report 1"), 8, "report 2");
+    EXPECT_EQ(notices.bytes(), once + again) << held;
   }
 }
 

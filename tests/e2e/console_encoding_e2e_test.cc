@@ -3,6 +3,7 @@
 // keyboard's UTF-8 on the way in, fields still counting code page 932 bytes.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +184,58 @@ TEST(ConsoleEncodingTest, AutoFollowsTheTerminalsLocale) {
   // Not a terminal: the code page 932 bytes.
   const Outcome piped = run_deckprop("\n3\n", {.env = {{"DECKPROP_CONSOLE", "auto"}, {"LC_ALL", "C.UTF-8"}}});
   EXPECT_TRUE(piped.out.starts_with(title_screen()));
+}
+
+// The locale named may not be installed (a fresh system with only C.UTF-8):
+// its name still says UTF-8.  Unset, the setting is auto; sjis keeps the
+// code page 932 bytes on any terminal.
+TEST(ConsoleEncodingTest, AutoIsTheDefaultAndReadsTheLocalesName) {
+  struct Case {
+    const char* console;  // nullptr: unset
+    const char* lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"auto", "ja_JP.UTF-8", true},  {"auto", "en_US.utf8", true},
+      {nullptr, "C.UTF-8", true},     {nullptr, "ja_JP.UTF-8", true},
+      {nullptr, "C", false},          {nullptr, "ja_JP.SJIS", false},
+      {"sjis", "C.UTF-8", false},
+  };
+  const std::string utf8_start = as_utf8_console(title_screen() + pause_text());
+  const std::string sjis_start = title_screen() + pause_text();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.console ? c.console : "(unset)") + " " + c.lang);
+    TerminalRun term(/*raw_output=*/true,
+                     Env{{"DECKPROP_CONSOLE", c.console ? c.console : kUnset},
+                         {"LC_ALL", kUnset},
+                         {"LC_CTYPE", kUnset},
+                         {"LANG", c.lang}});
+    ASSERT_TRUE(term.wait_for("command.\r\n"));
+    EXPECT_EQ(term.output(), c.utf8 ? utf8_start : sjis_start);
+    term.type("\n");
+    ASSERT_TRUE(term.wait_for(": "));
+    term.type("3\n");
+    EXPECT_EQ(term.finish(), 0);
+  }
+}
+
+// A code page 932 session file fed to the program on a UTF-8 terminal: the
+// screen is converted, the file's bytes are not, so the name keeps its
+// characters.
+TEST(ConsoleEncodingTest, AutoConvertsTheScreenAndTheKeyboardApart) {
+  TempDir dir;
+  const std::string session = dir.file("session");
+  {
+    std::ofstream out(session, std::ios::binary);
+    for (const Step& step : kSteelSession) out << step.types;
+  }
+  TerminalRun term(/*raw_output=*/true,
+                   Env{{"DECKPROP_CONSOLE", kUnset}, {"LC_ALL", "C.UTF-8"}}, session);
+  EXPECT_EQ(term.finish(), 0);
+  const std::string name_record =
+      reinterpret_cast<const char*>(u8"      種類：  試験用デッキ        \r\n");
+  EXPECT_NE(term.output().find(name_record), std::string::npos);
+  EXPECT_TRUE(term.output().starts_with("\x1b[H\x1b[2J"));
 }
 
 }  // namespace

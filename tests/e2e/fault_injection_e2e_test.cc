@@ -169,6 +169,47 @@ TEST(FaultInjectionTest, OddBytesInAnswers) {
   }
 }
 
+// Blanks after a blank pause line or after an answer's field change nothing
+// the program writes, however many there are: wherever a request of 132
+// bytes ends, even between a line's CR and its LF.
+TEST(FaultInjectionTest, BlanksPaddingEveryLineChangeNoOutput) {
+  const auto padded = [](const std::vector<std::string>& answers, std::size_t n) {
+    std::string input;
+    for (const std::string& a : answers) input += a + std::string(n, ' ') + "\r\n";
+    return input;
+  };
+  for (const auto* session : {&kSteelSession, &kCoatedSession}) {
+    const Outcome plain = run_deckprop(padded(*session, 0));
+    ASSERT_EQ(plain.status, 0);
+    for (std::size_t n = 1; n <= 300; ++n) {
+      const Outcome run = run_deckprop(padded(*session, n));
+      ASSERT_EQ(run.out, plain.out) << n << " blanks";
+      ASSERT_EQ(run.status, 0) << n << " blanks";
+      ASSERT_EQ(run.err, "") << n << " blanks";
+    }
+  }
+  // The pause line alone, its CR the last byte of the first request, read
+  // from a file and from a pipe.
+  const std::string input = std::string(131, ' ') + "\r\n3\r\n";
+  for (const InputKind kind : {InputKind::kFile, InputKind::kPipe}) {
+    const Outcome run = run_deckprop(input, {.input = kind});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, title_screen() + pause_text() + main_menu_screen() +
+                           prompt_on_open_line(kMenuPromptRecord) + kCrLf + kStopText +
+                           kCrLf + kCrLf);
+  }
+}
+
+// Under ulimit -f a write past the limit wrote nothing: F6422, where the
+// program would otherwise be killed by SIGXFSZ without a word.
+TEST(FaultInjectionTest, FileSizeLimitIsF6422) {
+  const Outcome run = run_deckprop(lines(kSteelSession), {.file_size_limit = 1000});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "\r\nrun-time error F6422: WRITE(CON)\r\n- write failed: no space left\r\n");
+  EXPECT_LE(run.out.size(), 1000u);
+}
+
 TEST(FaultInjectionTest, NameBytesArePrintedAsStored) {
   const std::string name = std::string("a") + '\0' + "\x1a\xff\xfe\x80";
   const Outcome run = run_deckprop(lines({"", "1", "2", name, "DECK", "1.2", "600", "75", "200",

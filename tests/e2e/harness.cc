@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,15 +36,22 @@ void write_file(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// The environment of a run: this process's, without deckprop's settings,
-// plus the run's own.
+// The environment of a run: this process's, without deckprop's settings
+// and the variables the run sets, plus the run's own.
 std::vector<std::string> run_environment(
     const std::vector<std::pair<std::string, std::string>>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "DECKPROP_", 9) != 0) env.emplace_back(*e);
+    const std::string_view entry = *e;
+    bool named = entry.starts_with("DECKPROP_");
+    for (const auto& variable : extra) {
+      named = named || entry.starts_with(variable.first + "=");
+    }
+    if (!named) env.emplace_back(entry);
   }
-  for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+  for (const auto& [name, value] : extra) {
+    if (value != kUnset) env.push_back(name + "=" + value);
+  }
   return env;
 }
 
@@ -122,6 +130,11 @@ Outcome run_deckprop(const std::string& input, const RunOptions& options) {
     for (int fd = 3; fd < 64; ++fd) close(fd);
     if (options.out_closed) close(1);
     if (options.in_closed) close(0);
+    if (options.file_size_limit > 0) {
+      const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
+      const struct rlimit files = {limit, limit};
+      setrlimit(RLIMIT_FSIZE, &files);
+    }
     exec_deckprop(env, options.args);
   }
   if (options.out_closed_pipe) {
@@ -152,11 +165,17 @@ Outcome run_deckprop(const std::string& input, const RunOptions& options) {
 
 TerminalRun::TerminalRun(
     bool raw_output,
-    std::vector<std::pair<std::string, std::string>> env_extra) {
+    std::vector<std::pair<std::string, std::string>> env_extra,
+    const std::string& in_path) {
   bool printer_set = false;
-  for (const auto& e : env_extra)
+  bool console_set = false;
+  for (const auto& e : env_extra) {
     printer_set = printer_set || e.first == "DECKPROP_PRINTER";
+    console_set = console_set || e.first == "DECKPROP_CONSOLE";
+  }
   if (!printer_set) env_extra.emplace_back("DECKPROP_PRINTER", "/dev/null");
+  // The terminal's bytes are compared as the program's own.
+  if (!console_set) env_extra.emplace_back("DECKPROP_CONSOLE", "sjis");
   std::vector<std::string> env = run_environment(env_extra);
   struct termios t {};
   cfmakeraw(&t);
@@ -176,12 +195,26 @@ TerminalRun::TerminalRun(
   int master = -1;
   pid_ = forkpty(&master, nullptr, &t, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
-  if (pid_ == 0) exec_deckprop(env);
+  if (pid_ == 0) {
+    if (!in_path.empty()) {
+      const int in = open(in_path.c_str(), O_RDONLY);
+      dup2(in, 0);
+      close(in);
+    }
+    exec_deckprop(env);
+  }
   to_program_ = master;
   from_program_ = master;
 }
 
-PipeRun::PipeRun(std::vector<std::pair<std::string, std::string>> env_extra) {
+unsigned TerminalRun::local_modes() const {
+  struct termios t {};
+  if (tcgetattr(to_program_, &t) != 0) throw std::runtime_error("tcgetattr");
+  return t.c_lflag;
+}
+
+PipeRun::PipeRun(std::vector<std::pair<std::string, std::string>> env_extra,
+                 std::vector<int> ignored) {
   bool printer_set = false;
   for (const auto& e : env_extra)
     printer_set = printer_set || e.first == "DECKPROP_PRINTER";
@@ -195,6 +228,7 @@ PipeRun::PipeRun(std::vector<std::pair<std::string, std::string>> env_extra) {
     dup2(out[1], 1);
     dup2(out[1], 2);
     for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (int s : ignored) ::signal(s, SIG_IGN);
     exec_deckprop(env);
   }
   close(in[0]);

@@ -20,6 +20,10 @@ struct Outcome {
 
 enum class InputKind { kFile, kPipe };
 
+// An environment value that leaves the variable out of the run's
+// environment (no variable can hold a NUL).
+inline const std::string kUnset(1, '\0');
+
 struct RunOptions {
   InputKind input = InputKind::kFile;
   // For a pipe: the input is written in these pieces, apart in time, as a
@@ -39,6 +43,8 @@ struct RunOptions {
   bool in_closed = false;
   // Command-line arguments.
   std::vector<std::string> args;
+  // RLIMIT_FSIZE of the run, in bytes (0: none set).
+  long file_size_limit = 0;
 };
 
 // A temporary directory removed with the object.
@@ -76,6 +82,7 @@ class DrivenRun {
   // its exit status, or 128 + the signal that ended it.
   int finish(int timeout_ms = 10000);
   const std::string& output() const { return output_; }
+  int pid() const { return pid_; }
 
  protected:
   DrivenRun() = default;
@@ -96,9 +103,14 @@ class TerminalRun : public DrivenRun {
  public:
   // raw_output: the terminal passes output bytes unchanged (no LF to CR LF),
   // so that they can be compared exactly.
+  // DECKPROP_CONSOLE is sjis unless `env` sets it (or leaves it kUnset).
+  // With `in_path`, standard input is that file instead of the terminal.
   explicit TerminalRun(
       bool raw_output = true,
-      std::vector<std::pair<std::string, std::string>> env = {});
+      std::vector<std::pair<std::string, std::string>> env = {},
+      const std::string& in_path = "");
+  // The terminal's local modes (c_lflag) as the program has left them.
+  unsigned local_modes() const;
 };
 
 // A run whose standard input and output are pipes, as a program driving
@@ -106,7 +118,10 @@ class TerminalRun : public DrivenRun {
 // answer.  Standard error goes to the same pipe.
 class PipeRun : public DrivenRun {
  public:
-  explicit PipeRun(std::vector<std::pair<std::string, std::string>> env = {});
+  // The program starts with `ignored` signals ignored, as under nohup or in
+  // a background job.
+  explicit PipeRun(std::vector<std::pair<std::string, std::string>> env = {},
+                   std::vector<int> ignored = {});
 };
 
 // The UTF-8 spelling of code page 932 bytes (iconv); a byte that does not

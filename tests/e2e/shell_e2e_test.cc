@@ -206,6 +206,32 @@ TEST(TerminalTest, EndOfInputKey) {
                              kCrLf));
 }
 
+// A typed line ends in one LF: a Ctrl-Z (typed as Ctrl-V Ctrl-Z) ends the
+// input only just before it, and is a byte of the answer anywhere else.
+TEST(TerminalTest, CtrlZInsideATypedLine) {
+  struct Case {
+    const char* typed;
+    int status;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"\x1a" "3\n", 1, io_report("F6101", "READ", "CON", "invalid INTEGER")},
+      {"3\x1a\n", 1, io_report("F6501", "READ", "CON", "end of file encountered")},
+      {"\x1a\n", 1, io_report("F6501", "READ", "CON", "end of file encountered")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+    TerminalRun term;
+    ASSERT_TRUE(term.wait_for(pause_text()));
+    term.type("\n");
+    ASSERT_TRUE(term.wait_for(kMenuPromptRecord.substr(1)));
+    term.type(c.typed);
+    EXPECT_EQ(term.finish(), c.status);
+    EXPECT_TRUE(std::string_view(term.output()).ends_with(c.typed + c.report + kCrLf))
+        << testing::PrintToString(term.output().substr(term.output().size() - 80));
+  }
+}
+
 TEST(TerminalTest, ScreenLayout) {
   TerminalRun term(/*raw_output=*/false);
   ASSERT_TRUE(term.wait_for("command.\r\r\n"));

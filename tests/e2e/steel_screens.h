@@ -30,7 +30,7 @@ inline constexpr std::string_view kSteelTitleBox[] = {
     "*                            *",
     "*  デッキプレ－トの断面性能  *",
     "*   Ver. 4.20  AUG.10,1992   *",
-    "*    C++ console edition     *",
+    "*       deckprop " DECKPROP_VERSION "       *",
     "*                            *",
     "******************************",
 };
@@ -103,7 +103,8 @@ struct Record {
 };
 
 // The report's own notice after the version on the heading's second record.
-inline constexpr std::string_view kReportNotice = " (C++ port)";
+inline constexpr std::string_view kReportNotice =
+    " (deckprop " DECKPROP_VERSION ")";
 
 // clang-format off
 inline constexpr Record kHeading[] = {
