@@ -87,9 +87,10 @@ void BM_WriteSteelReport(benchmark::State& state) {
     results.push_back(core::evaluate_steel_deck(swept(p, i)));
   }
   NullSink sink;
+  dialogue::OutputGroup held_output;
   dialogue::OutputUnit unit(sink, "CON");
   static char held[64 * 1024];
-  unit.hold_output(held);
+  unit.hold_output(held, held_output);
   int i = 0;
   for (auto _ : state) {
     steel_deck::write_steel_report(unit, swept(p, i), results[i]);
@@ -106,9 +107,10 @@ void BM_WriteCoatedReport(benchmark::State& state) {
     results.push_back(core::evaluate_coated_deck(swept(p, i), 0.044f));
   }
   NullSink sink;
+  dialogue::OutputGroup held_output;
   dialogue::OutputUnit unit(sink, "PRN");
   static char held[64 * 1024];
-  unit.hold_output(held);
+  unit.hold_output(held, held_output);
   int i = 0;
   for (auto _ : state) {
     coated_deck::write_coated_report(unit, swept(p, i), results[i]);

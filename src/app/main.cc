@@ -33,9 +33,12 @@ void write_line(dialogue::ByteSink& sink, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The output the console and the printer hold, passed on before standard
+  // error is written.
+  static dialogue::OutputGroup held_output;
   static dialogue::FdSink screen(STDOUT_FILENO);
   static dialogue::FdSink error_fd(STDERR_FILENO);
-  static dialogue::FlushFirstSink error(error_fd, &dialogue::flush_held_output);
+  static dialogue::FlushFirstSink error(error_fd, held_output);
 
   std::string offending;
   switch (shell::parse_command_line(argc, argv, offending)) {
@@ -88,19 +91,19 @@ int main(int argc, char** argv) {
     }
   }
   static dialogue::InputBuffer input(*keyboard_bytes, input_kind);
-  input.call_before_reading(&dialogue::flush_held_output);
+  input.call_before_reading(&held_output);
   static dialogue::OutputUnit console(*console_bytes, "CON");
   static char console_held[kHeldOutput];
-  console.hold_output(console_held);
+  console.hold_output(console_held, held_output);
   static dialogue::PrinterChannel printer(settings.printer_sink, error,
                                           settings.printer);
   static char printer_held[kHeldOutput];
-  printer.hold_output(printer_held);
-  printer.sink().call_before_blocking(&dialogue::flush_held_output);
+  printer.hold_output(printer_held, held_output);
+  printer.sink().call_before_blocking(&held_output);
   static dialogue::Session session{
       console, printer, input, error,
-      isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0};
-  dialogue::pass_on_output_at_ending_signals([](const dialogue::IoFailure& f) {
+      isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0, &held_output};
+  dialogue::pass_on_output_at_ending_signals(held_output, [](const dialogue::IoFailure& f) {
     shell::end_after_failure(
         session, shell::io_failure_report(f.code, f.statement, f.unit_name));
   });

@@ -36,21 +36,31 @@ class ByteSink {
   virtual bool prepared() const { return true; }
 };
 
-// Calls `before` ahead of every write to the target: the
-// standard error sink passes on the held output first, so that a failure
-// report follows everything written before it.
+// Output that is held back and passed on in large requests; it is passed
+// on before the program may wait (a read, a command, a blocking open) and
+// before anything is written where it would be seen out of turn.
+class HeldOutput {
+ public:
+  virtual ~HeldOutput() = default;
+  // Passes on every byte held.
+  virtual void pass_on() = 0;
+};
+
+// Passes on the held output ahead of every write to the target: the
+// standard error sink does, so that a failure report follows everything
+// written before it.
 class FlushFirstSink : public ByteSink {
  public:
-  FlushFirstSink(ByteSink& target, void (*before)())
-      : target_(&target), before_(before) {}
+  FlushFirstSink(ByteSink& target, HeldOutput& held)
+      : target_(&target), held_(&held) {}
   WriteStatus write(std::string_view bytes) override {
-    before_();
+    held_->pass_on();
     return target_->write(bytes);
   }
 
  private:
   ByteSink* target_;
-  void (*before_)();
+  HeldOutput* held_;
 };
 
 // One write(2) per request on a descriptor the sink does not own.

@@ -3,14 +3,15 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "dialogue/output_unit.h"
 
 namespace dialogue {
 namespace {
 
 // A handler reaches the program's state only through variables of its own:
-// the end after a refused write, set once before the handlers are, and the
-// running pause command's process group and the signal passed on to it.
+// the held output and the end after a refused write, set once before the
+// handlers are, and the running pause command's process group and the
+// signal passed on to it.
+HeldOutput* held_output = nullptr;
 RefusalEnd refusal_end = nullptr;
 volatile sig_atomic_t command_group = 0;
 volatile sig_atomic_t forwarded_signal = 0;
@@ -18,7 +19,7 @@ volatile sig_atomic_t forwarded_signal = 0;
 [[noreturn]] void end_by(int signal_number) {
   // The failure of a refused write stays inside the handler.
   try {
-    flush_held_output();
+    if (held_output != nullptr) held_output->pass_on();
   } catch (const IoFailure& f) {
     if (refusal_end != nullptr) refusal_end(f);
   }
@@ -44,7 +45,8 @@ void end_by_signal(int signal_number) {
 
 }  // namespace
 
-void pass_on_output_at_ending_signals(RefusalEnd refused) {
+void pass_on_output_at_ending_signals(HeldOutput& held, RefusalEnd refused) {
+  held_output = &held;
   refusal_end = refused;
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction inherited {};

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include "dialogue/byte_sink.h"
 #include "dialogue/io_failure.h"
 
 namespace dialogue {
@@ -17,7 +18,7 @@ using RefusalEnd = void (*)(const IoFailure& failure);
 // lost; a write refused on the way ends the program through `refused`, as
 // anywhere else.  A signal the program was started with ignored (nohup, a
 // background job) stays ignored.
-void pass_on_output_at_ending_signals(RefusalEnd refused);
+void pass_on_output_at_ending_signals(HeldOutput& held, RefusalEnd refused);
 
 // While a command run at the pause goes on, an ending signal is passed on
 // to the command's process group `group` instead, and ends the program only

@@ -34,7 +34,9 @@ InputKind classify_input(int fd) {
 }
 
 long InputBuffer::read_source(char* data, std::size_t n) {
-  if (before_read_ != nullptr && kind_ != InputKind::kFile) before_read_();
+  if (before_read_ != nullptr && kind_ != InputKind::kFile) {
+    before_read_->pass_on();
+  }
   return source_->read(data, n);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "dialogue/byte_sink.h"
 #include "dialogue/io_failure.h"
 
 namespace dialogue {
@@ -54,7 +55,7 @@ class InputBuffer {
   // `before` is called ahead of every read request that may wait (any but a
   // regular file's): the program passes on its held output, so that a
   // prompt is shown before the read waits.
-  void call_before_reading(void (*before)()) { before_read_ = before; }
+  void call_before_reading(HeldOutput* held) { before_read_ = held; }
 
   // The next unread byte, fetching a line when none is left; -1 after a
   // failed fetch, whose code failure() then gives.
@@ -103,7 +104,7 @@ class InputBuffer {
   char held_back_[kInputBufferSize] = {};
   std::size_t held_back_size_ = 0;
   IoCode failure_ = IoCode::kNone;
-  void (*before_read_)() = nullptr;
+  HeldOutput* before_read_ = nullptr;
 };
 
 }  // namespace dialogue

@@ -7,28 +7,29 @@
 #include "dialogue/io_failure.h"
 
 namespace dialogue {
-namespace {
 
-// Every unit that holds its output (the program has two).
-constexpr std::size_t kMaxHoldingUnits = 8;
-OutputUnit* holding_units[kMaxHoldingUnits] = {};
-
-}  // namespace
+void OutputGroup::pass_on() {
+  for (OutputUnit* unit : units_) {
+    if (unit != nullptr) unit->flush();
+  }
+}
 
 OutputUnit::~OutputUnit() {
-  if (holder_ == this) holder_ = nullptr;
-  std::replace(std::begin(holding_units), std::end(holding_units), this,
+  if (group_ == nullptr) return;
+  if (group_->holder_ == this) group_->holder_ = nullptr;
+  std::replace(std::begin(group_->units_), std::end(group_->units_), this,
                static_cast<OutputUnit*>(nullptr));
 }
 
-void OutputUnit::hold_output(std::span<char> buffer) {
-  for (OutputUnit*& unit : holding_units) {
+void OutputUnit::hold_output(std::span<char> buffer, OutputGroup& group) {
+  for (OutputUnit*& unit : group.units_) {
     if (unit == this) break;
     if (unit == nullptr) {
       unit = this;
       break;
     }
   }
+  group_ = &group;
   held_ = buffer;
 }
 
@@ -61,7 +62,9 @@ void OutputUnit::make_room(std::size_t n) {
     apart_ = sink_->seen_apart();
     sink_ready_ = sink_->prepared();
   }
-  if (!apart_ && holder_ != nullptr && holder_ != this) holder_->flush();
+  if (!apart_ && group_->holder_ != nullptr && group_->holder_ != this) {
+    group_->holder_->flush();
+  }
   if (n > held_.size() - held_size_) flush();
 }
 
@@ -72,7 +75,7 @@ void OutputUnit::flush() {
   flushing_ = true;
   const std::string_view bytes(held_.data(), held_size_);
   held_size_ = 0;
-  if (holder_ == this) holder_ = nullptr;
+  if (group_->holder_ == this) group_->holder_ = nullptr;
   pass_on(bytes);
   flushing_ = false;
 }
@@ -88,12 +91,6 @@ void OutputUnit::check(WriteStatus status) {
   if (status == WriteStatus::kAccessDenied) {
     flushing_ = false;
     raise_io_failure(IoCode::F6421, Statement::kWrite, name_);
-  }
-}
-
-void flush_held_output() {
-  for (OutputUnit* unit : holding_units) {
-    if (unit != nullptr) unit->flush();
   }
 }
 

@@ -13,6 +13,29 @@ namespace dialogue {
 
 inline constexpr std::size_t kRecordBufferSize = 132;  // bytes, with the CC
 
+class OutputUnit;
+
+// The units whose held output is passed on together (the program's console
+// and printer): of those whose sinks are not seen apart only the last one
+// written holds bytes, so that their output keeps its order.
+class OutputGroup : public HeldOutput {
+ public:
+  OutputGroup() = default;
+  OutputGroup(const OutputGroup&) = delete;
+  OutputGroup& operator=(const OutputGroup&) = delete;
+
+  // Passes on the held bytes of every unit of the group.
+  void pass_on() override;
+
+ private:
+  friend class OutputUnit;
+  static constexpr std::size_t kMaxUnits = 8;  // the program has two
+  OutputUnit* units_[kMaxUnits] = {};
+  // Of the units whose sinks are not seen apart, the one whose held bytes
+  // have not been passed on yet.
+  OutputUnit* holder_ = nullptr;
+};
+
 class OutputUnit {
  public:
   // `name` is the unit's name in failure reports: "CON" or "PRN".
@@ -34,12 +57,12 @@ class OutputUnit {
   void emit(std::string_view bytes);
 
   // From now on the unit holds its bytes in `buffer` and passes them on in
-  // large requests: when the buffer is full, when another unit is written
-  // to (unless either unit's sink is seen apart), and whenever
-  // flush_held_output() is called (before the program waits for input, runs
-  // a command, writes to standard error or ends).  The bytes and their order
+  // large requests: when the buffer is full, when another unit of the group
+  // is written to (unless either unit's sink is seen apart), and whenever
+  // the group is passed on (before the program waits for input, runs a
+  // command, writes to standard error or ends).  The bytes and their order
   // wherever they can be seen together are those of unheld output.
-  void hold_output(std::span<char> buffer);
+  void hold_output(std::span<char> buffer, OutputGroup& group);
 
   // Room for n bytes at the end of the held output, to be filled and then
   // passed on by commit(n) as if emitted; nullptr when the unit does not
@@ -48,14 +71,14 @@ class OutputUnit {
   char* reserve(std::size_t n) {
     // Nothing to make ready and nothing of another unit's to pass on first.
     if (sink_ready_ && n < held_.size() - held_size_ &&
-        (apart_ || holder_ == nullptr || holder_ == this)) {
+        (apart_ || group_->holder_ == nullptr || group_->holder_ == this)) {
       return held_.data() + held_size_;
     }
     return reserve_with_room_made(n);
   }
   void commit(std::size_t n) {
     held_size_ += n;
-    if (!apart_) holder_ = this;
+    if (!apart_) group_->holder_ = this;
   }
 
   // Passes on the bytes this unit holds.
@@ -84,16 +107,8 @@ class OutputUnit {
   bool flushing_ = false;
   bool apart_ = false;       // the sink is seen apart from the other units'
   bool sink_ready_ = false;  // the sink needs no asking before a write
-
-  // Of the units whose sinks are not seen apart, the one whose held bytes
-  // have not been passed on yet.
-  static inline OutputUnit* holder_ = nullptr;
+  OutputGroup* group_ = nullptr;  // while the unit holds its output
 };
-
-// Passes on the held bytes of every unit.  Of the units whose output can be
-// seen together only the last one written holds bytes, so their output
-// keeps its order.
-void flush_held_output();
 
 }  // namespace dialogue
 

@@ -71,7 +71,7 @@ WriteStatus PrinterSink::open_file() {
   struct stat named {};
   if (::stat(setting_.c_str(), &named) == 0 && !S_ISREG(named.st_mode) &&
       before_block_ != nullptr) {
-    before_block_();
+    before_block_->pass_on();
     // Passing on held output may have written to this sink already.
     if (fd_ >= 0) return WriteStatus::kWritten;
     if (not_ready_) return WriteStatus::kLost;
@@ -291,7 +291,7 @@ void PrinterSink::close() {
     // the wait.
     ::close(fd_);
     fd_ = -1;
-    if (before_block_ != nullptr) before_block_();
+    if (before_block_ != nullptr) before_block_->pass_on();
     constexpr int kQuietMs = 1000;  // before the wait is told
     int status = 0;
     pid_t done = 0;
@@ -363,7 +363,7 @@ void PrinterChannel::connect() {
     ByteSink* bytes = &sink_;
     if (utf8_) bytes = utf8_.get();
     unit_.emplace(*bytes, "PRN");
-    unit_->hold_output(held_);
+    if (group_ != nullptr) unit_->hold_output(held_, *group_);
   }
   sink_.reset();
   unit_->sink_reset();

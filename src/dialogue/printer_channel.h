@@ -53,10 +53,10 @@ class PrinterSink : public ByteSink {
   // Closes the sink; for a command, closes its input and waits for it,
   // saying so after a second.
   void close();
-  // `before` is called ahead of an open that may wait (a device or a FIFO)
-  // and of the wait for the print command at the end: the program passes on
-  // its held screen output.
-  void call_before_blocking(void (*before)()) { before_block_ = before; }
+  // `held` is passed on ahead of an open that may wait (a device or a FIFO)
+  // and of the wait for the print command at the end: the screen output
+  // the program holds.
+  void call_before_blocking(HeldOutput* held) { before_block_ = held; }
 
   // Reports begun, and of them those not printed (wholly or at all).
   std::uint64_t reports() const { return reports_; }
@@ -93,7 +93,7 @@ class PrinterSink : public ByteSink {
   pid_t child_ = -1;
   bool not_ready_ = false;
   bool apart_ = false;
-  void (*before_block_)() = nullptr;
+  HeldOutput* before_block_ = nullptr;
 
   std::uint64_t reports_ = 0;   // reports begun
   std::uint64_t offered_ = 0;   // bytes given to write(), in all
@@ -128,7 +128,10 @@ class PrinterChannel {
   void connect();
   bool connected() const { return unit_.has_value(); }
   // The printer unit, once connected, holds its output in `buffer`.
-  void hold_output(std::span<char> buffer) { held_ = buffer; }
+  void hold_output(std::span<char> buffer, OutputGroup& group) {
+    held_ = buffer;
+    group_ = &group;
+  }
   OutputUnit& unit() { return *unit_; }
   PrinterSink& sink() { return sink_; }
 
@@ -137,6 +140,7 @@ class PrinterChannel {
   std::unique_ptr<Utf8Sink> utf8_;
   std::optional<OutputUnit> unit_;
   std::span<char> held_;
+  OutputGroup* group_ = nullptr;
 };
 
 }  // namespace dialogue

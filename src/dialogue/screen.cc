@@ -74,7 +74,7 @@ void pause_program(Session& session) {
   }
   if (command_line.empty()) return;
   // What was written before the pause is on the screen before the command.
-  flush_held_output();
+  if (session.held_output != nullptr) session.held_output->pass_on();
   // A command reading a redirected input would take the session's next
   // answers, and more, from the program's buffered requests.
   run_command(command_line,

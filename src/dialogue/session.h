@@ -23,6 +23,8 @@ struct Session {
   // Standard input and standard output are both terminals: one console
   // serves keyboard and screen, and keyboard reads act on its line state.
   bool keyboard_is_console = false;
+  // The output the units hold, passed on before a pause command runs.
+  HeldOutput* held_output = nullptr;
 };
 
 // Unit 0 is the console; unit 6 is the printer once connected, the console

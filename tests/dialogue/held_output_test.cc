@@ -26,11 +26,12 @@ class CountingSink : public StringSink {
 };
 
 TEST(HeldOutputTest, BytesWaitForAFlushAndKeepTheirOrder) {
+  OutputGroup group;
   CountingSink screen, paper;
   char screen_held[64], paper_held[64];
   OutputUnit console(screen, "CON"), printer(paper, "PRN");
-  console.hold_output(screen_held);
-  printer.hold_output(paper_held);
+  console.hold_output(screen_held, group);
+  printer.hold_output(paper_held, group);
   console.emit("ab");
   console.emit("cd");
   EXPECT_EQ(screen.bytes(), "");
@@ -40,25 +41,27 @@ TEST(HeldOutputTest, BytesWaitForAFlushAndKeepTheirOrder) {
   EXPECT_EQ(screen.writes, 1);
   console.emit("e");
   EXPECT_EQ(paper.bytes(), "P");
-  flush_held_output();
+  group.pass_on();
   EXPECT_EQ(screen.bytes(), "abcde");
 }
 
 TEST(HeldOutputTest, FullBufferAndLargeRequests) {
+  OutputGroup group;
   CountingSink screen;
   char held[8];
   OutputUnit console(screen, "CON");
-  console.hold_output(held);
+  console.hold_output(held, group);
   console.emit("12345");
   console.emit("6789");  // does not fit: the five go first
   EXPECT_EQ(screen.bytes(), "12345");
   console.emit(std::string(20, 'x'));  // larger than the buffer: at once
   EXPECT_EQ(screen.bytes(), "123456789" + std::string(20, 'x'));
-  flush_held_output();
+  group.pass_on();
   EXPECT_EQ(screen.writes, 3);
 }
 
 TEST(HeldOutputTest, RefusalAtTheFlushIsReportedOnce) {
+  OutputGroup group;
   class FullDisk : public ByteSink {
     WriteStatus write(std::string_view) override {
       return WriteStatus::kNoSpace;
@@ -66,26 +69,27 @@ TEST(HeldOutputTest, RefusalAtTheFlushIsReportedOnce) {
   } disk;
   char held[64];
   OutputUnit console(disk, "CON");
-  console.hold_output(held);
+  console.hold_output(held, group);
   console.emit("record");
   try {
-    flush_held_output();
+    group.pass_on();
     ADD_FAILURE() << "no failure";
   } catch (const IoFailure& r) {
     EXPECT_EQ(r.code, IoCode::F6422);
     EXPECT_STREQ(r.unit_name, "CON");
   }
   // The bytes are given up: the failure's own end does not meet them again.
-  EXPECT_NO_THROW(flush_held_output());
+  EXPECT_NO_THROW(group.pass_on());
 }
 
 TEST(HeldOutputTest, SinkOpenedOnFirstUseIsOpenedAtTheFirstByte) {
+  OutputGroup group;
   class RefusedOpen : public StringSink {
     WriteStatus prepare_write() override { return WriteStatus::kAccessDenied; }
   } printer_sink;
   char held[64];
   OutputUnit printer(printer_sink, "PRN");
-  printer.hold_output(held);
+  printer.hold_output(held, group);
   try {
     printer.emit("heading");
     ADD_FAILURE() << "no failure";
@@ -96,13 +100,14 @@ TEST(HeldOutputTest, SinkOpenedOnFirstUseIsOpenedAtTheFirstByte) {
 }
 
 TEST(HeldOutputTest, OutputIsPassedOnBeforeEveryRead) {
+  OutputGroup group;
   CountingSink screen;
   char held[64];
   OutputUnit unit(screen, "CON");
-  unit.hold_output(held);
+  unit.hold_output(held, group);
   ScriptSource source = ScriptSource::pieces({"1\n", "2\n"});
   InputBuffer input(source, InputKind::kStream);
-  input.call_before_reading(&flush_held_output);
+  input.call_before_reading(&group);
   unit.emit("prompt 1: ");
   ASSERT_EQ(input.fetch_line(), IoCode::kNone);
   EXPECT_EQ(screen.bytes(), "prompt 1: ");
@@ -112,18 +117,19 @@ TEST(HeldOutputTest, OutputIsPassedOnBeforeEveryRead) {
 }
 
 TEST(HeldOutputTest, ARegularFileIsReadWithoutPassingOutputOn) {
+  OutputGroup group;
   // Reading a file never waits, so nothing need be shown first.
   CountingSink screen;
   char held[64];
   OutputUnit unit(screen, "CON");
-  unit.hold_output(held);
+  unit.hold_output(held, group);
   ScriptSource source = ScriptSource::file("1\n2\n");
   InputBuffer input(source, InputKind::kFile);
-  input.call_before_reading(&flush_held_output);
+  input.call_before_reading(&group);
   unit.emit("prompt 1: ");
   ASSERT_EQ(input.fetch_line(), IoCode::kNone);
   EXPECT_EQ(screen.bytes(), "");
-  flush_held_output();
+  group.pass_on();
   EXPECT_EQ(screen.bytes(), "prompt 1: ");
 }
 
@@ -134,19 +140,20 @@ class ApartSink : public CountingSink {
 };
 
 TEST(HeldOutputTest, ASinkSeenApartKeepsItsBytesWhileTheOtherUnitWrites) {
+  OutputGroup group;
   CountingSink screen;
   ApartSink paper;
   char screen_held[64], paper_held[64];
   OutputUnit console(screen, "CON"), printer(paper, "PRN");
-  console.hold_output(screen_held);
-  printer.hold_output(paper_held);
+  console.hold_output(screen_held, group);
+  printer.hold_output(paper_held, group);
   for (int i = 0; i < 3; ++i) {
     console.emit("c");
     printer.emit("p");
   }
   EXPECT_EQ(screen.writes + paper.writes, 0);
   // Every unit's bytes are passed on, each in one request.
-  flush_held_output();
+  group.pass_on();
   EXPECT_EQ(screen.bytes(), "ccc");
   EXPECT_EQ(paper.bytes(), "ppp");
   EXPECT_EQ(screen.writes, 1);
@@ -154,20 +161,30 @@ TEST(HeldOutputTest, ASinkSeenApartKeepsItsBytesWhileTheOtherUnitWrites) {
 }
 
 TEST(HeldOutputTest, StandardErrorFollowsTheHeldOutput) {
+  OutputGroup group;
   StringSink screen, error;
   char held[64];
   OutputUnit console(screen, "CON");
-  console.hold_output(held);
-  static StringSink* seen = nullptr;
-  static std::string screen_at_report;
-  seen = &screen;
-  FlushFirstSink ordered(error, [] {
-    flush_held_output();
-    screen_at_report = seen->bytes();
-  });
+  console.hold_output(held, group);
+  // What the screen shows when the report is written.
+  class Watched : public HeldOutput {
+   public:
+    Watched(HeldOutput& held, const StringSink& screen)
+        : held_(held), screen_(screen) {}
+    void pass_on() override {
+      held_.pass_on();
+      screen_at_report = screen_.bytes();
+    }
+    std::string screen_at_report;
+
+   private:
+    HeldOutput& held_;
+    const StringSink& screen_;
+  } watched(group, screen);
+  FlushFirstSink ordered(error, watched);
   console.emit("records");
   ordered.write("report");
-  EXPECT_EQ(screen_at_report, "records");
+  EXPECT_EQ(watched.screen_at_report, "records");
   EXPECT_EQ(error.bytes(), "report");
 }
 
@@ -179,9 +196,10 @@ TEST(HeldOutputTest, EndingSignalPassesTheHeldOutputOn) {
     close(out[0]);
     FdSink sink(out[1]);
     static char held[64];
+    static OutputGroup held_output;
     static OutputUnit unit(sink, "CON");
-    unit.hold_output(held);
-    pass_on_output_at_ending_signals(nullptr);
+    unit.hold_output(held, held_output);
+    pass_on_output_at_ending_signals(held_output, nullptr);
     unit.emit("held when the signal came");
     raise(SIGTERM);
     _exit(0);  // not reached

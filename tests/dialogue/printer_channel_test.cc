@@ -183,10 +183,11 @@ TEST_F(PrinterChannelTest, NotReadyLineShowsTheSettingEscaped) {
 TEST_F(PrinterChannelTest, NotReadyIsToldOncePerReport) {
   // Written straight through, and held as the program holds it.
   for (const bool held : {false, true}) {
+    OutputGroup held_output;
     StringSink notices;
     PrinterChannel printer(dir_ + "/missing/printer", notices);
     char buffer[4096];
-    if (held) printer.hold_output(buffer);
+    if (held) printer.hold_output(buffer, held_output);
     printer.connect();
     write_layout<kHeading>(printer.unit());
     write_layout<kHeading>(printer.unit());

@@ -191,11 +191,12 @@ void expect_compiled_as_interpreted(const std::tuple<V...>& values,
        {std::size_t{4096}, std::size_t{150}, std::size_t{20}}) {
     for (const bool open : {false, true}) {
       for (const bool continued : {false, true}) {
+        OutputGroup held_output;
         StringSink compiled_sink, interpreted_sink;
         OutputUnit compiled(compiled_sink, "CON"),
             interpreted(interpreted_sink, "CON");
         std::vector<char> buffer(held);
-        compiled.hold_output(buffer);
+        compiled.hold_output(buffer, held_output);
         compiled.line_open = interpreted.line_open = open;
         compiled.line_continued = interpreted.line_continued = continued;
         const Layout elements = layout_compiler::elements_of(kLayout);
@@ -266,10 +267,11 @@ TEST_F(RecordWriterTest, JoinedLayoutsWriteWhatTheirPartsDo) {
   const std::string_view kind("ABCDEFG");
   for (const bool open : {false, true}) {
     for (const bool continued : {false, true}) {
+      OutputGroup held_output;
       StringSink joined_sink, parts_sink;
       OutputUnit joined(joined_sink, "CON"), parts(parts_sink, "CON");
       char buffer[4096];
-      joined.hold_output(buffer);
+      joined.hold_output(buffer, held_output);
       joined.line_open = parts.line_open = open;
       joined.line_continued = parts.line_continued = continued;
       write_layout<kJoined>(joined, 30.8241f, -28.0525f, name, 123456.0f,
@@ -303,10 +305,11 @@ TEST(HeldRecordsTest, EmptyRecordsAndNoticesWriteWhatUnheldOnesDo) {
        {std::size_t{4096}, std::size_t{12}, std::size_t{3}}) {
     for (const bool open : {false, true}) {
       for (const bool continued : {false, true}) {
+        OutputGroup held_output;
         StringSink held_sink, unheld_sink;
         OutputUnit held_unit(held_sink, "CON"), unheld(unheld_sink, "CON");
         std::vector<char> buffer(held);
-        held_unit.hold_output(buffer);
+        held_unit.hold_output(buffer, held_output);
         for (OutputUnit* unit : {&held_unit, &unheld}) {
           unit->line_open = open;
           unit->line_continued = continued;
