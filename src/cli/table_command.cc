@@ -407,8 +407,12 @@ class TableRun {
     if (!result_.ok()) {
       failed_ = true;
       error = fault_error(result_.fault());
+      // A sweep's rows of one line differ in their thickness.
       error.message = options_.file_name + ":" + std::to_string(r.line) +
-                      ": t " + shortest_text(q.profile.t) + ": " +
+                      ": " +
+                      (options_.thickness
+                           ? "t " + shortest_text(q.profile.t) + ": "
+                           : std::string()) +
                       error.code + " " + error.message;
       row.error = &error;
       streams_.write_err("deckprop: " + error.message + "\n");
