@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <thread>
 #include <utility>
 
 #include "cli/answer_text.h"
@@ -146,13 +147,27 @@ bool has_high_byte(std::string_view s) {
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// Rows computed by one thread: their output and messages, in input order.
+struct RowSink {
+  std::string out;
+  std::string err;
+  bool failed = false;
+  DeckResult result;
+};
+
+// A round computes this many rows a thread, and at most this many bytes of
+// rows: the memory held stays the same however long the table.
+constexpr std::size_t kRoundRows = 1024;
+constexpr std::size_t kRoundBytes = std::size_t{8} << 20;
+
 class TableRun {
  public:
   TableRun(const TableOptions& options, const TableStreams& streams)
       : options_(options),
         streams_(streams),
         columns_(CsvColumns::for_table()),
-        encoding_(options.encoding) {
+        encoding_(options.encoding),
+        sinks_(std::max<std::size_t>(1, options.threads)) {
     if (options.thickness) thicknesses_ = sweep_texts(*options.thickness);
   }
 
@@ -180,6 +195,7 @@ class TableRun {
       reader.feed(bytes);
     }
     if (!stopped_) reader.finish();
+    if (!stopped_) run_round();
     if (stopped_) return status_;
     if (!header_read_) {
       return usage_failure(options_.file_name + ": no header line");
@@ -212,8 +228,45 @@ class TableRun {
       read_header(r);
       return;
     }
-    row(r);
-    flush(false);
+    settle_encoding(r);
+    pending_bytes_ += sizeof r;
+    for (const std::string& f : r.fields) pending_bytes_ += f.size();
+    pending_.push_back(std::move(r));
+    if (pending_.size() >= kRoundRows * sinks_.size() ||
+        pending_bytes_ >= kRoundBytes) {
+      run_round();
+    }
+  }
+
+  // Computes the pending rows, a slice each on its own thread, and passes
+  // their output on in input order.
+  void run_round() {
+    if (pending_.empty()) return;
+    const std::size_t slices =
+        std::min(sinks_.size(), (pending_.size() + 63) / 64);
+    const std::size_t per_slice = (pending_.size() + slices - 1) / slices;
+    const auto compute = [this, per_slice](std::size_t k) {
+      RowSink& sink = sinks_[k];
+      const std::size_t end = std::min(pending_.size(), (k + 1) * per_slice);
+      for (std::size_t i = k * per_slice; i < end; ++i) row(pending_[i], sink);
+    };
+    {
+      std::vector<std::jthread> threads;
+      for (std::size_t k = 1; k < slices; ++k) threads.emplace_back(compute, k);
+      compute(0);
+    }
+    for (std::size_t k = 0; k < slices; ++k) {
+      RowSink& sink = sinks_[k];
+      out_ += sink.out;
+      if (!sink.err.empty()) streams_.write_err(sink.err);
+      failed_ = failed_ || sink.failed;
+      sink.out.clear();
+      sink.err.clear();
+      sink.failed = false;
+      if (!flush(false)) break;
+    }
+    pending_.clear();
+    pending_bytes_ = 0;
   }
 
   void read_header(const CsvRecord& r) {
@@ -277,7 +330,7 @@ class TableRun {
     if (encoding_ != InputEncoding::kCp932 && is_valid_utf8(raw)) {
       return std::string(raw);
     }
-    return text::cp932_to_utf8(raw);
+    return cp932_to_utf8(raw);
   }
 
   // The first time a row holds a byte beyond ASCII, an undecided encoding
@@ -295,8 +348,9 @@ class TableRun {
     if (high) encoding_ = utf8 ? InputEncoding::kUtf8 : InputEncoding::kCp932;
   }
 
-  void error_row(const CsvRecord& r, const AnswerError& error) {
-    failed_ = true;
+  void error_row(const CsvRecord& r, const AnswerError& error,
+                 RowSink& sink) const {
+    sink.failed = true;
     const std::string family = shown(field(r, kFamily));
     const std::string name = shown(field(r, kName));
     const std::string kind = shown(field(r, kKind));
@@ -308,21 +362,21 @@ class TableRun {
     row.kind = kind;
     row.grade = grade;
     row.error = &error;
-    append(row);
-    streams_.write_err("deckprop: " + error.message + "\n");
+    append(row, sink);
+    sink.err += "deckprop: " + error.message + "\n";
   }
 
-  void append(const OutputRow& row) {
+  void append(const OutputRow& row, RowSink& sink) const {
     if (options_.format == OutputFormat::kJson) {
-      append_json(out_, row, /*pretty=*/false);
+      append_json(sink.out, row, /*pretty=*/false);
     } else {
-      columns_.append_row(out_, row);
+      columns_.append_row(sink.out, row);
     }
   }
 
   // Reads the row's fields into the request; false, with the error, when
   // one cannot be read.
-  bool read_row(const CsvRecord& r, DeckRequest& q, AnswerError& e) {
+  bool read_row(const CsvRecord& r, DeckRequest& q, AnswerError& e) const {
     const std::string where =
         options_.file_name + ":" + std::to_string(r.line) + ": ";
     const auto fail = [&](AnswerError error, std::string_view column) {
@@ -390,9 +444,14 @@ class TableRun {
     return true;
   }
 
-  void computed_row(const CsvRecord& r, const DeckRequest& q) {
-    evaluate(q, result_);
-    const std::string name = text::cp932_to_utf8(trimmed_name(q.profile.name));
+  void computed_row(const CsvRecord& r, const DeckRequest& q,
+                    RowSink& sink) const {
+    DeckResult& result = sink.result;
+    evaluate(q, result);
+    const std::string_view stored_name = trimmed_name(q.profile.name);
+    const std::string name = has_high_byte(stored_name)
+                                 ? cp932_to_utf8(stored_name)
+                                 : std::string(stored_name);
     std::string_view grade = core::as_text(q.profile.grade);
     while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
     OutputRow row;
@@ -402,11 +461,11 @@ class TableRun {
     row.kind = core::as_text(q.profile.kind);
     row.grade = q.family == Family::kCoated ? grade : std::string_view{};
     row.request = &q;
-    row.result = &result_;
+    row.result = &result;
     AnswerError error;
-    if (!result_.ok()) {
-      failed_ = true;
-      error = fault_error(result_.fault());
+    if (!result.ok()) {
+      sink.failed = true;
+      error = fault_error(result.fault());
       // A sweep's rows of one line differ in their thickness.
       error.message = options_.file_name + ":" + std::to_string(r.line) +
                       ": " +
@@ -415,31 +474,30 @@ class TableRun {
                            : std::string()) +
                       error.code + " " + error.message;
       row.error = &error;
-      streams_.write_err("deckprop: " + error.message + "\n");
+      sink.err += "deckprop: " + error.message + "\n";
     }
-    append(row);
+    append(row, sink);
   }
 
-  void row(const CsvRecord& r) {
-    settle_encoding(r);
+  void row(const CsvRecord& r, RowSink& sink) const {
     DeckRequest q;
     AnswerError error;
     if (!read_row(r, q, error)) {
-      error_row(r, error);
+      error_row(r, error, sink);
       return;
     }
     if (!options_.thickness) {
-      computed_row(r, q);
+      computed_row(r, q, sink);
       return;
     }
     for (const std::string& t : thicknesses_) {
       if (!read_dimension(t, q.profile.t, error)) {
         error.message = options_.file_name + ":" + std::to_string(r.line) +
                         ": thickness " + error.message;
-        error_row(r, error);
+        error_row(r, error, sink);
         continue;
       }
-      computed_row(r, q);
+      computed_row(r, q, sink);
     }
   }
 
@@ -455,7 +513,10 @@ class TableRun {
   bool stopped_ = false;
   int status_ = 0;
   std::string out_;
-  DeckResult result_;
+  // The rows read and not yet computed, and their bytes.
+  std::vector<CsvRecord> pending_;
+  std::size_t pending_bytes_ = 0;
+  std::vector<RowSink> sinks_;  // one a thread
 };
 
 }  // namespace
