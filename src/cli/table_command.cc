@@ -155,9 +155,11 @@ struct RowSink {
   DeckResult result;
 };
 
-// A round computes this many rows a thread, and at most this many bytes of
-// rows: the memory held stays the same however long the table.
+// A round computes this many rows a thread, at most kMaxRoundRows in all
+// and at most kRoundBytes of rows: the memory held stays the same however
+// long the table, and however many threads.
 constexpr std::size_t kRoundRows = 1024;
+constexpr std::size_t kMaxRoundRows = 8192;
 constexpr std::size_t kRoundBytes = std::size_t{8} << 20;
 
 class TableRun {
@@ -196,6 +198,7 @@ class TableRun {
     }
     if (!stopped_) reader.finish();
     if (!stopped_) run_round();
+    finish_round();
     if (stopped_) return status_;
     if (!header_read_) {
       return usage_failure(options_.file_name + ": no header line");
@@ -232,41 +235,55 @@ class TableRun {
     pending_bytes_ += sizeof r;
     for (const std::string& f : r.fields) pending_bytes_ += f.size();
     pending_.push_back(std::move(r));
-    if (pending_.size() >= kRoundRows * sinks_.size() ||
+    if (pending_.size() >= std::min(kRoundRows * sinks_.size(), kMaxRoundRows) ||
         pending_bytes_ >= kRoundBytes) {
       run_round();
     }
   }
 
-  // Computes the pending rows, a slice each on its own thread, and passes
-  // their output on in input order.
+  // Starts computing the rows read, a slice each on a thread of its own,
+  // while the next rows are read; the round before is passed on first.
   void run_round() {
-    if (pending_.empty()) return;
+    finish_round();
+    if (pending_.empty() || stopped_) return;
+    std::swap(pending_, computing_);
+    pending_.clear();
+    round_encoding_ = encoding_;
+    pending_bytes_ = 0;
     const std::size_t slices =
-        std::min(sinks_.size(), (pending_.size() + 63) / 64);
-    const std::size_t per_slice = (pending_.size() + slices - 1) / slices;
-    const auto compute = [this, per_slice](std::size_t k) {
-      RowSink& sink = sinks_[k];
-      const std::size_t end = std::min(pending_.size(), (k + 1) * per_slice);
-      for (std::size_t i = k * per_slice; i < end; ++i) row(pending_[i], sink);
-    };
-    {
-      std::vector<std::jthread> threads;
-      for (std::size_t k = 1; k < slices; ++k) threads.emplace_back(compute, k);
-      compute(0);
+        std::min(sinks_.size(), (computing_.size() + 63) / 64);
+    const std::size_t per_slice = (computing_.size() + slices - 1) / slices;
+    for (std::size_t k = 0; k < slices; ++k) {
+      workers_.emplace_back([this, per_slice, k] {
+        RowSink& sink = sinks_[k];
+        const std::size_t end =
+            std::min(computing_.size(), (k + 1) * per_slice);
+        for (std::size_t i = k * per_slice; i < end; ++i) {
+          row(computing_[i], sink);
+        }
+      });
     }
+  }
+
+  // Waits for the round being computed and passes its output on in input
+  // order.
+  void finish_round() {
+    if (workers_.empty()) return;
+    const std::size_t slices = workers_.size();
+    workers_.clear();  // joins them
+    if (!flush(true)) return;
     for (std::size_t k = 0; k < slices; ++k) {
       RowSink& sink = sinks_[k];
-      out_ += sink.out;
       if (!sink.err.empty()) streams_.write_err(sink.err);
       failed_ = failed_ || sink.failed;
+      if (!stopped_ && !streams_.write_out(sink.out)) {
+        usage_failure("cannot write the output");
+      }
       sink.out.clear();
       sink.err.clear();
       sink.failed = false;
-      if (!flush(false)) break;
     }
-    pending_.clear();
-    pending_bytes_ = 0;
+    computing_.clear();
   }
 
   void read_header(const CsvRecord& r) {
@@ -327,7 +344,7 @@ class TableRun {
   // The text shown for a field: UTF-8, whatever the input's encoding.
   std::string shown(std::string_view raw) const {
     if (!has_high_byte(raw)) return std::string(raw);
-    if (encoding_ != InputEncoding::kCp932 && is_valid_utf8(raw)) {
+    if (round_encoding_ != InputEncoding::kCp932 && is_valid_utf8(raw)) {
       return std::string(raw);
     }
     return cp932_to_utf8(raw);
@@ -412,19 +429,19 @@ class TableRun {
     std::string name;
     const std::string_view raw_name = field(r, kName);
     const bool name_ok = !has_high_byte(raw_name) ||
-                         (encoding_ == InputEncoding::kCp932
+                         (round_encoding_ == InputEncoding::kCp932
                               ? cp932_text_to_utf8(raw_name, name)
                               : utf8_text_to_cp932(raw_name, name));
     if (!has_high_byte(raw_name)) name = raw_name;
     if (!name_ok) {
-      return fail({"INPUT", encoding_ == InputEncoding::kCp932
+      return fail({"INPUT", round_encoding_ == InputEncoding::kCp932
                                 ? "not valid code page 932 text"
                                 : "not UTF-8 text that code page 932 can "
                                   "hold"},
                   "name");
     }
     const std::string_view cp932 =
-        encoding_ == InputEncoding::kCp932 ? raw_name : std::string_view(name);
+        round_encoding_ == InputEncoding::kCp932 ? raw_name : std::string_view(name);
     if (!read_name(cp932, q.profile.name, error)) return fail(error, "name");
     if (q.family == Family::kCoated) {
       if (field_of_[kGrade] == kNoField) {
@@ -505,6 +522,9 @@ class TableRun {
   const TableStreams& streams_;
   CsvColumns columns_;
   InputEncoding encoding_;
+  // The encoding of the rows being computed: the one settled when they
+  // were read (rows before it settled are ASCII).
+  InputEncoding round_encoding_ = InputEncoding::kAuto;
   std::vector<std::string> thicknesses_;
   std::array<std::size_t, kColumnCount> field_of_{};
   std::size_t header_fields_ = 0;
@@ -517,6 +537,9 @@ class TableRun {
   std::vector<CsvRecord> pending_;
   std::size_t pending_bytes_ = 0;
   std::vector<RowSink> sinks_;  // one a thread
+  // The round being computed, by these threads.
+  std::vector<CsvRecord> computing_;
+  std::vector<std::jthread> workers_;
 };
 
 }  // namespace
