@@ -8,6 +8,7 @@
 #include "core/coated_section.h"
 #include "core/steel_section.h"
 #include "draw/deck_drawing.h"
+#include "draw/fault_text.h"
 #include "draw_command/profile_options.h"
 
 namespace draw_command {
@@ -37,24 +38,6 @@ std::string write_all(const std::string& path, std::string_view bytes,
 }
 
 }  // namespace
-
-std::string fault_text(core::Fault fault) {
-  switch (fault) {
-    case core::Fault::kInvalid:
-      return "M6101 floating-point error: invalid";
-    case core::Fault::kDivideByZero:
-      return "M6103 floating-point error: divide by 0";
-    case core::Fault::kOverflow:
-      return "M6104 floating-point error: overflow";
-    case core::Fault::kSqrtDomain:
-      return "M6201 sqrt: DOMAIN error";
-    case core::Fault::kAsinDomain:
-      return "M6201 asin: DOMAIN error";
-    case core::Fault::kNone:
-      break;
-  }
-  return "";
-}
 
 int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                      std::FILE* err) {
@@ -100,7 +83,7 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     if (f.ok()) drawing = draw::draw_coated_deck(r.profile, f, view);
   }
   if (fault != core::Fault::kNone) {
-    say(err, "the profile's computation faults: " + fault_text(fault) +
+    say(err, "the profile's computation faults: " + draw::fault_text(fault) +
                  "; nothing is drawn");
     return 1;
   }

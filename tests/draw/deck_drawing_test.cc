@@ -9,6 +9,7 @@
 #include "core/coated_section.h"
 #include "core/grade_table.h"
 #include "core/steel_section.h"
+#include "draw/fault_text.h"
 #include "draw/svg_writer.h"
 #include "draw/test_profiles.h"
 
@@ -168,6 +169,24 @@ TEST(DeckDrawing, FaultOrAbsurdProfileDrawsNothingOrLittle) {
     EXPECT_LT(d.svg.size(), 64U * 1024);
     EXPECT_NE(d.svg.find(c.scale), std::string::npos) << c.scale;
   }
+}
+
+TEST(FaultText, EveryFault) {
+  struct Case {
+    core::Fault fault;
+    std::string_view text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {core::Fault::kInvalid,      "M6101 floating-point error: invalid"},
+      {core::Fault::kDivideByZero, "M6103 floating-point error: divide by 0"},
+      {core::Fault::kOverflow,     "M6104 floating-point error: overflow"},
+      {core::Fault::kSqrtDomain,   "M6201 sqrt: DOMAIN error"},
+      {core::Fault::kAsinDomain,   "M6201 asin: DOMAIN error"},
+      {core::Fault::kNone,         ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(fault_text(c.fault), c.text);
 }
 
 }  // namespace
