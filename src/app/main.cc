@@ -2,9 +2,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "dialogue/byte_sink.h"
@@ -15,6 +17,7 @@
 #include "dialogue/output_unit.h"
 #include "dialogue/printer_channel.h"
 #include "dialogue/session.h"
+#include "draw_command/draw_command.h"
 #include "shell/run_time_failure.h"
 #include "shell/shell.h"
 #include "shell/start_up.h"
@@ -34,6 +37,10 @@ void write_line(dialogue::ByteSink& sink, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `deckprop draw …` draws a deck and never starts the dialogue.
+  if (argc > 1 && std::string_view(argv[1]) == "draw") {
+    return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);
+  }
   // The output the console and the printer hold, passed on before standard
   // error is written.
   static dialogue::OutputGroup held_output;
