@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/commands.h"
+#include "app/command_program.h"
 #include "dialogue/byte_sink.h"
 #include "dialogue/encoding.h"
 #include "dialogue/ending_signals.h"
@@ -17,7 +17,6 @@
 #include "dialogue/output_unit.h"
 #include "dialogue/printer_channel.h"
 #include "dialogue/session.h"
-#include "draw_command/draw_command.h"
 #include "shell/run_time_failure.h"
 #include "shell/shell.h"
 #include "shell/start_up.h"
@@ -37,9 +36,10 @@ void write_line(dialogue::ByteSink& sink, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // `deckprop draw …` draws a deck and never starts the dialogue.
-  if (argc > 1 && std::string_view(argv[1]) == "draw") {
-    return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);
+  // deckprop calc|table|draw ...: the commands' own program, which never
+  // starts the dialogue.
+  if (argc > 1 && app::is_command(argv[1])) {
+    return app::run_command_program(argv);
   }
   // The output the console and the printer hold, passed on before standard
   // error is written.
@@ -48,16 +48,12 @@ int main(int argc, char** argv) {
   static dialogue::FdSink error_fd(STDERR_FILENO);
   static dialogue::FlushFirstSink error(error_fd, held_output);
 
-  // deckprop calc ..., deckprop table ...: the command line's commands.
-  if (argc > 1 && cli::is_command(argv[1])) return cli::run_command(argc, argv);
-
   std::string offending;
   switch (shell::parse_command_line(argc, argv, offending)) {
     case shell::Action::kRun:
       break;
     case shell::Action::kHelp:
       screen.write(shell::help_text());
-      screen.write(cli::commands_help());
       return 0;
     case shell::Action::kVersion:
       screen.write(shell::version_text());

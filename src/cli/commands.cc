@@ -221,19 +221,6 @@ bool is_command(std::string_view argument) {
   return argument == "calc" || argument == "table";
 }
 
-std::string_view commands_help() {
-  return R"(Commands (each with --help):
-  deckprop calc steel|coated --t T --w W --h H --b0 B0 --b1 B1 --b2 B2
-                --f0 F0 --d D [--kind DECK|KEYS] [--grade GRADE] [--name TEXT]
-                [--format report|json|csv]
-                  one deck's report, or its figures as JSON or CSV
-  deckprop table [FILE|-] [--format csv|json] [--thickness FROM:TO:STEP]
-                [--input-encoding auto|utf-8|cp932]
-                  a CSV table of decks (columns family,name,kind,t,W,H,B0,
-                  B1,B2,F0,D,grade) to CSV or JSON Lines, a row per deck
-)";
-}
-
 int run_command(int argc, const char* const* argv) {
   const std::string command = argv[1];
   CLI::App app{command == "calc"

@@ -14,9 +14,6 @@ bool is_command(std::string_view argument);
 // error).
 int run_command(int argc, const char* const* argv);
 
-// The commands' part of deckprop --help.
-std::string_view commands_help();
-
 }  // namespace cli
 
 #endif  // DECKPROP_CLI_COMMANDS_H_

@@ -108,7 +108,7 @@ bool is_utf8_terminal(int fd) { return isatty(fd) != 0 && locale_is_utf8(); }
 
 std::string_view help_text() {
   return R"(Usage: deckprop [--help | --version]
-       deckprop calc|table ... (the commands below)
+       deckprop calc|table|draw ... (the commands below)
 Computes the section properties of trapezoidal steel and coated deck plates
 (developed length, area, centroid, second moment and section modulus per
 pitch, per sheet and per metre, full and 50t effective section) in an
@@ -136,6 +136,19 @@ Exit status:
   129  floating-point invalid operation
   131  floating-point division by zero
   132  floating-point overflow
+
+Commands (each with --help):
+  deckprop calc steel|coated --t T --w W --h H --b0 B0 --b1 B1 --b2 B2
+                --f0 F0 --d D [--kind DECK|KEYS] [--grade GRADE] [--name TEXT]
+                [--format report|json|csv]
+                  one deck's report, or its figures as JSON or CSV
+  deckprop table [FILE|-] [--format csv|json] [--thickness FROM:TO:STEP]
+                [--input-encoding auto|utf-8|cp932]
+                  a CSV table of decks (columns family,name,kind,t,W,H,B0,
+                  B1,B2,F0,D,grade) to CSV or JSON Lines, a row per deck
+  deckprop draw steel|coated (the profile options of calc) [--sheet]
+                [--output FILE]
+                  the drawing of the deck's profile as SVG
 )";
 }
 

@@ -1,0 +1,56 @@
+#include "app/command_program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace app {
+namespace {
+
+constexpr std::string_view kCommands[] = {"calc", "table", "draw"};
+constexpr std::string_view kProgram = "deckprop-commands";
+
+// This program's folder, with its final '/', or "" if it cannot be told.
+std::string own_folder() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return {};
+  const std::string path(self, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+void write_error(const std::string& line) {
+  const std::string text = line + "\n";
+  (void)!::write(STDERR_FILENO, text.data(), text.size());
+}
+
+}  // namespace
+
+bool is_command(std::string_view argument) {
+  for (std::string_view command : kCommands) {
+    if (argument == command) return true;
+  }
+  return false;
+}
+
+int run_command_program(char** argv) {
+  const std::string folder = own_folder();
+  const std::string candidates[] = {
+      folder + std::string(kProgram),
+      folder + "../libexec/deckprop/" + std::string(kProgram)};
+  int error = ENOENT;
+  for (const std::string& program : candidates) {
+    if (folder.empty()) break;
+    argv[0] = const_cast<char*>(program.c_str());
+    ::execv(program.c_str(), argv);
+    error = errno;
+    if (error != ENOENT) break;
+  }
+  write_error("deckprop: cannot run " + std::string(kProgram) + ": " +
+              std::strerror(error));
+  return 2;
+}
+
+}  // namespace app
