@@ -8,8 +8,10 @@
 //   const deckprop::Result r = deckprop::evaluate(p);
 //   if (r.fault == deckprop::Fault::kNone) use(r.value("IX"));  // 30.8241 cm4
 //
-// Every figure is the float the interactive program prints, bit for bit.
-// evaluate() may be called from any number of threads at once.
+// Every figure the interactive program's report prints is the float it
+// prints, bit for bit; the top fibre's section moduli ("ZX_top" ...), which
+// it does not print, come as `deckprop calc` gives them.  evaluate() may be
+// called from any number of threads at once.
 #ifndef DECKPROP_DECKPROP_H_
 #define DECKPROP_DECKPROP_H_
 

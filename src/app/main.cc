@@ -111,9 +111,7 @@ int main(int argc, char** argv) {
   static dialogue::Session session{
       console, printer, input, error,
       isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0, &held_output};
-  dialogue::pass_on_output_at_ending_signals(held_output, [](const dialogue::IoFailure& f) {
-    shell::end_after_failure(
-        session, shell::io_failure_report(f.code, f.statement, f.unit_name));
-  });
+  dialogue::pass_on_output_at_ending_signals(held_output,
+                                             &shell::end_at_signal_after_refusal);
   shell::run_program(session);
 }

@@ -7,6 +7,7 @@
 #include "core/figure_table.h"
 #include "core/grade_table.h"
 #include "core/steel_section.h"
+#include "core/top_fibre.h"
 #include "deckprop/deckprop.h"
 
 namespace deckprop {
@@ -29,12 +30,14 @@ core::DeckProfile stored(const Profile& in) {
   return p;
 }
 
+// The report's figures and the top fibre's moduli.
 template <class Figures>
-Result result_of(const core::DeckProfile& p, const Figures& f) {
+Result result_of(const core::DeckProfile& p, Figures f) {
+  core::find_top_fibre_moduli(p, f);
   Result r;
   r.fault = static_cast<Fault>(f.fault);
   for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
-    if (figure.applies(p) && f.reached(figure.stage)) {
+    if (figure.applies(p) && figure.available(f)) {
       r.figures.push_back(
           {figure.name, figure.label, figure.unit, figure.value(p, f)});
     }

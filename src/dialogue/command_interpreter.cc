@@ -89,8 +89,9 @@ void run_command(const std::string& command, CommandInput input) {
   sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF |
+                                            POSIX_SPAWN_SETPGROUP |
+                                            POSIX_SPAWN_SETSIGMASK);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (input == CommandInput::kNull) {
@@ -105,9 +106,21 @@ void run_command(const std::string& command, CommandInput input) {
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, const_cast<char*>(command.c_str()), nullptr};
   pid_t child = -1;
-  if (posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ) ==
-      0) {
-    forward_ending_signals_to(child);
+  // SIGTERM and SIGHUP wait while the command starts, so that neither can
+  // end the program between the start and the forwarding to the command's
+  // group; the command gets the mask the program had.
+  sigset_t ending;
+  sigset_t before;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  (void)sigprocmask(SIG_BLOCK, &ending, &before);
+  posix_spawnattr_setsigmask(&attributes, &before);
+  const bool started =
+      posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ) == 0;
+  if (started) forward_ending_signals_to(child);
+  (void)sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (started) {
     wait_for_command(child, terminal, have_modes ? &modes : nullptr);
     forward_ending_signals_to(0);
     if (terminal >= 0)

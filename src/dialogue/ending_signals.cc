@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "dialogue/output_unit.h"
+
 
 namespace dialogue {
 namespace {
@@ -11,17 +13,17 @@ namespace {
 // the held output and the end after a refused write, set once before the
 // handlers are, and the running pause command's process group and the
 // signal passed on to it.
-HeldOutput* held_output = nullptr;
+OutputGroup* held_output = nullptr;
 RefusalEnd refusal_end = nullptr;
 volatile sig_atomic_t command_group = 0;
 volatile sig_atomic_t forwarded_signal = 0;
 
 [[noreturn]] void end_by(int signal_number) {
-  // The failure of a refused write stays inside the handler.
-  try {
-    if (held_output != nullptr) held_output->pass_on();
-  } catch (const IoFailure& f) {
-    if (refusal_end != nullptr) refusal_end(f);
+  if (held_output != nullptr) {
+    const WriteRefusal refused = held_output->pass_on_at_signal();
+    if (refused.code != IoCode::kNone && refusal_end != nullptr) {
+      refusal_end(refused);
+    }
   }
   (void)signal(signal_number, SIG_DFL);
   (void)raise(signal_number);
@@ -45,7 +47,7 @@ void end_by_signal(int signal_number) {
 
 }  // namespace
 
-void pass_on_output_at_ending_signals(HeldOutput& held, RefusalEnd refused) {
+void pass_on_output_at_ending_signals(OutputGroup& held, RefusalEnd refused) {
   held_output = &held;
   refusal_end = refused;
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {

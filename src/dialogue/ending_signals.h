@@ -4,24 +4,25 @@
 
 #include <sys/types.h>
 
-#include "dialogue/byte_sink.h"
-#include "dialogue/io_failure.h"
+#include "dialogue/output_unit.h"
 
 namespace dialogue {
 
-// Ends the program after a write refused while the held output was passed
-// on; it never returns.
-using RefusalEnd = void (*)(const IoFailure& failure);
+// Ends the program, from a signal handler, after a write refused while the
+// held output was passed on: it must do only what a handler may (write(2),
+// _exit) and never return.
+using RefusalEnd = void (*)(const WriteRefusal& refusal);
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT still end the program as they would
-// by default, but pass on the held output first, so that nothing written is
-// lost; a write refused on the way ends the program through `refused`, as
-// anywhere else.  A signal the program was started with ignored (nohup, a
-// background job) stays ignored.
-void pass_on_output_at_ending_signals(HeldOutput& held, RefusalEnd refused);
+// by default, but pass on the group's held output first, so that nothing
+// written is lost; a write refused on the way ends the program through
+// `refused` instead.  A signal the program was started with ignored (nohup,
+// a background job) stays ignored.
+void pass_on_output_at_ending_signals(OutputGroup& held, RefusalEnd refused);
 
-// While a command run at the pause goes on, an ending signal is passed on
-// to the command's process group `group` instead, and ends the program only
+// While a command run at the pause goes on, SIGTERM and SIGHUP are passed
+// on to the command's process group `group` instead (SIGINT and SIGQUIT,
+// ignored by the program meanwhile, reach it from the terminal), and ends the program only
 // once the command has ended (end_if_signalled), so that no part of the
 // command is left running.  0 ends the forwarding.
 void forward_ending_signals_to(pid_t group);

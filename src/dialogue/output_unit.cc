@@ -14,6 +14,16 @@ void OutputGroup::pass_on() {
   }
 }
 
+WriteRefusal OutputGroup::pass_on_at_signal() noexcept {
+  WriteRefusal first;
+  for (OutputUnit* unit : units_) {
+    if (unit == nullptr) continue;
+    const WriteRefusal refusal = unit->flush_at_signal();
+    if (first.code == IoCode::kNone) first = refusal;
+  }
+  return first;
+}
+
 OutputUnit::~OutputUnit() {
   if (group_ == nullptr) return;
   if (group_->holder_ == this) group_->holder_ = nullptr;
@@ -78,6 +88,18 @@ void OutputUnit::flush() {
   if (group_->holder_ == this) group_->holder_ = nullptr;
   pass_on(bytes);
   flushing_ = false;
+}
+
+WriteRefusal OutputUnit::flush_at_signal() noexcept {
+  if (flushing_ || held_size_ == 0) return {};
+  const std::string_view bytes(held_.data(), held_size_);
+  held_size_ = 0;
+  if (group_->holder_ == this) group_->holder_ = nullptr;
+  const WriteStatus status = sink_->write(bytes);
+  if (refusals_ignored_) return {};
+  if (status == WriteStatus::kNoSpace) return {IoCode::F6422, name_};
+  if (status == WriteStatus::kAccessDenied) return {IoCode::F6421, name_};
+  return {};
 }
 
 void OutputUnit::pass_on(std::string_view bytes) { check(sink_->write(bytes)); }

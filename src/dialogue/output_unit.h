@@ -8,12 +8,19 @@
 #include <string_view>
 
 #include "dialogue/byte_sink.h"
+#include "dialogue/io_failure.h"
 
 namespace dialogue {
 
 inline constexpr std::size_t kRecordBufferSize = 132;  // bytes, with the CC
 
 class OutputUnit;
+
+// A write refused while held bytes were passed on at a signal, or none.
+struct WriteRefusal {
+  IoCode code = IoCode::kNone;  // F6422 or F6421
+  const char* unit_name = "";
+};
 
 // The units whose held output is passed on together (the program's console
 // and printer): of those whose sinks are not seen apart only the last one
@@ -26,6 +33,9 @@ class OutputGroup : public HeldOutput {
 
   // Passes on the held bytes of every unit of the group.
   void pass_on() override;
+  // The same in a signal handler: throws nothing and allocates nothing; the
+  // first refused write is returned.
+  WriteRefusal pass_on_at_signal() noexcept;
 
  private:
   friend class OutputUnit;
@@ -83,6 +93,10 @@ class OutputUnit {
 
   // Passes on the bytes this unit holds.
   void flush();
+
+  // flush() for a signal handler: throws nothing and allocates nothing; a
+  // refused write is returned, the bytes given up.
+  WriteRefusal flush_at_signal() noexcept;
 
   // While the program ends after a failure, refused writes are only lost.
   void ignore_refusals() { refusals_ignored_ = true; }

@@ -65,9 +65,9 @@ WriteStatus PrinterSink::open() {
 }
 
 WriteStatus PrinterSink::open_file() {
-  // A device or a FIFO may keep the open waiting: what the screen holds is
-  // shown first.  A FIFO is opened without waiting for its reader, and has
-  // none when that fails with ENXIO.
+  // A device or a FIFO is opened without waiting (a FIFO has no reader when
+  // that fails with ENXIO), but its writes may wait: what the screen holds
+  // is shown first.
   struct stat named {};
   if (::stat(setting_.c_str(), &named) == 0 && !S_ISREG(named.st_mode) &&
       before_block_ != nullptr) {
@@ -222,10 +222,12 @@ WriteStatus PrinterSink::write_to_command(std::string_view bytes) {
       (void)::poll(&room, 1, kWatchMs);
       continue;
     }
+    // The write's own error is what the user is told, not the signal that
+    // then ends the command.
     const int error = n < 0 ? errno : EIO;
+    not_ready(std::strerror(error));
     ::kill(child_, SIGTERM);
     command_ended(wait_for(child_), /*at_write=*/true);
-    not_ready(std::strerror(error));
     return WriteStatus::kLost;
   }
 }

@@ -1,5 +1,7 @@
 #include "shell/run_time_failure.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "shell/shell.h"
@@ -124,6 +126,20 @@ FailureReport fault_report(core::Fault fault) {
                         << kCrLf;
   report.exit_status = trap->exit_status;
   return report;
+}
+
+void end_at_signal_after_refusal(const dialogue::WriteRefusal& refusal) {
+  const FailureReport report = io_failure_report(
+      refusal.code, dialogue::Statement::kWrite, refusal.unit_name);
+  const char* next = report.bytes;
+  std::size_t left = report.size;
+  while (left > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, next, left);
+    if (n <= 0) break;
+    next += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  _exit(report.exit_status);
 }
 
 void end_after_failure(dialogue::Session& session, FailureReport report) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dialogue/io_failure.h"
+#include "dialogue/output_unit.h"
 #include "dialogue/session.h"
 #include "core/extended.h"
 
@@ -42,6 +43,12 @@ std::string_view io_failure_message(dialogue::IoCode code);
 // before the report) is reported instead.
 [[noreturn]] void end_after_failure(dialogue::Session& session,
                                     FailureReport report);
+
+// Ends the program from a signal handler after a write refused while the
+// held output was passed on: the report on standard error by write(2) and
+// _exit with its status, as a handler may; the units are not closed.
+[[noreturn]] void end_at_signal_after_refusal(
+    const dialogue::WriteRefusal& refusal);
 
 // Runs `body` (the program's dialogue); a failure thrown from it, of input
 // or output or of a formula, ends the program with its report.

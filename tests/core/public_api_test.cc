@@ -64,6 +64,20 @@ TEST(PublicApiTest, KindsAndGrades) {
   EXPECT_FALSE(deckprop::grade_allowance("ZPK90").has_value());
 }
 
+// The top fibre's modulus is the second moment over the centroid's depth
+// below the top face.
+TEST(PublicApiTest, TopFibreModuli) {
+  const deckprop::Profile p = worked_deck();
+  const deckprop::Result r = deckprop::evaluate(p);
+  ASSERT_EQ(r.fault, deckprop::Fault::kNone);
+  const std::optional<float> top = r.value("ZX_top");
+  ASSERT_TRUE(top.has_value());
+  const double depth_cm =
+      static_cast<double>(p.H) / 10 - static_cast<double>(*r.value("CY0"));
+  EXPECT_NEAR(static_cast<double>(*top),
+              static_cast<double>(*r.value("IX")) / depth_cm, 1e-3);
+}
+
 TEST(PublicApiTest, FaultsAreValues) {
   deckprop::Profile p = worked_deck();
   p.H = 0;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "dialogue/byte_sink.h"
@@ -10,6 +11,7 @@
 #include "dialogue/io_failure.h"
 #include "dialogue/output_unit.h"
 #include "dialogue/script_source.h"
+#include "shell/run_time_failure.h"
 #include "dialogue/ending_signals.h"
 
 namespace dialogue {
@@ -215,6 +217,48 @@ TEST(HeldOutputTest, EndingSignalPassesTheHeldOutputOn) {
   waitpid(child, &status, 0);
   EXPECT_EQ(got, "held when the signal came");
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+// A write refused while a signal passes the held output on ends the
+// program with the failure's report and status, as a signal handler may:
+// by write(2) and _exit, with no exit handlers run.
+TEST(HeldOutputTest, RefusalAtAnEndingSignalIsReportedFromTheHandler) {
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(err[0]);
+    dup2(err[1], STDERR_FILENO);
+    class FullDisk : public ByteSink {
+      WriteStatus write(std::string_view) override {
+        return WriteStatus::kNoSpace;
+      }
+    };
+    static FullDisk disk;
+    static char held[64];
+    static OutputGroup held_output;
+    static OutputUnit unit(disk, "CON");
+    unit.hold_output(held, held_output);
+    std::atexit([] { (void)!write(STDERR_FILENO, "exit handler\n", 13); });
+    pass_on_output_at_ending_signals(held_output,
+                                     &shell::end_at_signal_after_refusal);
+    unit.emit("held when the signal came");
+    raise(SIGTERM);
+    _exit(0);  // not reached
+  }
+  close(err[1]);
+  std::string got;
+  char buffer[256];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(err[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(got,
+            "\r\nrun-time error F6422: WRITE(CON)\r\n- write failed: no space "
+            "left\r\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }
 
 }  // namespace
