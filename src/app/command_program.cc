@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -29,10 +31,7 @@ void write_error(const std::string& line) {
 }  // namespace
 
 bool is_command(std::string_view argument) {
-  for (std::string_view command : kCommands) {
-    if (argument == command) return true;
-  }
-  return false;
+  return std::ranges::find(kCommands, argument) != std::end(kCommands);
 }
 
 int run_command_program(char** argv) {

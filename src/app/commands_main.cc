@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);
   }
   if (cli::is_command(command)) return cli::run_command(argc, argv);
-  std::fprintf(stderr,
-               "deckprop-commands: run as deckprop calc|table|draw ... "
-               "(try 'deckprop --help')\n");
+  (void)std::fprintf(stderr,
+                     "deckprop-commands: run as deckprop calc|table|draw "
+                     "... (try 'deckprop --help')\n");
   return 2;
 }
