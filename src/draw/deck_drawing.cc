@@ -31,6 +31,7 @@ constexpr double kSmallText = 2.5;  // legend
 constexpr double kArrow = 2.5;      // arrowhead length
 constexpr double kLine = 0.18;      // thin lines
 constexpr double kCentroidLine = 0.4;
+constexpr double kCentroid50tLine = 0.25;
 constexpr double kLeft = 24, kRight = 44, kTop = 30, kBelow = 30;
 constexpr double kTitleHeight = 40;  // title block and legend
 constexpr double kTitleWidth = 170;
@@ -296,6 +297,25 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
                        {"fill", "#ffffff"}});
   Sheet sheet(svg, n);
 
+  // The centroid lines under the plate, past its ends; the full section's
+  // runs 2 mm further at each end, so that both show where they coincide.
+  svg.open("g", {{"id", "centroids"}});
+  const double line_to_x = l.x_max + 6 * n;
+  sheet.line({l.x_min - 4 * n, s.YG}, {line_to_x, s.YG}, kCentroidColour,
+             kCentroidLine);
+  sheet.line({l.x_min - 2 * n, s.YGE}, {l.x_max + 4 * n, s.YGE},
+             kCentroid50tColour, kCentroid50tLine);
+  // The higher label above its line, the lower one below.
+  const bool full_higher = s.YG >= s.YGE;
+  const double above = 1.0 * n;
+  const double below = -(kText + 0.4) * n;
+  sheet.text({line_to_x + 1 * n, s.YG + (full_higher ? above : below)},
+             "CY0 = " + f84(s.CY0) + " cm", kText, "start");
+  sheet.text({line_to_x + 1 * n, s.YGE + (full_higher ? below : above)},
+             "CY0E = " + f84(s.CY0E) + " cm (50t)", kText, "start");
+  svg.close("g");
+
+
   // The plate: the coating allowance round the equivalent steel core, then
   // what the 50t section leaves out of the core.
   svg.open("g", {{"id", "plate"}});
@@ -316,24 +336,6 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
 
   svg.open("g", {{"id", "mould-lines"}});
   mould_lines(sheet, s, l);
-  svg.close("g");
-
-  // The centroid lines, past the plate's right end to their labels.
-  svg.open("g", {{"id", "centroids"}});
-  const double line_from = l.x_min - 3 * n;
-  const double line_to_x = l.x_max + 6 * n;
-  sheet.line({line_from, s.YG}, {line_to_x, s.YG}, kCentroidColour,
-             kCentroidLine);
-  sheet.line({line_from, s.YGE}, {line_to_x, s.YGE}, kCentroid50tColour,
-             kCentroidLine);
-  // The higher label above its line, the lower one below.
-  const bool full_higher = s.YG >= s.YGE;
-  const double above = 1.0 * n;
-  const double below = -(kText + 0.4) * n;
-  sheet.text({line_to_x + 1 * n, s.YG + (full_higher ? above : below)},
-             "CY0 = " + f84(s.CY0) + " cm", kText, "start");
-  sheet.text({line_to_x + 1 * n, s.YGE + (full_higher ? below : above)},
-             "CY0E = " + f84(s.CY0E) + " cm (50t)", kText, "start");
   svg.close("g");
 
   // Dimensions, each at the face it is measured to.
