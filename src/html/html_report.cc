@@ -1,16 +1,17 @@
 #include "html/html_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/figure_table.h"
 #include "draw/deck_drawing.h"
-#include "draw/fault_text.h"
+#include "draw/report_text.h"
 #include "draw/svg_writer.h"
 #include "text/encoding.h"
-#include "text/fixed_field.h"
 
 namespace html {
 namespace {
@@ -24,13 +25,21 @@ using draw::xml_escape;
 // differently (the coated deck's per-pitch heading ends in an ASCII colon,
 // its 50t column heading has a full-width lower-case t), and these follow
 // them.
+// (cppcheck does not see the members read through a reference.)
 struct Headings {
+  // cppcheck-suppress unusedStructMember
   std::string_view title;
+  // cppcheck-suppress unusedStructMember
   std::string_view family;  // for the page's title
+  // cppcheck-suppress unusedStructMember
   std::string_view per_pitch;
+  // cppcheck-suppress unusedStructMember
   std::string_view per_sheet;
+  // cppcheck-suppress unusedStructMember
   std::string_view per_metre;
+  // cppcheck-suppress unusedStructMember
   std::string_view full;
+  // cppcheck-suppress unusedStructMember
   std::string_view effective;
 };
 // clang-format off
@@ -52,6 +61,7 @@ constexpr std::string_view kGroove = "みぞ断面の計算";
 // prints with words, and the coated deck's equivalent section.
 struct WordedLabel {
   std::string_view name;
+  // cppcheck-suppress unusedStructMember
   std::string_view label;
 };
 // clang-format off
@@ -65,25 +75,15 @@ constexpr WordedLabel kWordedLabels[] = {
 // clang-format on
 
 std::string_view label_of(std::string_view name, std::string_view label) {
-  for (const WordedLabel& w : kWordedLabels) {
-    if (w.name == name) return w.label;
-  }
-  return label;
+  const auto* const w =
+      std::find_if(std::begin(kWordedLabels), std::end(kWordedLabels),
+                   [&](const WordedLabel& l) { return l.name == name; });
+  return w == std::end(kWordedLabels) ? label : w->label;
 }
 
 // The report's unit text: a ratio is "SYOUSU" (decimal), as it prints.
 std::string_view unit_of(std::string_view unit) {
   return unit.empty() ? "SYOUSU" : unit;
-}
-
-// v in Fw.d as the report prints it, without the leading blanks:
-//   0.85120 in F8.5 -> ".85120"     600 in F7.2 -> "600.00"
-std::string fixed(float v, int w, int d) {
-  std::array<char, text::kMaxFieldWidth> field{};
-  const std::size_t n = text::format_fixed(v, w, d, field);
-  std::string_view s(field.data(), n);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return std::string(s);
 }
 
 constexpr std::string_view kStyle = R"(
@@ -218,7 +218,7 @@ class Report {
   }
 
   std::string value(const core::Figure<Figures>& g) const {
-    return fixed(g.value(p_, f_), g.field.width, g.field.decimals);
+    return draw::field_text(g.value(p_, f_), g.field.width, g.field.decimals);
   }
 
   // The group's figures, one a row: label, value, unit; or, `across`, one
@@ -235,13 +235,15 @@ class Report {
       const std::string unit = "(" + xml_escape(unit_of(g.unit)) + ")";
       const std::string cell =
           "<td class=\"value\" data-figure=\"" + std::string(g.name) + "\">" +
-          (typed ? fixed(g.get(p_, f_), g.field.width, g.field.decimals)
+          (typed ? draw::field_text(g.get(p_, f_), g.field.width,
+                                    g.field.decimals)
                  : value(g)) +
           "</td>";
-      labels += "<th>" + label + " " + unit + "</th>";
+      labels.append("<th>").append(label).append(" ").append(unit);
+      labels.append("</th>");
       values += cell;
-      rows +=
-          "<tr><th>" + label + "</th>" + cell + "<td>" + unit + "</td></tr>\n";
+      rows.append("<tr><th>").append(label).append("</th>").append(cell);
+      rows.append("<td>").append(unit).append("</td></tr>\n");
     }
     if (rows.empty()) return;
     page_.raw("<table>\n");
@@ -299,7 +301,7 @@ class Report {
       page_.raw("<tr><th>")
           .text(e.label)
           .raw("</th><td class=\"value\">")
-          .raw(fixed(e.value, e.width, e.decimals))
+          .raw(draw::field_text(e.value, e.width, e.decimals))
           .raw("</td><td>(")
           .text(e.unit)
           .raw(")</td></tr>\n");
