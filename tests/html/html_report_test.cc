@@ -110,7 +110,7 @@ TEST(HtmlReport, SelfContainedWithDrawingAndVersion) {
   const std::string page = write_html_report(p, core::evaluate_steel_deck(p));
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0U);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
-  EXPECT_EQ(count(page, "<svg"), 1U);
+  EXPECT_EQ(count(page, "<svg xmlns="), 1U);
   EXPECT_EQ(page.find("<?xml"), std::string::npos);
   // Nothing fetched: the only address is the SVG namespace's name.
   EXPECT_EQ(count(page, "http"), 1U);
