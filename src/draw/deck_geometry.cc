@@ -7,7 +7,8 @@
 namespace draw {
 namespace {
 
-constexpr double kLargestDrawn = 1e8;  // mm: 100 km, far past any deck
+constexpr double kLargestDrawn = 1e8;    // mm: 100 km, far past any deck
+constexpr double kThinnestDrawn = 0.01;  // mm: ten of the drawing's units
 
 Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -227,6 +228,10 @@ std::string drawing_problem(const core::DeckProfile& p, const PlateShape& s) {
   }
   if (!(p.t > 0) || !(p.H > 0) || !(p.B0 > 0)) {
     return "t, H and B0 must be more than 0";
+  }
+  // The drawing's numbers have three decimals.
+  if (static_cast<double>(p.t) < kThinnestDrawn) {
+    return "a plate thinner than 0.01 mm is not drawn";
   }
   if (!(s.sin2 > 0) || !std::isfinite(s.tan1)) {
     return "the web does not rise: t is too large for H and the groove";

@@ -694,13 +694,44 @@ def glyphs_case(deckprop, report_page, browser, scratch):
 # --- Printing ----------------------------------------------------------------
 
 
+class TagBalance(html.parser.HTMLParser):
+    """Every element of the page closed in order."""
+
+    VOID = {"meta", "br", "img", "hr", "input", "link"}
+
+    def __init__(self):
+        super().__init__()
+        self.open = []
+        self.problems = []
+
+    def handle_starttag(self, tag, attrs):
+        if tag not in self.VOID:
+            self.open.append(tag)
+
+    def handle_endtag(self, tag):
+        if not self.open or self.open[-1] != tag:
+            self.problems.append("</%s> closes %s" % (tag, self.open[-1:]))
+        else:
+            self.open.pop()
+
+
+def check_balanced(name, page):
+    parser = TagBalance()
+    parser.feed(page)
+    parser.close()
+    check(not parser.problems and not parser.open,
+          "%s: %s, left open %s" % (name, parser.problems[:3], parser.open))
+
+
 def print_case(deckprop, report_page, browser, scratch, tools_found):
     count = 0
     for name in PRINTED:
         case = CASES[name]
         page = os.path.join(scratch, name + "-report.html")
+        text_of_page = run([report_page] + options(case))
+        check_balanced(name, text_of_page.decode())
         with open(page, "wb") as f:
-            f.write(run([report_page] + options(case)))
+            f.write(text_of_page)
         pdf = browser.pdf(page)
         info = run([tools_found["pdfinfo"], pdf]).decode()
         pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
