@@ -21,12 +21,11 @@ Point polar(Point c, double r, double a) {
   return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
 }
 
-// The corner of a web: its mould points on the outer faces.  `rising` when
-// the web goes up from left to right.
+// A web by its outer mould points, where the faces outside its bends meet;
+// `rising` when it goes up from left to right.
 struct Web {
-  Point lower;  // underside (or the lower flange's lower face) meets the
-                // web's outer face: B2 is measured between these
-  Point upper;  // top face meets the web's groove-side face: B1
+  Point lower;  // the underside meets the web's outer face: B2's ends
+  Point upper;  // the top face meets the web's groove-side face: B1's ends
   bool rising;
 };
 
