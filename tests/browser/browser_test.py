@@ -54,8 +54,10 @@ CASES = {
     "coated-zpk200": dict(family="coated", kind="DECK", grade="ZPK200",
                           **WORKED),
 }
-# The reports printed to PDF.
-PRINTED = ["worked", "coated-zpk200", "deep-narrow", "keys-sheet"]
+# The reports printed to PDF, and the extra options of each.
+PRINTED = [("worked", []), ("worked", ["--top-fibre"]),
+           ("coated-zpk200", []), ("deep-narrow", ["--top-fibre"]),
+           ("keys-sheet", [])]
 
 
 class Failure(Exception):
@@ -725,10 +727,11 @@ def check_balanced(name, page):
 
 def print_case(deckprop, report_page, browser, scratch, tools_found):
     count = 0
-    for name in PRINTED:
+    for name, extra in PRINTED:
         case = CASES[name]
+        name += "".join(extra)
         page = os.path.join(scratch, name + "-report.html")
-        text_of_page = run([report_page] + options(case))
+        text_of_page = run([report_page] + options(case) + extra)
         check_balanced(name, text_of_page.decode())
         with open(page, "wb") as f:
             f.write(text_of_page)
@@ -750,8 +753,9 @@ def print_case(deckprop, report_page, browser, scratch, tools_found):
         first, second = text(1), text(2)
         # The drawing and every section property table on the first page,
         # whole; the technical data on the second.
-        for what in ("B2 %.2f" % case["B2"],
-                     "尺度", "AL1P", "断面性能（１ｍ当り）", "ZX"):
+        for what in ["B2 %.2f" % case["B2"], "尺度", "AL1P",
+                     "断面性能（１ｍ当り）", "ZX"] + (
+                         ["ZXME_top"] if extra else []):
             check(what in first, "%s: %r not on page 1" % (name, what))
         for what in ("技術計算", "ALPHA", "COS(THETA", "みぞ断面の計算", "X2"):
             check(what in second, "%s: %r not on page 2" % (name, what))
