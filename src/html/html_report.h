@@ -25,7 +25,7 @@ struct ExtraFigure {
   std::string_view unit;   // "cm3"
   float value;
   int width, decimals;  // its Fw.d field
-  std::string_view beside = "";
+  std::string_view beside{};
 };
 
 // The page for the steel deck p with its figures f (a faulted evaluation
