@@ -35,7 +35,7 @@ CY0E_GREEN = (0x10, 0xA0, 0x10)
 BACKGROUND = (0xFF, 0xFF, 0xFF)
 
 # The grades' allowances (mm) that the tests use.
-TEQ = {"ZPK200": 0.111}
+TEQ = {"ZPK120": 0.066, "ZPK200": 0.111}
 
 WORKED = dict(t=1.2, W=600, H=75, B0=200, B1=118, B2=58, F0=20, D=25)
 CASES = {
@@ -53,6 +53,10 @@ CASES = {
                        W=600, H=40, B0=80, B1=50, B2=26, F0=20, D=15),
     "coated-zpk200": dict(family="coated", kind="DECK", grade="ZPK200",
                           **WORKED),
+    # The coated deck worked by hand whose flanges and web are all cut.
+    "coated-long-web": dict(family="coated", kind="DECK", grade="ZPK120",
+                            t=0.8, W=600, H=100, B0=200, B1=118, B2=58,
+                            F0=20, D=25),
 }
 # The reports printed to PDF, and the extra options of each.
 PRINTED = [("worked", []), ("worked", ["--top-fibre"]),
