@@ -8,7 +8,7 @@
 #include "core/coated_section.h"
 #include "core/steel_section.h"
 #include "draw/deck_drawing.h"
-#include "draw/fault_text.h"
+#include "draw/report_text.h"
 #include "draw_command/profile_options.h"
 
 namespace draw_command {
@@ -17,8 +17,10 @@ namespace {
 constexpr std::string_view kProgram = "deckprop draw";
 
 void say(std::FILE* err, std::string_view line) {
-  std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(kProgram.size()),
-               kProgram.data(), static_cast<int>(line.size()), line.data());
+  // A message that cannot be written has nowhere else to go.
+  (void)std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(kProgram.size()),
+                     kProgram.data(), static_cast<int>(line.size()),
+                     line.data());
 }
 
 // Writes `bytes` to the file named, or to `out` for "" and "-"; "" on
@@ -57,8 +59,7 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     const std::string help = app.help();
-    std::fputs(help.c_str(), out);
-    return 0;
+    return std::fputs(help.c_str(), out) < 0 ? 2 : 0;
   } catch (const CLI::ParseError& e) {
     say(err, std::string(e.what()) + " (try 'deckprop draw --help')");
     return 2;

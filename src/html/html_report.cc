@@ -1,16 +1,17 @@
 #include "html/html_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/figure_table.h"
 #include "draw/deck_drawing.h"
-#include "draw/fault_text.h"
+#include "draw/report_text.h"
 #include "draw/svg_writer.h"
 #include "text/encoding.h"
-#include "text/fixed_field.h"
 
 namespace html {
 namespace {
@@ -24,13 +25,21 @@ using draw::xml_escape;
 // differently (the coated deck's per-pitch heading ends in an ASCII colon,
 // its 50t column heading has a full-width lower-case t), and these follow
 // them.
+// (cppcheck does not see the members read through a reference.)
 struct Headings {
+  // cppcheck-suppress unusedStructMember
   std::string_view title;
+  // cppcheck-suppress unusedStructMember
   std::string_view family;  // for the page's title
+  // cppcheck-suppress unusedStructMember
   std::string_view per_pitch;
+  // cppcheck-suppress unusedStructMember
   std::string_view per_sheet;
+  // cppcheck-suppress unusedStructMember
   std::string_view per_metre;
+  // cppcheck-suppress unusedStructMember
   std::string_view full;
+  // cppcheck-suppress unusedStructMember
   std::string_view effective;
 };
 // clang-format off
@@ -52,6 +61,7 @@ constexpr std::string_view kGroove = "みぞ断面の計算";
 // prints with words, and the coated deck's equivalent section.
 struct WordedLabel {
   std::string_view name;
+  // cppcheck-suppress unusedStructMember
   std::string_view label;
 };
 // clang-format off
@@ -65,25 +75,15 @@ constexpr WordedLabel kWordedLabels[] = {
 // clang-format on
 
 std::string_view label_of(std::string_view name, std::string_view label) {
-  for (const WordedLabel& w : kWordedLabels) {
-    if (w.name == name) return w.label;
-  }
-  return label;
+  const auto* const w =
+      std::find_if(std::begin(kWordedLabels), std::end(kWordedLabels),
+                   [&](const WordedLabel& l) { return l.name == name; });
+  return w == std::end(kWordedLabels) ? label : w->label;
 }
 
 // The report's unit text: a ratio is "SYOUSU" (decimal), as it prints.
 std::string_view unit_of(std::string_view unit) {
   return unit.empty() ? "SYOUSU" : unit;
-}
-
-// v in Fw.d as the report prints it, without the leading blanks:
-//   0.85120 in F8.5 -> ".85120"     600 in F7.2 -> "600.00"
-std::string fixed(float v, int w, int d) {
-  std::array<char, text::kMaxFieldWidth> field{};
-  const std::size_t n = text::format_fixed(v, w, d, field);
-  std::string_view s(field.data(), n);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return std::string(s);
 }
 
 constexpr std::string_view kStyle = R"(
@@ -96,12 +96,12 @@ h1 { font-size: 14pt; margin: 0 0 1mm 0; font-weight: 700; }
 h2 { font-size: 11pt; margin: 3mm 0 1mm 0; font-weight: 700; }
 .program { color: #606060; font-size: 9pt; margin: 0 0 3mm 0; }
 table { border-collapse: collapse; margin: 0 0 2mm 0; }
-th, td { border-bottom: 0.2mm solid var(--rule); padding: 0.6mm 3mm;
+th, td { border-bottom: 0.2mm solid var(--rule); padding: 0.5mm 2mm;
          text-align: left; white-space: nowrap; }
 td.value { text-align: right; font-family: 'DejaVu Sans Mono', monospace; }
 th { font-weight: 700; }
-.drawing svg { display: block; width: 100%; height: auto; max-height: 95mm; }
-.pair { display: flex; gap: 8mm; }
+.drawing svg { display: block; width: 100%; height: auto; max-height: 90mm; }
+.pair { display: flex; flex-wrap: wrap; column-gap: 8mm; }
 .fault { color: #b00000; font-weight: 700; }
 section { break-inside: avoid; }
 .technical { break-before: page; }
@@ -132,7 +132,18 @@ class Report {
  public:
   Report(const core::DeckProfile& p, const Figures& f, const Headings& h,
          std::span<const ExtraFigure> extra)
-      : p_(p), f_(f), h_(h), extra_(extra), page_(out_) {}
+      : p_(p), f_(f), h_(h), extra_(extra.begin(), extra.end()), page_(out_) {
+    // The figures the report does not print (the top fibre's moduli, once
+    // found) stand beside the report's figure they pair with: ZX_top
+    // beside ZX.
+    constexpr std::string_view kTop = "_top";
+    for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
+      if (!g.extra || !g.available(f_) || !g.name.ends_with(kTop)) continue;
+      extra_.push_back({g.name, g.unit, g.get(p_, f_), g.field.width,
+                        g.field.decimals,
+                        g.name.substr(0, g.name.size() - kTop.size())});
+    }
+  }
 
   std::string write(const std::string& drawing, bool coated) {
     const std::string name = trimmed(p_.name);
@@ -218,7 +229,7 @@ class Report {
   }
 
   std::string value(const core::Figure<Figures>& g) const {
-    return fixed(g.value(p_, f_), g.field.width, g.field.decimals);
+    return draw::field_text(g.value(p_, f_), g.field.width, g.field.decimals);
   }
 
   // The group's figures, one a row: label, value, unit; or, `across`, one
@@ -229,19 +240,21 @@ class Report {
     const bool typed = group == FigureGroup::kDimensions;
     std::string labels, values, rows;
     for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
-      if (g.group != group || !g.applies(p_)) continue;
+      if (g.group != group || !g.applies(p_) || g.extra) continue;
       if (!typed && !f_.reached(g.stage)) continue;
       const std::string label = xml_escape(label_of(g.name, g.label));
       const std::string unit = "(" + xml_escape(unit_of(g.unit)) + ")";
       const std::string cell =
           "<td class=\"value\" data-figure=\"" + std::string(g.name) + "\">" +
-          (typed ? fixed(g.get(p_, f_), g.field.width, g.field.decimals)
+          (typed ? draw::field_text(g.get(p_, f_), g.field.width,
+                                    g.field.decimals)
                  : value(g)) +
           "</td>";
-      labels += "<th>" + label + " " + unit + "</th>";
+      labels.append("<th>").append(label).append(" ").append(unit);
+      labels.append("</th>");
       values += cell;
-      rows +=
-          "<tr><th>" + label + "</th>" + cell + "<td>" + unit + "</td></tr>\n";
+      rows.append("<tr><th>").append(label).append("</th>").append(cell);
+      rows.append("<td>").append(unit).append("</td></tr>\n");
     }
     if (rows.empty()) return;
     page_.raw("<table>\n");
@@ -262,7 +275,7 @@ class Report {
   void column_table(FigureGroup group, std::string_view heading) {
     std::vector<const core::Figure<Figures>*> full, effective;
     for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
-      if (g.group != group) continue;
+      if (g.group != group || g.extra) continue;
       (g.column == SectionColumn::kFull ? full : effective).push_back(&g);
     }
     page_.raw("<section>\n<h2 class=\"jp\">").text(heading).raw("</h2>\n");
@@ -288,18 +301,38 @@ class Report {
           .raw(value(b))
           .raw("</td><td>(")
           .text(a.unit)
-          .raw(")</td></tr>\n");
+          .raw(")</td>");
+      for (const ExtraFigure& e : extra_) {
+        if (e.beside.empty() || (e.beside != a.name && e.beside != b.name)) {
+          continue;
+        }
+        page_.raw("<th>")
+            .text(e.label)
+            .raw("</th><td class=\"value\" data-extra=\"")
+            .text(e.label)
+            .raw("\">")
+            .raw(draw::field_text(e.value, e.width, e.decimals))
+            .raw("</td>");
+      }
+      page_.raw("</tr>\n");
     }
     page_.raw("</table>\n</section>\n");
   }
 
+  // The extra figures shown beside none of the report's.
   void extra_table() {
-    page_.raw("<section>\n<table>\n");
+    std::vector<const ExtraFigure*> rest;
     for (const ExtraFigure& e : extra_) {
+      if (e.beside.empty()) rest.push_back(&e);
+    }
+    if (rest.empty()) return;
+    page_.raw("<section>\n<table>\n");
+    for (const ExtraFigure* const p : rest) {
+      const ExtraFigure& e = *p;
       page_.raw("<tr><th>")
           .text(e.label)
           .raw("</th><td class=\"value\">")
-          .raw(fixed(e.value, e.width, e.decimals))
+          .raw(draw::field_text(e.value, e.width, e.decimals))
           .raw("</td><td>(")
           .text(e.unit)
           .raw(")</td></tr>\n");
@@ -310,7 +343,7 @@ class Report {
   const core::DeckProfile& p_;
   const Figures& f_;
   const Headings& h_;
-  std::span<const ExtraFigure> extra_;
+  std::vector<ExtraFigure> extra_;
   std::string out_;
   Page page_;
 };

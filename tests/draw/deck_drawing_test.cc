@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/coated_section.h"
 #include "core/grade_table.h"
 #include "core/steel_section.h"
-#include "draw/fault_text.h"
+#include "draw/report_text.h"
 #include "draw/svg_writer.h"
 #include "draw/test_profiles.h"
 
@@ -54,11 +55,13 @@ TEST(SvgNumber, ThreeDecimalsAtMost) {
 
 // The numbers of an attribute: "0 -97 320 200" -> {0, -97, 320, 200}.
 std::vector<double> numbers(const std::string& svg, const std::string& name) {
-  const std::regex attribute(" " + name + "=\"([^\"]*)\"");
-  std::smatch m;
-  EXPECT_TRUE(std::regex_search(svg, m, attribute)) << name;
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = svg.find(key);
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return {};
+  const std::string value = svg.substr(
+      at + key.size(), svg.find('"', at + key.size()) - at - key.size());
   std::vector<double> out;
-  const std::string value = m[1];
   const char* s = value.c_str();
   char* end = nullptr;
   for (double v = std::strtod(s, &end); end != s; v = std::strtod(s, &end)) {
@@ -66,6 +69,14 @@ std::vector<double> numbers(const std::string& svg, const std::string& name) {
     s = end;
   }
   return out;
+}
+
+// The scale's denominator in the title block: ">1:20 " -> 20.
+double scale(const std::string& svg) {
+  const std::size_t at = svg.find(">1:");
+  EXPECT_NE(at, std::string::npos);
+  return at == std::string::npos ? 0
+                                 : std::strtod(svg.c_str() + at + 3, nullptr);
 }
 
 TEST(DeckDrawing, ToScaleInMillimetres) {
@@ -85,9 +96,8 @@ TEST(DeckDrawing, ToScaleInMillimetres) {
       EXPECT_GT(box[1] + box[3], 0);
       EXPECT_LT(box[0], view == View::kPitch ? -d.B0 / 2 : -d.B0 / 2 - d.F0);
       // width × n = the box's width, with n the scale in the title block.
-      std::smatch m;
-      ASSERT_TRUE(std::regex_search(svg, m, std::regex(">1:([0-9]+) ")));
-      const double n = std::stod(m[1]);
+      const double n = scale(svg);
+      ASSERT_GE(n, 1);
       EXPECT_NEAR(numbers(svg, "width")[0] * n, box[2], 1e-3 * box[2]);
       EXPECT_NEAR(numbers(svg, "height")[0] * n, box[3], 1e-3 * box[3]);
       EXPECT_LE(numbers(svg, "width")[0], 260);  // fits a landscape A4
@@ -113,6 +123,36 @@ TEST(DeckDrawing, LabelsWithTheReportsRounding) {
         std::string_view(">TEST DECK<"), std::string_view(">DECK<"),
         std::string_view("1.20 mm")}) {
     EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
+}
+
+TEST(DeckDrawing, DetailShowsThePlateAtLeast5mmThick) {
+  struct Case {
+    double t;
+    std::string_view scale, view_width;  // 26 mm of paper at that scale
+  };
+  // clang-format off
+  const Case cases[] = {
+      {1.2, ">A  5:1<",  " 5.2 "},   // 6 mm
+      {0.8, ">A  10:1<", " 2.6 "},   // 4 mm at 5:1 is too thin
+      {2.5, ">A  2:1<",  " 13 "},    // exactly 5 mm
+      {6.0, ">A  1:1<",  " 26 "},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    draw_test::Dimensions d = kProfiles[0];
+    d.t = c.t;
+    d.H = 150;  // room for the thickest
+    const core::DeckProfile p = profile(d);
+    const std::string svg =
+        draw_steel_deck(p, core::evaluate_steel_deck(p), View::kPitch).svg;
+    EXPECT_NE(svg.find(c.scale), std::string::npos) << c.t;
+    // The detail's own viewBox, the second one.
+    const std::size_t inner = svg.find("viewBox", svg.find("viewBox") + 1);
+    ASSERT_NE(inner, std::string::npos);
+    const std::string box = svg.substr(inner, svg.find('"', inner + 9) - inner);
+    EXPECT_NE((box + " ").find(c.view_width), std::string::npos)
+        << c.t << ": " << box;
   }
 }
 
@@ -187,6 +227,26 @@ TEST(FaultText, EveryFault) {
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(fault_text(c.fault), c.text);
+}
+
+TEST(FieldText, TheReportsFieldWithoutItsBlanks) {
+  struct Case {
+    float v;
+    int w, d;
+    std::string_view text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0.8512f, 8, 5, ".85120"},   // no 0 before the point
+      {118, 6, 2, "118.00"},
+      {1e9f, 6, 2, "******"},      // does not fit
+      {-0.00004f, 8, 4, ".0000"},  // a field showing zero has no sign
+      {-1.25f, 7, 3, "-1.250"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(field_text(c.v, c.w, c.d), c.text) << c.v;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,10 @@
-#include "draw/fault_text.h"
+#include "draw/report_text.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "text/fixed_field.h"
 
 namespace draw {
 
@@ -18,6 +24,13 @@ std::string fault_text(core::Fault fault) {
       break;
   }
   return "";
+}
+
+std::string field_text(float v, int w, int d) {
+  std::array<char, text::kMaxFieldWidth> field{};
+  const std::string_view s(field.data(), text::format_fixed(v, w, d, field));
+  const std::size_t first = s.find_first_not_of(' ');
+  return std::string(first == std::string_view::npos ? s : s.substr(first));
 }
 
 }  // namespace draw
