@@ -52,6 +52,7 @@
 #include "dialogue/answer_field.h"
 #include "dialogue/input_buffer.h"
 #include "dialogue/io_failure.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -639,7 +640,7 @@ void check_conversions(std::span<const char> bytes, int decimals) {
 
   std::int32_t got_integer = 0;
   std::int32_t expected_integer = 0;
-  const IoCode got_i = dialogue::convert_integer(text, got_integer);
+  const IoCode got_i = text::convert_integer(text, got_integer);
   const IoCode expected_i = reference_integer(collected, expected_integer);
   if (got_i != expected_i ||
       (got_i == IoCode::kNone && got_integer != expected_integer)) {
@@ -650,7 +651,7 @@ void check_conversions(std::span<const char> bytes, int decimals) {
 
   Outcome got_r;
   Outcome expected_r;
-  got_r.code = dialogue::convert_real(text, decimals, got_r.real);
+  got_r.code = text::convert_real(text, decimals, got_r.real);
   expected_r.code = reference_real(collected, decimals, expected_r.real);
   got_r.field_read = got_r.code == IoCode::kNone;
   expected_r.field_read = expected_r.code == IoCode::kNone;

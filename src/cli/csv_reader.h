@@ -16,7 +16,9 @@ namespace cli {
 
 // One record.
 struct CsvRecord {
-  std::size_t line = 0;             // the line it starts on, from 1
+  // The line it starts on, from 1, lines ended by LF (libcsv also ends a
+  // record at a lone CR, which ends no line).
+  std::size_t line = 0;
   std::vector<std::string> fields;  // the first kKeptFields fields
   std::size_t field_count = 0;      // all its fields
   std::string problem;  // not empty: the record could not be read, and why
