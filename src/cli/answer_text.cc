@@ -115,7 +115,8 @@ bool is_valid_utf8(std::string_view bytes) {
     if (b < 0x80) {
       ++i;
       continue;
-    } else if ((b & 0xE0) == 0xC0) {
+    }
+    if ((b & 0xE0) == 0xC0) {
       n = 1;
       cp = b & 0x1Fu;
     } else if ((b & 0xF0) == 0xE0) {

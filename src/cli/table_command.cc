@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <numeric>
 #include <thread>
 #include <utility>
 
@@ -30,9 +31,10 @@ bool read_decimal(std::string_view text, long long& value, int& decimals) {
   if (whole.empty() && part.empty()) return false;
   if (!digits(whole) || !digits(part)) return false;
   if (dot != std::string_view::npos && part.empty()) return false;
+  const std::string digits_text = std::string(whole) + std::string(part);
   value = 0;
-  for (char c : whole) value = value * 10 + (c - '0');
-  for (char c : part) value = value * 10 + (c - '0');
+  (void)std::from_chars(digits_text.data(),
+                        digits_text.data() + digits_text.size(), value);
   decimals = static_cast<int>(part.size());
   return true;
 }
@@ -196,8 +198,7 @@ class TableRun {
       }
       reader.feed(bytes);
     }
-    if (!stopped_) reader.finish();
-    if (!stopped_) run_round();
+    if (!stopped_) finish_reading(reader);
     finish_round();
     if (stopped_) return status_;
     if (!header_read_) {
@@ -208,6 +209,14 @@ class TableRun {
   }
 
  private:
+  // The last record, and the round of the rows not computed yet; a
+  // problem with the header ends the run on the way.
+  void finish_reading(CsvReader& reader) {
+    reader.finish();
+    if (stopped_) return;
+    run_round();
+  }
+
   int usage_failure(const std::string& message) {
     streams_.write_err("deckprop: " + message + "\n");
     stopped_ = true;
@@ -232,8 +241,9 @@ class TableRun {
       return;
     }
     settle_encoding(r);
-    pending_bytes_ += sizeof r;
-    for (const std::string& f : r.fields) pending_bytes_ += f.size();
+    pending_bytes_ = std::accumulate(
+        r.fields.begin(), r.fields.end(), pending_bytes_ + sizeof r,
+        [](std::size_t n, const std::string& f) { return n + f.size(); });
     pending_.push_back(std::move(r));
     if (pending_.size() >= std::min(kRoundRows * sinks_.size(), kMaxRoundRows) ||
         pending_bytes_ >= kRoundBytes) {
@@ -259,7 +269,7 @@ class TableRun {
         const std::size_t end =
             std::min(computing_.size(), (k + 1) * per_slice);
         for (std::size_t i = k * per_slice; i < end; ++i) {
-          row(computing_[i], sink);
+          compute_row(computing_[i], sink);
         }
       });
     }
@@ -496,7 +506,7 @@ class TableRun {
     append(row, sink);
   }
 
-  void row(const CsvRecord& r, RowSink& sink) const {
+  void compute_row(const CsvRecord& r, RowSink& sink) const {
     DeckRequest q;
     AnswerError error;
     if (!read_row(r, q, error)) {
