@@ -21,6 +21,7 @@
 #include "core/steel_section.h"
 #include "core/top_fibre.h"
 #include "e2e/harness.h"
+#include "text/fixed_field.h"
 
 namespace e2e {
 namespace {
@@ -260,6 +261,41 @@ TEST(CalcJsonTest, FiguresAreTheStoredFloats) {
       expect_json_figures(d, p, f, run.out);
     }
     EXPECT_NE(run.out.find("\"error\": null"), std::string::npos);
+  }
+}
+
+// Every figure the report prints, in the JSON, written in its report field
+// (Fw.d), is a field of the dialogue's report of the same answers.
+template <class Figures>
+void expect_printed(const core::DeckProfile& p, const std::string& json,
+                    const std::string& dialogue_screen) {
+  int printed = 0;
+  for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
+    if (figure.extra || !figure.applies(p)) continue;
+    const float value = as_float(json_number(json, figure.key));
+    char field[64];
+    const std::size_t n = text::format_fixed(value, figure.field.width,
+                                             figure.field.decimals, field);
+    const std::string text(field, n);
+    EXPECT_NE(dialogue_screen.find(text), std::string::npos)
+        << figure.key << " as '" << text << "'";
+    ++printed;
+  }
+  EXPECT_GT(printed, 40);
+}
+
+TEST(CalcJsonTest, FiguresAreTheDialoguesPrintedValues) {
+  for (const Deck& d : kDecks) {
+    SCOPED_TRACE(std::string(d.family) + " " + std::string(d.kind) + " " +
+                 std::string(d.name));
+    const Outcome dialogue = run_deckprop(dialogue_input(d));
+    const Outcome json = run_deckprop("", {.args = calc_args(d, "json")});
+    const core::DeckProfile p = profile_of(d);
+    if (d.family == "steel") {
+      expect_printed<core::SteelDeckFigures>(p, json.out, dialogue.out);
+    } else {
+      expect_printed<core::CoatedDeckFigures>(p, json.out, dialogue.out);
+    }
   }
 }
 
