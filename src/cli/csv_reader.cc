@@ -16,8 +16,9 @@ bool blank_line(std::string_view line) {
 
 }  // namespace
 
-CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record)
-    : on_record_(std::move(on_record)) {
+CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record,
+                     std::size_t first_line)
+    : on_record_(std::move(on_record)), line_(first_line) {
   csv_init(&parser_, kOptions);
 }
 

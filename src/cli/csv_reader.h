@@ -29,8 +29,10 @@ class CsvReader {
   static constexpr std::size_t kRecordLimit = std::size_t{1} << 20;  // bytes
   static constexpr std::size_t kKeptFields = 64;  // fields kept a record
 
-  // on_record is called with each record as it ends, in input order.
-  explicit CsvReader(std::function<void(CsvRecord&)> on_record);
+  // on_record is called with each record as it ends, in input order; the
+  // first byte is on line first_line.
+  explicit CsvReader(std::function<void(CsvRecord&)> on_record,
+                     std::size_t first_line = 1);
   ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;

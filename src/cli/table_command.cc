@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <numeric>
 #include <thread>
 #include <utility>
 
@@ -157,12 +156,108 @@ struct RowSink {
   DeckResult result;
 };
 
-// A round computes this many rows a thread, at most kMaxRoundRows in all
-// and at most kRoundBytes of rows: the memory held stays the same however
-// long the table, and however many threads.
-constexpr std::size_t kRoundRows = 1024;
-constexpr std::size_t kMaxRoundRows = 8192;
-constexpr std::size_t kRoundBytes = std::size_t{8} << 20;
+// Whole records of the input, from the line they start on.
+struct Chunk {
+  std::string bytes;
+  std::size_t first_line = 1;
+};
+
+// Cuts the input into chunks of whole records, so that each can be read
+// by a CSV reader of its own, on a thread of its own.  A chunk ends at a
+// line end outside quotes (an even number of quotes since the chunk began:
+// RFC 4180 doubles a quote inside a quoted field) once it holds
+// kChunkBytes, or at any line end once it holds kForcedChunkBytes (then no
+// record of that size is whole anyway: the reader takes at most
+// CsvReader::kRecordLimit).  A line longer than the reader's limit ends its
+// chunk just past the limit, where the reader gives up on that record, and
+// its rest is passed over up to its line end, as the reader would.
+class RecordChunker {
+ public:
+  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+  static constexpr std::size_t kForcedChunkBytes = std::size_t{2} << 20;
+
+  // The first chunk is the first record alone (the header), with whatever
+  // else ends with it on its line; on_chunk is called with each chunk in
+  // input order.
+  explicit RecordChunker(std::function<void(Chunk&)> on_chunk)
+      : on_chunk_(std::move(on_chunk)) {}
+
+  void feed(std::string_view bytes) {
+    std::size_t from = 0;  // of the bytes not yet in chunk_
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (skipping_) {
+        if (c == '\n') {
+          skipping_ = false;
+          ++line_;
+          chunk_.first_line = line_;
+          from = i + 1;
+        }
+        continue;
+      }
+      if (c == '"') {
+        quoted_ = !quoted_;
+      } else if (c == '\n') {
+        ++line_;
+        line_bytes_ = 0;
+        const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
+        if ((!quoted_ && size >= (first_ ? 1 : kChunkBytes) &&
+             (!first_ || holds_text(bytes, from, i))) ||
+            size >= kForcedChunkBytes) {
+          chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+          from = i + 1;
+          emit();
+        }
+        continue;
+      }
+      if (++line_bytes_ > CsvReader::kRecordLimit + 1) {
+        chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+        from = i + 1;
+        emit();
+        skipping_ = true;
+      }
+    }
+    if (!skipping_) chunk_.bytes.append(bytes.substr(from));
+  }
+
+  // The input has ended: the last chunk.
+  void finish() {
+    if (!chunk_.bytes.empty()) emit();
+  }
+
+ private:
+  // The first chunk so far holds more than blanks and line ends (the
+  // reader passes over blank lines before the header).
+  bool holds_text(std::string_view bytes, std::size_t from,
+                  std::size_t end) const {
+    const auto text = [](char c) {
+      return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+    };
+    return std::any_of(chunk_.bytes.begin(), chunk_.bytes.end(), text) ||
+           std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(end), text);
+  }
+
+  void emit() {
+    on_chunk_(chunk_);
+    chunk_.bytes.clear();
+    chunk_.first_line = line_;
+    quoted_ = false;
+    line_bytes_ = 0;
+    first_ = false;
+  }
+
+  std::function<void(Chunk&)> on_chunk_;
+  Chunk chunk_;
+  std::size_t line_ = 1;        // of the next byte
+  std::size_t line_bytes_ = 0;  // of the line so far
+  bool quoted_ = false;
+  bool skipping_ = false;
+  bool first_ = true;
+};
+
+// A round computes a chunk a thread: the memory held stays the same
+// however long the table.
 
 class TableRun {
  public:
@@ -176,7 +271,7 @@ class TableRun {
   }
 
   int run() {
-    CsvReader reader([this](CsvRecord& r) { on_record(r); });
+    RecordChunker chunker([this](Chunk& c) { on_chunk(c); });
     std::string buffer(kOutputChunk, '\0');
     bool at_start = true;
     for (;;) {
@@ -196,9 +291,10 @@ class TableRun {
         }
         at_start = false;
       }
-      reader.feed(bytes);
+      chunker.feed(bytes);
     }
-    if (!stopped_) finish_reading(reader);
+    if (!stopped_) chunker.finish();
+    if (!stopped_) run_round();
     finish_round();
     if (stopped_) return status_;
     if (!header_read_) {
@@ -209,14 +305,6 @@ class TableRun {
   }
 
  private:
-  // The last record, and the round of the rows not computed yet; a
-  // problem with the header ends the run on the way.
-  void finish_reading(CsvReader& reader) {
-    reader.finish();
-    if (stopped_) return;
-    run_round();
-  }
-
   int usage_failure(const std::string& message) {
     streams_.write_err("deckprop: " + message + "\n");
     stopped_ = true;
@@ -234,66 +322,79 @@ class TableRun {
     return true;
   }
 
-  void on_record(CsvRecord& r) {
+  // The first chunk, the header and what ends on its line, is read here;
+  // the others are computed in rounds.
+  void on_chunk(Chunk& chunk) {
     if (stopped_) return;
     if (!header_read_) {
-      read_header(r);
+      RowSink& sink = sinks_[0];
+      CsvReader reader(
+          [this, &sink](CsvRecord& r) {
+            if (stopped_) return;
+            if (!header_read_) {
+              read_header(r);
+              return;
+            }
+            settle_encoding(r);
+            round_encoding_ = encoding_;
+            compute_row(r, sink);
+          },
+          chunk.first_line);
+      reader.feed(chunk.bytes);
+      reader.finish();
+      pass_on(sink);
       return;
     }
-    settle_encoding(r);
-    pending_bytes_ = std::accumulate(
-        r.fields.begin(), r.fields.end(), pending_bytes_ + sizeof r,
-        [](std::size_t n, const std::string& f) { return n + f.size(); });
-    pending_.push_back(std::move(r));
-    if (pending_.size() >= std::min(kRoundRows * sinks_.size(), kMaxRoundRows) ||
-        pending_bytes_ >= kRoundBytes) {
-      run_round();
-    }
+    settle_encoding(chunk.bytes);
+    pending_.push_back(std::move(chunk.bytes));
+    pending_lines_.push_back(chunk.first_line);
+    chunk.bytes = std::string();
+    if (pending_.size() >= sinks_.size()) run_round();
   }
 
-  // Starts computing the rows read, a slice each on a thread of its own,
-  // while the next rows are read; the round before is passed on first.
+  // Starts computing the chunks read, each on a thread of its own, while the
+  // next ones are read; the round before is passed on first.
   void run_round() {
     finish_round();
     if (pending_.empty() || stopped_) return;
     std::swap(pending_, computing_);
+    std::swap(pending_lines_, computing_lines_);
     pending_.clear();
+    pending_lines_.clear();
     round_encoding_ = encoding_;
-    pending_bytes_ = 0;
-    const std::size_t slices =
-        std::min(sinks_.size(), (computing_.size() + 63) / 64);
-    const std::size_t per_slice = (computing_.size() + slices - 1) / slices;
-    for (std::size_t k = 0; k < slices; ++k) {
-      workers_.emplace_back([this, per_slice, k] {
+    for (std::size_t k = 0; k < computing_.size(); ++k) {
+      workers_.emplace_back([this, k] {
         RowSink& sink = sinks_[k];
-        const std::size_t end =
-            std::min(computing_.size(), (k + 1) * per_slice);
-        for (std::size_t i = k * per_slice; i < end; ++i) {
-          compute_row(computing_[i], sink);
-        }
+        CsvReader reader([this, &sink](CsvRecord& r) { compute_row(r, sink); },
+                         computing_lines_[k]);
+        reader.feed(computing_[k]);
+        reader.finish();
       });
     }
+  }
+
+  // A sink's output and messages passed on, and the sink emptied.
+  void pass_on(RowSink& sink) {
+    if (!sink.err.empty()) streams_.write_err(sink.err);
+    failed_ = failed_ || sink.failed;
+    if (!stopped_ && !flush(true)) return;
+    if (!stopped_ && !streams_.write_out(sink.out)) {
+      usage_failure("cannot write the output");
+    }
+    sink.out.clear();
+    sink.err.clear();
+    sink.failed = false;
   }
 
   // Waits for the round being computed and passes its output on in input
   // order.
   void finish_round() {
     if (workers_.empty()) return;
-    const std::size_t slices = workers_.size();
+    const std::size_t chunks = workers_.size();
     workers_.clear();  // joins them
-    if (!flush(true)) return;
-    for (std::size_t k = 0; k < slices; ++k) {
-      RowSink& sink = sinks_[k];
-      if (!sink.err.empty()) streams_.write_err(sink.err);
-      failed_ = failed_ || sink.failed;
-      if (!stopped_ && !streams_.write_out(sink.out)) {
-        usage_failure("cannot write the output");
-      }
-      sink.out.clear();
-      sink.err.clear();
-      sink.failed = false;
-    }
+    for (std::size_t k = 0; k < chunks; ++k) pass_on(sinks_[k]);
     computing_.clear();
+    computing_lines_.clear();
   }
 
   void read_header(const CsvRecord& r) {
@@ -360,8 +461,24 @@ class TableRun {
     return cp932_to_utf8(raw);
   }
 
-  // The first time a row holds a byte beyond ASCII, an undecided encoding
-  // becomes UTF-8 if the row is valid UTF-8, code page 932 otherwise.
+  // The first time a line holds a byte beyond ASCII, an undecided encoding
+  // becomes UTF-8 if the line is valid UTF-8, code page 932 otherwise.
+  void settle_encoding(std::string_view bytes) {
+    if (encoding_ != InputEncoding::kAuto) return;
+    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (high == bytes.end()) return;
+    const std::size_t at = static_cast<std::size_t>(high - bytes.begin());
+    const std::size_t start = bytes.rfind('\n', at);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    encoding_ = is_valid_utf8(bytes.substr(from, end - from))
+                    ? InputEncoding::kUtf8
+                    : InputEncoding::kCp932;
+  }
+
+  // The same for a row read by itself.
   void settle_encoding(const CsvRecord& r) {
     if (encoding_ != InputEncoding::kAuto) return;
     bool high = false;
@@ -543,12 +660,13 @@ class TableRun {
   bool stopped_ = false;
   int status_ = 0;
   std::string out_;
-  // The rows read and not yet computed, and their bytes.
-  std::vector<CsvRecord> pending_;
-  std::size_t pending_bytes_ = 0;
+  // The chunks read and not yet computed, and the lines they start on.
+  std::vector<std::string> pending_;
+  std::vector<std::size_t> pending_lines_;
   std::vector<RowSink> sinks_;  // one a thread
-  // The round being computed, by these threads.
-  std::vector<CsvRecord> computing_;
+  // The round being computed, by these threads, a chunk each.
+  std::vector<std::string> computing_;
+  std::vector<std::size_t> computing_lines_;
   std::vector<std::jthread> workers_;
 };
 
