@@ -630,6 +630,66 @@ TEST(TableTest, HostileInputStaysBounded) {
   }
 }
 
+// A table of many chunks: quoted names with commas, quotes and line ends,
+// and lines longer than the reader takes, each row where it belongs.
+TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
+  std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
+  struct Row {
+    std::size_t line;
+    std::string_view error;  // "" for a computed row
+  };
+  std::vector<Row> rows;
+  std::size_t line = 2;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 1000 == 999) {
+      table += "steel," + std::string((3u << 19) + static_cast<unsigned>(i), 'x') + "\n";
+      rows.push_back({line, "record longer than 1 MiB"});
+      line += 1;
+    } else if (i % 500 == 250) {
+      table += "steel,\"two\nlines " + n + "\",DECK,1.2,600,75,200,118,58,20,25,\n";
+      rows.push_back({line, "name holds a control byte"});
+      line += 2;
+    } else if (i % 7 == 3) {
+      table += "coated,\"N, \"\"" + n + "\"\"\",KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n";
+      rows.push_back({line, ""});
+      line += 1;
+    } else {
+      table += "steel,DP " + n + ",DECK,1.2,600,75,200,118,58,20,25,\n";
+      rows.push_back({line, ""});
+      line += 1;
+    }
+  }
+  const Outcome one = run_deckprop(table, {.args = {"table", "--jobs", "1"}});
+  const Outcome four = run_deckprop(table, {.args = {"table", "--jobs", "4"}});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(four.status, 1);
+  EXPECT_TRUE(one.out == four.out);
+  EXPECT_EQ(one.err, four.err);
+  const std::vector<std::string> out = csv_rows(one.out);
+  ASSERT_EQ(out.size(), rows.size());
+  std::size_t errors = 0;
+  std::string steel_figures;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::string& r = out[k];
+    ASSERT_TRUE(r.starts_with(std::to_string(rows[k].line) + ",")) << k;
+    if (rows[k].error.empty()) {
+      EXPECT_TRUE(r.ends_with(",,")) << r.substr(0, 200);
+      // Every steel row has the same figures.
+      if (r.find("\"steel\"") != std::string::npos) {
+        const std::string figures = r.substr(r.find(",1.2,"));
+        if (steel_figures.empty()) steel_figures = figures;
+        EXPECT_EQ(figures, steel_figures) << k;
+      }
+    } else {
+      ++errors;
+      EXPECT_NE(r.find(rows[k].error), std::string::npos) << r.substr(0, 200);
+    }
+  }
+  EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'),
+            static_cast<std::ptrdiff_t>(errors));
+}
+
 TEST(TableTest, UnreadableTablesAndUsageErrorsExitWithTwo) {
   struct Case {
     std::string input;
