@@ -68,7 +68,8 @@ void CsvReader::feed_line(std::string_view line, bool ends_line) {
     in_record_ = true;
     record_.line = line_;
   }
-  record_bytes_ += line.size();
+  // Blank lines between records count toward none.
+  if (in_record_) record_bytes_ += line.size();
   if (record_bytes_ > CsvReader::kRecordLimit) {
     fail("record longer than " + std::to_string(kRecordLimit >> 20) + " MiB");
     skipping_ = !ends_line;

@@ -97,6 +97,13 @@ TEST(CsvReaderTest, UnreadableRecordsAndTheRecordsAfterThem) {
   EXPECT_NE(open[1].problem.find("not closed"), std::string::npos);
 }
 
+TEST(CsvReaderTest, BlankLinesAreNoPartOfARecord) {
+  const std::string blank_lines((CsvReader::kRecordLimit / 2) * 2 + 2, '\n');
+  const std::vector<Read> records = read_all("a\n" + blank_lines + "b\n", 65536);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1], (Read{blank_lines.size() + 2, {"b"}, 1, ""}));
+}
+
 TEST(CsvReaderTest, ManyFieldsAreCountedNotKept) {
   const std::vector<Read> records =
       read_all(std::string(9999, ',') + "\n", 4096);
