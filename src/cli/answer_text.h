@@ -20,6 +20,10 @@ struct AnswerError {
   std::string message;
 };
 
+// A text as a message shows it, on one line: in quotes, a control byte as
+// \xNN, at most 40 bytes and "..." after them:  "1\n2" -> "'1\x0A2'"
+std::string quoted_text(std::string_view text);
+
 // The dialogue's dimension field: at most 10 bytes (F10.0), blanks, tabs
 // and leading zeros skipped, ended early by a comma.
 inline constexpr std::size_t kDimensionWidth = 10;

@@ -41,9 +41,18 @@ void write_error(std::string_view line) {
   (void)write_all(STDERR_FILENO, std::string(line) + "\n");
 }
 
+// One line on standard error, whatever the arguments it names hold.
 int usage_error(const std::string& message, std::string_view command) {
-  write_error("deckprop: " + message + " (try 'deckprop " +
-              std::string(command) + " --help')");
+  std::string line;
+  for (const char c : message) {
+    if (c == '\n' || c == '\r') {
+      line += ' ';
+    } else {
+      line += c;
+    }
+  }
+  write_error("deckprop: " + line + " (try 'deckprop " + std::string(command) +
+              " --help')");
   return 2;
 }
 
@@ -175,8 +184,8 @@ int run_table_command(const TableArguments& a) {
              a.encoding == "shift_jis") {
     options.encoding = InputEncoding::kCp932;
   } else if (a.encoding != "auto") {
-    return usage_error("--input-encoding must be auto, utf-8 or cp932, not '" +
-                           a.encoding + "'",
+    return usage_error("--input-encoding must be auto, utf-8 or cp932, not " +
+                           quoted_text(a.encoding),
                        "table");
   }
   if (!a.thickness.empty()) {

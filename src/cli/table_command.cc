@@ -539,8 +539,8 @@ class TableRun {
       std::size_t c = 0;
       while (c < kColumnCount && lower(kColumnNames[c]) != name) ++c;
       if (c == kColumnCount) {
-        usage_failure(where + "header column '" + r.fields[i] +
-                      "' is not one of family,name,kind,t,W,H,B0,B1,B2,F0,"
+        usage_failure(where + "header column " + quoted_text(r.fields[i]) +
+                      " is not one of family,name,kind,t,W,H,B0,B1,B2,F0,"
                       "D,grade");
         return;
       }

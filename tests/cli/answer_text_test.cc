@@ -154,6 +154,13 @@ TEST(EncodingTest, Utf8Validity) {
   }
 }
 
+TEST(QuotedTest, MessagesStayOnOneLine) {
+  EXPECT_EQ(quoted_text("1..2"), "'1..2'");
+  EXPECT_EQ(quoted_text("1\n2\r"), "'1\\x0A2\\x0D'");
+  EXPECT_EQ(quoted_text(std::string("a\0", 2)), "'a\\x00'");
+  EXPECT_EQ(quoted_text(std::string(50, 'x')), "'" + std::string(40, 'x') + "...'");
+}
+
 TEST(ShortestTextTest, Examples) {
   EXPECT_EQ(shortest_text(30.8241f), "30.8241");
   EXPECT_EQ(shortest_text(600), "600");

@@ -55,6 +55,9 @@ TEST(CsvReaderTest, RecordsAndTheirLines) {
       {" a , b \n", {{1, {"a", "b"}, 2, ""}}},
       // A lone CR ends a record, not a line.
       {"a\rb\nc\n", {{1, {"a"}, 1, ""}, {1, {"b"}, 1, ""}, {2, {"c"}, 1, ""}}},
+      // ... also when the next record's first field goes on to a later line.
+      {"a\r\"b\nc\"\nd\n",
+       {{1, {"a"}, 1, ""}, {1, {"b\nc"}, 1, ""}, {3, {"d"}, 1, ""}}},
   };
   for (const Case& c : cases) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.input.size()}) {
