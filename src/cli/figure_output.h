@@ -1,7 +1,9 @@
 // A deck's figures as JSON and CSV, their keys and columns read from the
 // figure table (core/figure_table.h).  Numbers are the stored floats written
 // as the shortest text that reads back to the same float (std::to_chars);
-// nlohmann-json writes doubles with 17 digits, so it only quotes the texts.
+// nlohmann-json holds a number as a double and would write a float's value
+// with the double's digits (30.824100494384766), so it only quotes the
+// texts.
 #ifndef DECKPROP_CLI_FIGURE_OUTPUT_H_
 #define DECKPROP_CLI_FIGURE_OUTPUT_H_
 
