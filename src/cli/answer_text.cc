@@ -58,7 +58,8 @@ bool read_dimension(std::string_view text, float& value, AnswerError& error) {
     collected.push_back(c);
   }
   if (!only_blanks(text.substr(taken))) {
-    error = {"INPUT", quoted_text(text) + " runs past the dimension's field of " +
+    error = {"INPUT", quoted_text(text) +
+                          " runs past the dimension's field of " +
                           std::to_string(kDimensionWidth) + " bytes"};
     return false;
   }
@@ -66,8 +67,7 @@ bool read_dimension(std::string_view text, float& value, AnswerError& error) {
   if (code != text::IoCode::kNone) {
     const std::string code_text = "F" + std::to_string(static_cast<int>(code));
     error = {code_text, quoted_text(text) + " is not a number (" + code_text +
-                            " " +
-                            std::string(shell::io_failure_message(code)) +
+                            " " + std::string(shell::io_failure_message(code)) +
                             ")"};
     return false;
   }
@@ -84,8 +84,8 @@ bool read_kind(std::string_view text, core::DeckKind& kind,
   return true;
 }
 
-bool read_grade(std::string_view text, std::array<char, 6>& grade,
-                float& Teq, AnswerError& error) {
+bool read_grade(std::string_view text, std::array<char, 6>& grade, float& Teq,
+                AnswerError& error) {
   grade.fill(' ');
   if (text.size() > grade.size()) {
     error = {"INPUT", "grade " + quoted_text(text) + " is longer than 6 bytes"};

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -99,8 +99,10 @@ int run_calc(const CalcArguments& a) {
   DeckRequest q;
   q.profile = blank_profile();
   AnswerError e;
-  if (!read_family(a.family, q.family, e)) return usage_error(e.message, "calc");
-  if (!read_kind(a.kind, q.profile.kind, e)) return usage_error(e.message, "calc");
+  if (!read_family(a.family, q.family, e))
+    return usage_error(e.message, "calc");
+  if (!read_kind(a.kind, q.profile.kind, e))
+    return usage_error(e.message, "calc");
   std::string name;
   if (*cp932_console) {
     name = a.name;
@@ -193,8 +195,8 @@ int run_table_command(const TableArguments& a) {
     options.thickness = read_sweep(a.thickness, problem);
     if (!options.thickness) return usage_error(problem, "table");
   }
-  options.threads = a.jobs != 0 ? a.jobs
-                                 : std::max(1u, std::thread::hardware_concurrency());
+  options.threads =
+      a.jobs != 0 ? a.jobs : std::max(1u, std::thread::hardware_concurrency());
   int fd = STDIN_FILENO;
   if (a.file != "-") {
     fd = ::open(a.file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -254,11 +256,14 @@ int run_command(int argc, const char* const* argv) {
   TableArguments table;
   if (command == "calc") {
     app.add_option("family", calc.family, "steel or coated")->required();
-    const char* help[8] = {"plate thickness t (mm)", "working width W (mm)",
-                           "height H (mm)", "pitch B0 (mm)",
+    const char* help[8] = {"plate thickness t (mm)",
+                           "working width W (mm)",
+                           "height H (mm)",
+                           "pitch B0 (mm)",
                            "groove width at the top B1 (mm)",
                            "groove width at the bottom B2 (mm)",
-                           "end width F0 (mm)", "end width D (mm)"};
+                           "end width F0 (mm)",
+                           "end width D (mm)"};
     for (int i = 0; i < 8; ++i) {
       app.add_option(std::string(kDimensionOptions[i]), calc.dimensions[i],
                      help[i])

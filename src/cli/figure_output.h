@@ -20,7 +20,7 @@ namespace cli {
 
 // What one output row shows.
 struct OutputRow {
-  std::size_t line = 0;    // a table row's input line; 0: none (calc)
+  std::size_t line = 0;     // a table row's input line; 0: none (calc)
   std::string_view family;  // the texts as read, UTF-8
   std::string_view name;
   std::string_view kind;
@@ -50,7 +50,14 @@ class CsvColumns {
   // (nullptr: the family has no such figure).
   struct Column {
     enum class Kind {
-      kLine, kFamily, kName, kKind, kGrade, kFigure, kCode, kError
+      kLine,
+      kFamily,
+      kName,
+      kKind,
+      kGrade,
+      kFigure,
+      kCode,
+      kError
     };
     Kind kind;
     std::string_view key;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -112,12 +113,23 @@ namespace {
 
 // The table's columns.
 enum Column : std::size_t {
-  kFamily, kName, kKind, kT, kW, kH, kB0, kB1, kB2, kF0, kD, kGrade,
+  kFamily,
+  kName,
+  kKind,
+  kT,
+  kW,
+  kH,
+  kB0,
+  kB1,
+  kB2,
+  kF0,
+  kD,
+  kGrade,
   kColumnCount
 };
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "family", "name", "kind", "t", "W", "H", "B0", "B1", "B2", "F0", "D",
-    "grade"};
+    "family", "name", "kind", "t",  "W", "H",
+    "B0",     "B1",   "B2",   "F0", "D", "grade"};
 constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 constexpr std::size_t kMaxHeaderFields = 64;
 constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;  // bytes
@@ -149,8 +161,9 @@ std::string_view trimmed(std::string_view s) {
 }
 
 bool has_high_byte(std::string_view s) {
-  return std::any_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+  });
 }
 
 // Rows computed by one thread: their output and messages, in input order.
@@ -367,7 +380,8 @@ class TableRun {
         // taken as it is.
         if (bytes.starts_with("\xEF\xBB\xBF")) {
           bytes.remove_prefix(3);
-          if (encoding_ == InputEncoding::kAuto) encoding_ = InputEncoding::kUtf8;
+          if (encoding_ == InputEncoding::kAuto)
+            encoding_ = InputEncoding::kUtf8;
         }
         at_start = false;
       }
@@ -408,7 +422,7 @@ class TableRun {
     if (!header_read_) {
       RowSink& sink = sinks_[0];
       CsvReader reader(
-          [this, &sink](CsvRecord& r) {
+          [this, &sink](const CsvRecord& r) {
             if (stopped_) return;
             if (!header_read_) {
               read_header(r);
@@ -444,9 +458,11 @@ class TableRun {
   // the next chunk as they finish one; the output was passed on up to here.
   void start_threads() {
     if (!flush(true)) return;
-    for (RowSink& sink : sinks_) {
-      threads_.emplace_back([this, &sink] { compute_chunks(sink); });
-    }
+    std::transform(
+        sinks_.begin(), sinks_.end(), std::back_inserter(threads_),
+        [this](RowSink& sink) {
+          return std::jthread([this, &sink] { compute_chunks(sink); });
+        });
   }
 
   void compute_chunks(RowSink& sink) {
@@ -464,8 +480,9 @@ class TableRun {
       sink.spill = [this, &sink, &chunk] {
         pass_on_in_turn(chunk.index, sink, false);
       };
-      CsvReader reader([this, &sink](CsvRecord& r) { compute_row(r, sink); },
-                       chunk.first_line);
+      CsvReader reader(
+          [this, &sink](const CsvRecord& r) { compute_row(r, sink); },
+          chunk.first_line);
       reader.feed(chunk.bytes);
       reader.finish();
       pass_on_in_turn(chunk.index, sink, true);
@@ -545,8 +562,8 @@ class TableRun {
         return;
       }
       if (field_of_[c] != kNoField) {
-        usage_failure(where + "header column '" +
-                      std::string(kColumnNames[c]) + "' appears twice");
+        usage_failure(where + "header column '" + std::string(kColumnNames[c]) +
+                      "' appears twice");
         return;
       }
       field_of_[c] = i;
@@ -576,7 +593,7 @@ class TableRun {
   }
 
   // The text shown for a field: UTF-8, whatever the input's encoding.
-  std::string shown(std::string_view raw, InputEncoding encoding) const {
+  static std::string shown(std::string_view raw, InputEncoding encoding) {
     if (!has_high_byte(raw)) return std::string(raw);
     if (encoding != InputEncoding::kCp932 && is_valid_utf8(raw)) {
       return std::string(raw);
@@ -588,11 +605,12 @@ class TableRun {
   // becomes UTF-8 if the line is valid UTF-8, code page 932 otherwise.
   void settle_encoding(std::string_view bytes) {
     if (encoding_ != InputEncoding::kAuto) return;
-    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) {
-      return static_cast<unsigned char>(c) >= 0x80;
-    });
-    if (high == bytes.end()) return;
-    const std::size_t at = static_cast<std::size_t>(high - bytes.begin());
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(
+            bytes.begin(), bytes.end(),
+            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        bytes.begin());
+    if (at == bytes.size()) return;
     const std::size_t start = bytes.rfind('\n', at);
     const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
     const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
@@ -650,10 +668,10 @@ class TableRun {
         options_.file_name + ":" + std::to_string(r.line) + ": ";
     const auto fail = [&](AnswerError error, std::string_view column) {
       e = std::move(error);
-      e.message = where + (column.empty() ? "" : "column " +
-                                                     std::string(column) +
-                                                     ": ") +
-                  e.message;
+      e.message =
+          where +
+          (column.empty() ? "" : "column " + std::string(column) + ": ") +
+          e.message;
       return false;
     };
     if (!r.problem.empty()) return fail({"INPUT", r.problem}, "");
@@ -680,10 +698,10 @@ class TableRun {
     }
     std::string name;
     const std::string_view raw_name = field(r, kName);
-    const bool name_ok = !has_high_byte(raw_name) ||
-                         (encoding == InputEncoding::kCp932
-                              ? cp932_text_to_utf8(raw_name, name)
-                              : utf8_text_to_cp932(raw_name, name));
+    const bool name_ok =
+        !has_high_byte(raw_name) || (encoding == InputEncoding::kCp932
+                                         ? cp932_text_to_utf8(raw_name, name)
+                                         : utf8_text_to_cp932(raw_name, name));
     if (!has_high_byte(raw_name)) name = raw_name;
     if (!name_ok) {
       return fail({"INPUT", encoding == InputEncoding::kCp932
@@ -736,12 +754,11 @@ class TableRun {
       sink.failed = true;
       error = fault_error(result.fault());
       // A sweep's rows of one line differ in their thickness.
-      error.message = options_.file_name + ":" + std::to_string(r.line) +
-                      ": " +
-                      (options_.thickness
-                           ? "t " + shortest_text(q.profile.t) + ": "
-                           : std::string()) +
-                      error.code + " " + error.message;
+      error.message =
+          options_.file_name + ":" + std::to_string(r.line) + ": " +
+          (options_.thickness ? "t " + shortest_text(q.profile.t) + ": "
+                              : std::string()) +
+          error.code + " " + error.message;
       row.error = &error;
       sink.err += "deckprop: " + error.message + "\n";
     }

@@ -102,7 +102,8 @@ TEST(CsvReaderTest, UnreadableRecordsAndTheRecordsAfterThem) {
 
 TEST(CsvReaderTest, BlankLinesAreNoPartOfARecord) {
   const std::string blank_lines((CsvReader::kRecordLimit / 2) * 2 + 2, '\n');
-  const std::vector<Read> records = read_all("a\n" + blank_lines + "b\n", 65536);
+  const std::vector<Read> records =
+      read_all("a\n" + blank_lines + "b\n", 65536);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1], (Read{blank_lines.size() + 2, {"b"}, 1, ""}));
 }
