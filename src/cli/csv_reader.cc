@@ -16,8 +16,9 @@ bool blank_line(std::string_view line) {
 
 }  // namespace
 
-CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record)
-    : on_record_(std::move(on_record)) {
+CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record,
+                     std::size_t first_line)
+    : on_record_(std::move(on_record)), line_(first_line) {
   csv_init(&parser_, kOptions);
 }
 
@@ -31,6 +32,8 @@ void CsvReader::restart_parser() {
 void CsvReader::on_field(void* bytes, std::size_t size, void* reader) {
   auto* self = static_cast<CsvReader*>(reader);
   CsvRecord& r = self->record_;
+  // A record after a lone CR starts on the line of the one before.
+  if (r.line == 0) r.line = self->line_;
   if (r.fields.size() < kKeptFields) {
     r.fields.emplace_back(static_cast<const char*>(bytes), size);
   }
@@ -46,6 +49,7 @@ void CsvReader::on_record_end(int /*terminator*/, void* reader) {
 }
 
 void CsvReader::fail(std::string problem) {
+  if (record_.line == 0) record_.line = line_;
   record_.problem = std::move(problem);
   record_.fields.clear();
   on_record_(record_);
@@ -64,7 +68,8 @@ void CsvReader::feed_line(std::string_view line, bool ends_line) {
     in_record_ = true;
     record_.line = line_;
   }
-  record_bytes_ += line.size();
+  // Blank lines between records count toward none.
+  if (in_record_) record_bytes_ += line.size();
   if (record_bytes_ > CsvReader::kRecordLimit) {
     fail("record longer than " + std::to_string(kRecordLimit >> 20) + " MiB");
     skipping_ = !ends_line;
@@ -80,9 +85,22 @@ void CsvReader::feed_line(std::string_view line, bool ends_line) {
 
 void CsvReader::feed(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    const bool ends_line = lf != std::string_view::npos;
-    const std::size_t n = ends_line ? lf + 1 : bytes.size();
+    // Up to a line end, or just past a CR that no LF follows: the reader
+    // ends a record there, and the next one starts on the same line, as it
+    // does in pieces of any size.
+    std::size_t n = 0;
+    bool ends_line = false;
+    for (; n < bytes.size(); ++n) {
+      if (bytes[n] == '\n') {
+        ends_line = true;
+        ++n;
+        break;
+      }
+      if (bytes[n] == '\r' && n + 1 < bytes.size() && bytes[n + 1] != '\n') {
+        ++n;
+        break;
+      }
+    }
     feed_line(bytes.substr(0, n), ends_line);
     if (ends_line) ++line_;
     bytes.remove_prefix(n);

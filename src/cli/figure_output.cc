@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -150,7 +151,8 @@ void json_figures(JsonWriter& json, const OutputRow& row,
     if (f.column == SectionColumn::kNone) {
       json_group(json, table, f.group, SectionColumn::kNone, row, figures);
     } else {
-      for (SectionColumn c : {SectionColumn::kFull, SectionColumn::kEffective}) {
+      for (SectionColumn c :
+           {SectionColumn::kFull, SectionColumn::kEffective}) {
         json.open(core::column_key(c));
         json_group(json, table, f.group, c, row, figures);
         json.close();
@@ -169,18 +171,18 @@ using Kind = CsvColumns::Column::Kind;
 
 template <class Figures>
 const Figure<Figures>* find_figure(std::string_view key) {
-  for (const Figure<Figures>& f : core::figure_table<Figures>()) {
-    if (f.key == key) return &f;
-  }
-  return nullptr;
+  const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [key](const auto& f) { return f.key == key; });
+  return it == table.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
 CsvColumns CsvColumns::for_family(Family family) {
   CsvColumns c;
-  c.columns_ = {{Kind::kFamily, "family"}, {Kind::kName, "name"},
-                {Kind::kKind, "kind"}};
+  c.columns_ = {
+      {Kind::kFamily, "family"}, {Kind::kName, "name"}, {Kind::kKind, "kind"}};
   if (family == Family::kCoated) c.columns_.push_back({Kind::kGrade, "grade"});
   if (family == Family::kSteel) {
     for (const auto& f : core::steel_figure_table()) {
