@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/top_fibre.h"
-#include "shell/run_time_failure.h"
+#include "text/fault_message.h"
 
 namespace cli {
 
@@ -42,17 +42,8 @@ void evaluate(const DeckRequest& request, DeckResult& result) {
 }
 
 AnswerError fault_error(core::Fault fault) {
-  // The report reads CR LF "run-time error M6103: MATH" CR LF "- <message>"
-  // CR LF.
-  const shell::FailureReport report = shell::fault_report(fault);
-  const std::string_view text = report.text();
-  constexpr std::string_view kLead = "run-time error ";
-  const std::size_t code_at = text.find(kLead) + kLead.size();
-  const std::size_t code_end = text.find(':', code_at);
-  const std::size_t message_at = text.find("- ", code_end) + 2;
-  const std::size_t message_end = text.find('\r', message_at);
-  return {std::string(text.substr(code_at, code_end - code_at)),
-          std::string(text.substr(message_at, message_end - message_at))};
+  const text::FaultMessage m = text::fault_message(fault);
+  return {std::string(m.code), std::string(m.words)};
 }
 
 core::DeckProfile blank_profile() {

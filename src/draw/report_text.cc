@@ -4,26 +4,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/fault_message.h"
 #include "text/fixed_field.h"
 
 namespace draw {
 
 std::string fault_text(core::Fault fault) {
-  switch (fault) {
-    case core::Fault::kInvalid:
-      return "M6101 floating-point error: invalid";
-    case core::Fault::kDivideByZero:
-      return "M6103 floating-point error: divide by 0";
-    case core::Fault::kOverflow:
-      return "M6104 floating-point error: overflow";
-    case core::Fault::kSqrtDomain:
-      return "M6201 sqrt: DOMAIN error";
-    case core::Fault::kAsinDomain:
-      return "M6201 asin: DOMAIN error";
-    case core::Fault::kNone:
-      break;
-  }
-  return "";
+  const text::FaultMessage m = text::fault_message(fault);
+  if (m.code.empty()) return "";
+  return std::string(m.code) + " " + std::string(m.words);
 }
 
 std::string field_text(float v, int w, int d) {

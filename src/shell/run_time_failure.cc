@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shell/shell.h"
+#include "text/fault_message.h"
 
 namespace shell {
 namespace {
@@ -85,46 +86,11 @@ FailureReport io_failure_report(IoCode code, dialogue::Statement statement,
 }
 
 FailureReport fault_report(core::Fault fault) {
-  struct Trap {
-    std::string_view code;
-    std::string_view word;
-    int exit_status;
-  };
-  // clang-format off
-  static constexpr Trap kInvalid     = {"M6101", "invalid",     129};
-  static constexpr Trap kDivideByZero = {"M6103", "divide by 0", 131};
-  static constexpr Trap kOverflow    = {"M6104", "overflow",    132};
-  // clang-format on
+  const text::FaultMessage m = text::fault_message(fault);
   FailureReport report;
-  std::string_view function;
-  const Trap* trap = &kOverflow;
-  switch (fault) {
-    case core::Fault::kInvalid:
-      trap = &kInvalid;
-      break;
-    case core::Fault::kDivideByZero:
-      trap = &kDivideByZero;
-      break;
-    case core::Fault::kSqrtDomain:
-      function = "sqrt";
-      break;
-    case core::Fault::kAsinDomain:
-      function = "asin";
-      break;
-    case core::Fault::kOverflow:
-    case core::Fault::kNone:
-      break;
-  }
-  if (!function.empty()) {
-    ReportBuilder(report) << kCrLf << "run-time error M6201: MATH" << kCrLf
-                          << "- " << function << ": DOMAIN error" << kCrLf;
-    report.exit_status = 1;
-    return report;
-  }
-  ReportBuilder(report) << kCrLf << "run-time error " << trap->code << ": MATH"
-                        << kCrLf << "- floating-point error: " << trap->word
-                        << kCrLf;
-  report.exit_status = trap->exit_status;
+  ReportBuilder(report) << kCrLf << "run-time error " << m.code << ": MATH"
+                        << kCrLf << "- " << m.words << kCrLf;
+  report.exit_status = m.exit_status;
   return report;
 }
 

@@ -1,0 +1,23 @@
+#include "text/fault_message.h"
+
+namespace text {
+
+FaultMessage fault_message(core::Fault fault) {
+  switch (fault) {
+    case core::Fault::kInvalid:
+      return {"M6101", "floating-point error: invalid", 129};
+    case core::Fault::kDivideByZero:
+      return {"M6103", "floating-point error: divide by 0", 131};
+    case core::Fault::kOverflow:
+      return {"M6104", "floating-point error: overflow", 132};
+    case core::Fault::kSqrtDomain:
+      return {"M6201", "sqrt: DOMAIN error", 1};
+    case core::Fault::kAsinDomain:
+      return {"M6201", "asin: DOMAIN error", 1};
+    case core::Fault::kNone:
+      break;
+  }
+  return {"", "", 0};
+}
+
+}  // namespace text
