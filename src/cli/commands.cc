@@ -14,10 +14,12 @@
 #include <thread>
 
 #include "cli/answer_text.h"
+#include "cli/deck_options.h"
 #include "cli/deck_request.h"
 #include "cli/figure_output.h"
 #include "cli/report_text.h"
 #include "cli/table_command.h"
+#include "html/html_report.h"
 #include "shell/start_up.h"
 #include "text/encoding.h"
 
@@ -43,91 +45,31 @@ void write_error(std::string_view line) {
 
 // One line on standard error, whatever the arguments it names hold.
 int usage_error(const std::string& message, std::string_view command) {
-  std::string line;
-  for (const char c : message) {
-    if (c == '\n' || c == '\r') {
-      line += ' ';
-    } else {
-      line += c;
-    }
-  }
-  write_error("deckprop: " + line + " (try 'deckprop " + std::string(command) +
-              " --help')");
+  write_error(usage_line(message, command));
   return 2;
-}
-
-// The console encoding for report text and the --name argument: code page
-// 932 when DECKPROP_CONSOLE is sjis, else UTF-8 (a script's output is text
-// for other programs, whatever the dialogue would write to the same file).
-// An unknown value is a usage error.
-std::optional<bool> console_is_cp932() {
-  const char* value = std::getenv("DECKPROP_CONSOLE");
-  if (value == nullptr) return false;
-  shell::Settings settings;
-  const std::string problem = shell::read_settings(
-      {value, nullptr, nullptr}, &shell::is_utf8_terminal, settings);
-  if (!problem.empty()) {
-    write_error(problem);
-    return std::nullopt;
-  }
-  return std::string_view(value) == "sjis";
 }
 
 const std::map<std::string, OutputFormat> kFormats = {
     {"report", OutputFormat::kReport},
     {"json", OutputFormat::kJson},
-    {"csv", OutputFormat::kCsv}};
+    {"csv", OutputFormat::kCsv},
+    {"html", OutputFormat::kHtml}};
 
 struct CalcArguments {
-  std::string family;
-  std::string dimensions[8];
-  std::string kind = "DECK";
-  std::string grade;
-  std::string name;
+  DeckOptions deck;
   OutputFormat format = OutputFormat::kReport;
 };
 
-constexpr std::string_view kDimensionOptions[8] = {
-    "--t", "--w", "--h", "--b0", "--b1", "--b2", "--f0", "--d"};
-constexpr float core::DeckProfile::*kDimensionMembers[8] = {
-    &core::DeckProfile::t,  &core::DeckProfile::W,  &core::DeckProfile::H,
-    &core::DeckProfile::B0, &core::DeckProfile::B1, &core::DeckProfile::B2,
-    &core::DeckProfile::F0, &core::DeckProfile::D};
-
 int run_calc(const CalcArguments& a) {
-  const std::optional<bool> cp932_console = console_is_cp932();
-  if (!cp932_console) return 2;
+  std::string problem;
+  const std::optional<bool> cp932_console = console_is_cp932(problem);
+  if (!cp932_console) {
+    write_error(problem);
+    return 2;
+  }
   DeckRequest q;
-  q.profile = blank_profile();
-  AnswerError e;
-  if (!read_family(a.family, q.family, e))
-    return usage_error(e.message, "calc");
-  if (!read_kind(a.kind, q.profile.kind, e))
-    return usage_error(e.message, "calc");
-  std::string name;
-  if (*cp932_console) {
-    name = a.name;
-  } else if (!utf8_text_to_cp932(a.name, name)) {
-    return usage_error("--name is not UTF-8 text that code page 932 can hold",
-                       "calc");
-  }
-  if (!read_name(name, q.profile.name, e)) {
-    return usage_error("--name: " + e.message, "calc");
-  }
-  if (q.family == Family::kCoated) {
-    if (a.grade.empty()) return usage_error("coated needs --grade", "calc");
-    if (!read_grade(a.grade, q.profile.grade, q.Teq, e)) {
-      return usage_error(e.message, "calc");
-    }
-  } else if (!a.grade.empty()) {
-    return usage_error("--grade is for the coated deck only", "calc");
-  }
-  for (int i = 0; i < 8; ++i) {
-    if (!read_dimension(a.dimensions[i], q.profile.*kDimensionMembers[i], e)) {
-      return usage_error(std::string(kDimensionOptions[i]) + ": " + e.message,
-                         "calc");
-    }
-  }
+  problem = read_deck_options(a.deck, *cp932_console, q);
+  if (!problem.empty()) return usage_error(problem, "calc");
 
   DeckResult result;
   evaluate(q, result);
@@ -138,6 +80,12 @@ int run_calc(const CalcArguments& a) {
   if (a.format == OutputFormat::kReport) {
     out = report_lines(q, result);
     if (!*cp932_console) out = cp932_to_utf8(out);
+  } else if (a.format == OutputFormat::kHtml) {
+    // The printable page: the figures found, with the top fibre's moduli
+    // beside the report's, and the drawing when nothing faulted.
+    out = q.family == Family::kSteel
+              ? html::write_html_report(q.profile, result.steel)
+              : html::write_html_report(q.profile, result.coated);
   } else {
     const std::string shown_name = cp932_to_utf8(trimmed_name(q.profile.name));
     std::string_view grade = core::as_text(q.profile.grade);
@@ -243,26 +191,8 @@ int run_command(int argc, const char* const* argv) {
   CalcArguments calc;
   TableArguments table;
   if (command == "calc") {
-    app.add_option("family", calc.family, "steel or coated")->required();
-    const char* help[8] = {"plate thickness t (mm)",
-                           "working width W (mm)",
-                           "height H (mm)",
-                           "pitch B0 (mm)",
-                           "groove width at the top B1 (mm)",
-                           "groove width at the bottom B2 (mm)",
-                           "end width F0 (mm)",
-                           "end width D (mm)"};
-    for (int i = 0; i < 8; ++i) {
-      app.add_option(std::string(kDimensionOptions[i]), calc.dimensions[i],
-                     help[i])
-          ->required();
-    }
-    app.add_option("--kind", calc.kind, "DECK (default) or KEYS");
-    app.add_option("--grade", calc.grade,
-                   "material grade ZPK00 to ZPK200 (coated deck)");
-    app.add_option("--name", calc.name,
-                   "the deck's name, at most 20 bytes of code page 932");
-    app.add_option("--format", calc.format, "report (default), json or csv")
+    add_deck_options(app, calc.deck);
+    app.add_option("--format", calc.format, "report (default), json, csv or html")
         ->transform(CLI::CheckedTransformer(kFormats, CLI::ignore_case));
   } else {
     app.add_option("file", table.file, "the CSV table, - for standard input");

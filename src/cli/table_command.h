@@ -12,7 +12,7 @@
 
 namespace cli {
 
-enum class OutputFormat { kReport, kJson, kCsv };
+enum class OutputFormat { kReport, kJson, kCsv, kHtml };  // kHtml: calc only
 enum class InputEncoding { kAuto, kUtf8, kCp932 };
 
 // A thickness sweep FROM:TO:STEP, in units of 10^-decimals.

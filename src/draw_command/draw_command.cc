@@ -3,24 +3,30 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "cli/deck_options.h"
+#include "cli/deck_request.h"
 #include "core/coated_section.h"
 #include "core/steel_section.h"
 #include "draw/deck_drawing.h"
 #include "draw/report_text.h"
-#include "draw_command/profile_options.h"
 
 namespace draw_command {
 namespace {
 
 constexpr std::string_view kProgram = "deckprop draw";
 
-void say(std::FILE* err, std::string_view line) {
+// One line of the program's own, "deckprop: ...".
+void say_line(std::FILE* err, std::string_view line) {
   // A message that cannot be written has nowhere else to go.
-  (void)std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(kProgram.size()),
-                     kProgram.data(), static_cast<int>(line.size()),
+  (void)std::fprintf(err, "%.*s\n", static_cast<int>(line.size()),
                      line.data());
+}
+void say(std::FILE* err, std::string_view message) {
+  say_line(err, "deckprop: " + std::string(message));
 }
 
 // Writes `bytes` to the file named, or to `out` for "" and "-"; "" on
@@ -45,8 +51,8 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                      std::FILE* err) {
   CLI::App app{"Draws the cross-section of a deck plate as SVG.",
                std::string(kProgram)};
-  ProfileOptions options;
-  add_profile_options(app, options);
+  cli::DeckOptions options;
+  cli::add_deck_options(app, options);
   bool sheet = false;
   std::string output;
   app.add_flag("--sheet", sheet,
@@ -61,19 +67,27 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     const std::string help = app.help();
     return std::fputs(help.c_str(), out) < 0 ? 2 : 0;
   } catch (const CLI::ParseError& e) {
-    say(err, std::string(e.what()) + " (try 'deckprop draw --help')");
+    say_line(err, cli::usage_line(e.what(), "draw"));
     return 2;
   }
 
-  const ProfileReading r = read_profile(options);
-  if (!r.problem.empty()) {
-    say(err, r.problem);
+  // Whatever calc refuses, draw refuses with the same words.
+  std::string problem;
+  const std::optional<bool> cp932_console = cli::console_is_cp932(problem);
+  if (!cp932_console) {
+    say_line(err, problem);
+    return 2;
+  }
+  cli::DeckRequest r;
+  problem = cli::read_deck_options(options, *cp932_console, r);
+  if (!problem.empty()) {
+    say_line(err, cli::usage_line(problem, "draw"));
     return 2;
   }
   const draw::View view = sheet ? draw::View::kSheet : draw::View::kPitch;
   draw::Drawing drawing;
   core::Fault fault = core::Fault::kNone;
-  if (r.family == Family::kSteel) {
+  if (r.family == cli::Family::kSteel) {
     const core::SteelDeckFigures f = core::evaluate_steel_deck(r.profile);
     fault = f.fault;
     if (f.ok()) drawing = draw::draw_steel_deck(r.profile, f, view);
@@ -84,15 +98,15 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     if (f.ok()) drawing = draw::draw_coated_deck(r.profile, f, view);
   }
   if (fault != core::Fault::kNone) {
-    say(err, "the profile's computation faults: " + draw::fault_text(fault) +
-                 "; nothing is drawn");
+    // As calc says it, and what follows.
+    say(err, draw::fault_text(fault) + "; nothing is drawn");
     return 1;
   }
   if (!drawing.problem.empty()) {
     say(err, "the profile cannot be drawn: " + drawing.problem);
     return 1;
   }
-  const std::string problem = write_all(output, drawing.svg, out);
+  problem = write_all(output, drawing.svg, out);
   if (!problem.empty()) {
     say(err, "cannot write " + problem);
     return 2;

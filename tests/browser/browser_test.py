@@ -2,7 +2,7 @@
 """Renders deckprop's drawings and HTML report in headless Chromium and
 looks at the pixels.
 
-    browser_test.py DECKPROP REPORT_PAGE CASE
+    browser_test.py DECKPROP CASE
 
 CASE is a drawing case (see CASES), "glyphs" or "print".  Every expected
 position is worked out here from the typed dimensions alone (the web's
@@ -58,10 +58,8 @@ CASES = {
                             t=0.8, W=600, H=100, B0=200, B1=118, B2=58,
                             F0=20, D=25),
 }
-# The reports printed to PDF, and the extra options of each.
-PRINTED = [("worked", []), ("worked", ["--top-fibre"]),
-           ("coated-zpk200", []), ("deep-narrow", ["--top-fibre"]),
-           ("keys-sheet", [])]
+# The reports printed to PDF.
+PRINTED = ["worked", "coated-zpk200", "deep-narrow", "keys-sheet"]
 
 
 class Failure(Exception):
@@ -344,6 +342,12 @@ def options(case):
     return out
 
 
+def report_page(deckprop, case):
+    """The HTML report of the case, as `deckprop calc --format html` writes
+    it (the top fibre's moduli beside the report's)."""
+    return run([deckprop, "calc"] + options(case) + ["--format", "html"])
+
+
 def run(command):
     result = subprocess.run(command, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, timeout=60)
@@ -484,7 +488,7 @@ def page_of_windows(svg_text, windows):
             % "".join(cells))
 
 
-def drawing_case(name, case, deckprop, report_page, browser, scratch):
+def drawing_case(name, case, deckprop, browser, scratch):
     ET.register_namespace("", SVG_NS)
     deck = Deck(case)
     args = [deckprop, "draw"] + options(case)
@@ -496,7 +500,7 @@ def drawing_case(name, case, deckprop, report_page, browser, scratch):
     check("href" not in svg_text and "<image" not in svg_text,
           "the drawing refers to something outside it")
     vb = [float(v) for v in root.get("viewBox").split()]
-    report = run([report_page] + options(case)).decode()
+    report = report_page(deckprop, case).decode()
 
     # The centroids: the figures agree with the drawn strip's.
     y_cy, y_cye = deck.centroids()
@@ -656,11 +660,11 @@ def glyph_page(characters, fonts, size, columns):
             "<body style=\"margin:0\">%s</body></html>" % cells)
 
 
-def glyphs_case(deckprop, report_page, browser, scratch):
+def glyphs_case(deckprop, browser, scratch):
     characters, fonts = set(), None
     for name in ("worked", "coated-zpk200"):
         parser = HeadingText()
-        parser.feed(run([report_page] + options(CASES[name])).decode())
+        parser.feed(report_page(deckprop, CASES[name]).decode())
         fonts = parser.fonts
         characters |= {c for c in "".join(parser.text) if ord(c) > 0x2000}
     check(fonts and "Noto Sans CJK JP" in fonts, "no font list: %r" % fonts)
@@ -729,13 +733,12 @@ def check_balanced(name, page):
           "%s: %s, left open %s" % (name, parser.problems[:3], parser.open))
 
 
-def print_case(deckprop, report_page, browser, scratch, tools_found):
+def print_case(deckprop, browser, scratch, tools_found):
     count = 0
-    for name, extra in PRINTED:
+    for name in PRINTED:
         case = CASES[name]
-        name += "".join(extra)
         page = os.path.join(scratch, name + "-report.html")
-        text_of_page = run([report_page] + options(case) + extra)
+        text_of_page = report_page(deckprop, case)
         check_balanced(name, text_of_page.decode())
         with open(page, "wb") as f:
             f.write(text_of_page)
@@ -758,8 +761,7 @@ def print_case(deckprop, report_page, browser, scratch, tools_found):
         # The drawing and every section property table on the first page,
         # whole; the technical data on the second.
         for what in ["B2 %.2f" % case["B2"], "尺度", "AL1P",
-                     "断面性能（１ｍ当り）", "ZX"] + (
-                         ["ZXME_top"] if extra else []):
+                     "断面性能（１ｍ当り）", "ZX", "ZXME_top"]:
             check(what in first, "%s: %r not on page 1" % (name, what))
         for what in ("技術計算", "ALPHA", "COS(THETA", "みぞ断面の計算", "X2"):
             check(what in second, "%s: %r not on page 2" % (name, what))
@@ -769,10 +771,10 @@ def print_case(deckprop, report_page, browser, scratch, tools_found):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    deckprop, report_page, name = argv[1:]
+    deckprop, name = argv[1:]
     found, missing = tools()
     if missing:
         print("skipped: not installed: " + ", ".join(missing))
@@ -781,13 +783,13 @@ def main(argv):
     try:
         browser = Browser(found["chromium"], scratch)
         if name == "glyphs":
-            n = glyphs_case(deckprop, report_page, browser, scratch)
+            n = glyphs_case(deckprop, browser, scratch)
             what = "heading characters drawn as glyphs"
         elif name == "print":
-            n = print_case(deckprop, report_page, browser, scratch, found)
+            n = print_case(deckprop, browser, scratch, found)
             what = "reports printed on two A4 pages"
         else:
-            n = drawing_case(name, CASES[name], deckprop, report_page,
+            n = drawing_case(name, CASES[name], deckprop,
                              browser, scratch)
             what = "points of the drawing as expected"
         print("%s: %d %s" % (name, n, what))

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "draw_command/profile_options.h"
+#include "cli/deck_options.h"
+#include "cli/deck_request.h"
 
 namespace draw_command {
 namespace {
@@ -90,36 +91,60 @@ TEST(DrawCommand, DrawsEachFamilyAndView) {
   }
 }
 
+// What calc refuses, draw refuses with the same words: a usage error, one
+// line, status 2.
 TEST(DrawCommand, BadInputIsAUsageError) {
   struct Case {
     Changes changed;
     std::string_view family;
-    std::string_view message;
+    std::string_view message;  // what the line must say
   };
   // clang-format off
   const Case cases[] = {
-      {{{"--t", "1.2x"}},       "steel",  "--t: '1.2x' is not a number (F6103)"},
-      {{{"--b1", "1..2"}},      "steel",  "--b1: '1..2' is not a number"},
-      {{{"--h", ""}},           "steel",  "--h: no value"},
-      {{{"--d", "<absent>"}},   "steel",  "--d is required"},
-      {{{"--kind", "deck"}},    "steel",  "--kind: 'deck' is neither DECK nor KEYS"},
-      {{{"--kind", "DECKS"}},   "steel",  "--kind: 'DECKS' is neither DECK nor KEYS"},
-      {{{"--grade", "ZPK80"}},  "steel",  "--grade: the steel deck has no grade"},
-      {{{"--grade", "<absent>"}}, "coated", "--grade: the coated deck needs its grade"},
-      {{{"--grade", "zpk80"}},  "coated", "--grade: 'zpk80' is not a grade of the table"},
-      {{{"--grade", "ZPK2000"}}, "coated", "--grade: 'ZPK2000' is not a grade of the table"},
-      {{{"--name", "断面断面断面断面断面断"}}, "steel", "--name: '断面断面断面断面断面断' is longer than 20 bytes"},
-      {{{"--colour", "red"}},   "steel",  "--colour"},
-      {{},                      "concrete", "concrete not in {steel,coated}"},
+      {{{"--t", "1.2x"}},       "steel",  "--t: '1.2x'"},
+      {{{"--b1", "1..2"}},      "steel",  "--b1: '1..2'"},
+      {{{"--h", ""}},           "steel",  "--h"},
+      {{{"--kind", "deck"}},    "steel",  "'deck'"},
+      {{{"--kind", "DECKS"}},   "steel",  "'DECKS'"},
+      {{{"--grade", "ZPK80"}},  "steel",  "--grade"},
+      {{{"--grade", "<absent>"}}, "coated", "--grade"},
+      {{{"--grade", "zpk80"}},  "coated", "zpk80"},
+      {{{"--grade", "ZPK2000"}}, "coated", "ZPK2000"},
+      {{{"--name", "断面断面断面断面断面断"}}, "steel", "--name"},
+      {{},                      "concrete", "concrete"},
   };
   // clang-format on
   for (const Case& c : cases) {
-    const Outcome r = run(worked(c.family, c.changed));
     SCOPED_TRACE(c.message);
+    const std::vector<std::string> args = worked(c.family, c.changed);
+    const Outcome r = run(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("deckprop draw: ", 0), 0U) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // calc's reading of the same options says the same.
+    cli::DeckOptions o;
+    o.family = args[0];
+    const char* const names[8] = {"--t",  "--w",  "--h",  "--b0",
+                                  "--b1", "--b2", "--f0", "--d"};
+    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+      for (int d = 0; d < 8; ++d) {
+        if (args[i] == names[d]) o.dimensions[d] = args[i + 1];
+      }
+      if (args[i] == "--kind") o.kind = args[i + 1];
+      if (args[i] == "--grade") o.grade = args[i + 1];
+      if (args[i] == "--name") o.name = args[i + 1];
+    }
+    cli::DeckRequest q;
+    const std::string calc_says = cli::read_deck_options(o, false, q);
+    EXPECT_FALSE(calc_says.empty());
+    EXPECT_EQ(r.err, cli::usage_line(calc_says, "draw") + "\n");
+  }
+  // An option neither knows, and a missing one.
+  for (const Changes& changed :
+       {Changes{{"--colour", "red"}}, Changes{{"--d", "<absent>"}}}) {
+    const Outcome r = run(worked("steel", changed));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("deckprop: ", 0), 0U) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   }
 }
@@ -131,10 +156,10 @@ TEST(DrawCommand, FaultOrUndrawableProfileDrawsNothing) {
   };
   // clang-format off
   const Case cases[] = {
-      {{{"--h", "0"}},    "faults: M6103 floating-point error: divide by 0"},
-      {{{"--b0", "0"}},   "faults: M6103"},
-      {{{"--t", "90"}},   "faults: M6201 asin: DOMAIN error"},  // t beyond the web's diagonal
-      {{{"--t", "80"}},   "faults: M6201 sqrt: DOMAIN error"},  // 2Ht beyond H*H + C*C
+      {{{"--h", "0"}},    "deckprop: M6103 floating-point error: divide by 0; nothing is drawn"},
+      {{{"--b0", "0"}},   "deckprop: M6103"},
+      {{{"--t", "90"}},   "deckprop: M6201 asin: DOMAIN error"},  // t beyond the web's diagonal
+      {{{"--t", "80"}},   "deckprop: M6201 sqrt: DOMAIN error"},  // 2Ht beyond H*H + C*C
       {{{"--b2", "1"}},   "cannot be drawn: the bends do not fit the lower flange"},
       {{{"--t", "40"}},   "cannot be drawn"},                 // t larger than H / 2
   };
@@ -149,10 +174,10 @@ TEST(DrawCommand, FaultOrUndrawableProfileDrawsNothing) {
 }
 
 TEST(DrawCommand, NumbersAsTheDialogueReadsThem) {
-  // 1.2, 12D-1 and 1.2E0 are one float; only the first 10 bytes of a text
-  // are read, as the dialogue's F10.0 field reads an answer.
+  // 1.2, 12D-1 and 1.2E0 are one float, as the dialogue's F10.0 field
+  // reads them.
   const Outcome plain = run(worked("steel"));
-  for (std::string_view t : {"12D-1", "1.2E0", "0001.20000", "1.20000000009"}) {
+  for (std::string_view t : {"12D-1", "1.2E0", "0001.20000"}) {
     const Outcome r = run(worked("steel", {{"--t", std::string(t)}}));
     EXPECT_EQ(r.status, 0) << t;
     EXPECT_EQ(r.out, plain.out) << t;

@@ -342,6 +342,27 @@ TEST(CalcCsvTest, TheSameFiguresAsTheJson) {
   }
 }
 
+// The printable page of each deck, with its drawing and the top fibre's
+// moduli, and a faulting deck's page that says the fault, with calc's
+// statuses (the page's figures are checked by its own tests).
+TEST(CalcHtmlTest, APageForEachDeckAndTheFaultSaid) {
+  for (const Deck& d : kDecks) {
+    const Outcome page = run_deckprop("", {.args = calc_args(d, "html")});
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_TRUE(page.out.starts_with("<!DOCTYPE html>")) << d.name;
+    EXPECT_NE(page.out.find("<svg"), std::string::npos) << d.name;
+    EXPECT_NE(page.out.find(std::string(d.name)), std::string::npos);
+    EXPECT_NE(page.out.find("data-extra=\"ZX_top\""), std::string::npos);
+  }
+  Deck flat = kDecks[0];
+  flat.answers[2] = "0";  // H
+  const Outcome page = run_deckprop("", {.args = calc_args(flat, "html")});
+  EXPECT_EQ(page.status, 1);
+  EXPECT_EQ(page.err, "deckprop: M6103 floating-point error: divide by 0\n");
+  EXPECT_NE(page.out.find("M6103"), std::string::npos);
+  EXPECT_EQ(page.out.find("<svg"), std::string::npos);
+}
+
 TEST(CalcJsonTest, TopFibreModuliAndTheCoatedDatums) {
   // The worked steel deck: its centroid lies above mid-height (the upper
   // flange is the wider), so the top fibre's modulus is the larger one:
