@@ -2,6 +2,7 @@
 
 #include "core/corner_section.h"
 #include "core/extended.h"
+#include "core/report_order.h"
 
 namespace core {
 namespace {
@@ -184,38 +185,11 @@ GrooveSection groove_section(const DeckProfile& p) {
 }  // namespace
 
 CoatedDeckFigures evaluate_coated_deck(const DeckProfile& p, float Teq) {
-  CoatedDeckFigures f;
-  Stage stage = Stage::kSection;
-  // Each step's figures are stored only once the whole step has been
-  // evaluated, so that a fault leaves them zero.
-  try {
-    const CoatedSectionResults s = compute_coated_section(p, Teq);
-    const float A0E = effective_area(s);
-    const float CY0E = effective_centroid(s);
-    const AnglesInDegrees degrees = angles_in_degrees(s);
-    f.section = s;
-    f.A0E = A0E;
-    f.CY0E = CY0E;
-    f.degrees = degrees;
-    stage = Stage::kWorkingWidth;
-    const WorkingWidth w = working_width(p, s);
-    f.working = w;
-    if (!is_deck(p.kind)) {
-      stage = Stage::kKeysSheetWidth;
-      const KeysSheetWidth k = keys_sheet_width(p, s, w);
-      f.keys = k;
-    }
-    stage = Stage::kSheetWidth;
-    const SheetWidth sheet = sheet_width(p, s, w);
-    f.sheet = sheet;
-    stage = Stage::kGrooveSection;
-    const GrooveSection g = groove_section(p);
-    f.grooves = g;
-  } catch (const FaultError& e) {
-    f.fault = e.fault;
-    f.stopped_at = stage;
-  }
-  return f;
+  static constexpr LateFormulas<CoatedSectionResults> kLate = {
+      &effective_area, &effective_centroid, &angles_in_degrees, &working_width,
+      &keys_sheet_width, &sheet_width, &groove_section};
+  return evaluate_in_report_order(
+      p, [&p, Teq] { return compute_coated_section(p, Teq); }, kLate);
 }
 
 }  // namespace core
