@@ -77,12 +77,17 @@
 #include <vector>
 
 #include "byte_strings.h"
+#include "child_files.h"
 
 #ifndef DECKPROP_FUZZ_PROGRAM
 #define DECKPROP_FUZZ_PROGRAM "deckprop"
 #endif
 
 namespace {
+
+using fuzz_child::program_path;
+using fuzz_child::read_all;
+using fuzz_child::write_file;
 
 constexpr int kTimeoutMs = 4000;          // a run longer than this hangs
 constexpr int kSanitizerStatus = 86;      // the child's status on a report
@@ -100,34 +105,6 @@ std::string tail(std::string_view bytes) {
       bytes.substr(bytes.size() - std::min(bytes.size(), kShownBytes)));
 }
 
-std::string read_all(const std::string& path) {
-  std::string bytes;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return bytes;
-}
-
-bool write_file(const std::string& path, std::string_view bytes) {
-  const int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  close(fd);
-  return done == bytes.size();
-}
-
 int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
   (void)remove(path);
   return 0;
@@ -140,11 +117,6 @@ void remove_tree(const std::string& path) {
 [[noreturn]] void fatal(const std::string& what) {
   (void)std::fprintf(stderr, "session_fuzzer: %s\n", what.c_str());
   std::abort();
-}
-
-const char* program_path() {
-  const char* path = std::getenv("DECKPROP_FUZZ_PROGRAM");
-  return path != nullptr && *path != '\0' ? path : DECKPROP_FUZZ_PROGRAM;
 }
 
 struct Run {

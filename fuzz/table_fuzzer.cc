@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "byte_strings.h"
+#include "child_files.h"
 #include "cli/csv_reader.h"
 
 #ifndef DECKPROP_FUZZ_PROGRAM
@@ -46,6 +47,10 @@
 #endif
 
 namespace {
+
+using fuzz_child::program_path;
+using fuzz_child::read_all;
+using fuzz_child::write_file;
 
 constexpr int kTimeoutMs = 10000;        // a run longer than this hangs
 constexpr int kSanitizerStatus = 86;     // the child's status on a report
@@ -56,38 +61,6 @@ std::string scratch;  // this process's scratch directory
 [[noreturn]] void fatal(const std::string& what) {
   (void)std::fprintf(stderr, "table_fuzzer: %s\n", what.c_str());
   std::abort();
-}
-
-const char* program_path() {
-  const char* path = std::getenv("DECKPROP_FUZZ_PROGRAM");
-  return path != nullptr && *path != '\0' ? path : DECKPROP_FUZZ_PROGRAM;
-}
-
-std::string read_all(const std::string& path) {
-  std::string bytes;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return bytes;
-}
-
-void write_file(const std::string& path, std::string_view bytes) {
-  const int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) fatal("cannot write " + path);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put <= 0) fatal("cannot write " + path);
-    done += static_cast<std::size_t>(put);
-  }
-  close(fd);
 }
 
 std::uint64_t now_ms() {
@@ -151,7 +124,7 @@ Run run_table(std::string_view table, std::vector<std::string> args,
   const std::string in_path = scratch + "/decks.csv";
   const std::string out_path = scratch + "/stdout";
   const std::string err_path = scratch + "/stderr";
-  write_file(in_path, table);
+  if (!write_file(in_path, table)) fatal("cannot write " + in_path);
   if (named) args.push_back(in_path);
   std::vector<std::string> env = {
       "LC_ALL=C",

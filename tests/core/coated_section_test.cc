@@ -9,6 +9,7 @@
 #include "core/grade_table.h"
 #include "core/worked_profiles.h"
 #include "core/extended.h"
+#include "core/fault_names.h"
 
 namespace core {
 namespace {
@@ -225,25 +226,7 @@ TEST(CoatedSection, ShortFlangesAndWebCountInFull) {
   EXPECT_GT(coated.ZXE, coated.ZX);
 }
 
-// What an evaluation ended with: "" (nothing), "invalid", "divide by 0",
-// "overflow", or the name of the function out of its domain.
-std::string outcome(Fault fault) {
-  switch (fault) {
-    case Fault::kNone:
-      return "";
-    case Fault::kInvalid:
-      return "invalid";
-    case Fault::kDivideByZero:
-      return "divide by 0";
-    case Fault::kOverflow:
-      return "overflow";
-    case Fault::kSqrtDomain:
-      return "sqrt";
-    case Fault::kAsinDomain:
-      return "asin";
-  }
-  return "?";
-}
+using core_test::fault_name;
 
 TEST(CoatedSectionFault, BadProfilesEndTheComputation) {
   struct Case {
@@ -266,7 +249,7 @@ TEST(CoatedSectionFault, BadProfilesEndTheComputation) {
   };
   for (const Case& c : cases) {
     const CoatedDeckFigures f = evaluate_coated_deck(c.p, 0.044f);
-    EXPECT_EQ(outcome(f.fault), c.expected) << c.name;
+    EXPECT_EQ(fault_name(f.fault), c.expected) << c.name;
     EXPECT_EQ(f.stopped_at, Stage::kSection) << c.name;
     // The section results are all or nothing.
     EXPECT_EQ(f.section.IX, 0.0f) << c.name;
@@ -284,7 +267,7 @@ TEST(CoatedSectionFault, BadProfilesEndTheComputation) {
 TEST(CoatedSectionFault, LowWebFailsOnlyAtThePerSheetWidth) {
   const DeckProfile p = make_profile("KEYS", 6, 600, 10, 200, 58, 58, 20, 25);
   const CoatedDeckFigures f = evaluate_coated_deck(p, 0.044f);
-  EXPECT_EQ(outcome(f.fault), "sqrt");
+  EXPECT_EQ(fault_name(f.fault), "sqrt");
   EXPECT_EQ(f.stopped_at, Stage::kSheetWidth);
   EXPECT_TRUE(f.reached(Stage::kKeysSheetWidth));
   EXPECT_FALSE(f.reached(Stage::kSheetWidth));

@@ -11,27 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/fault_names.h"
+
 namespace core {
 namespace {
-
-// The fault a formula's store throws, by a name a test can read.
-std::string name_of(Fault f) {
-  switch (f) {
-    case Fault::kInvalid:
-      return "invalid";
-    case Fault::kDivideByZero:
-      return "divide by 0";
-    case Fault::kOverflow:
-      return "overflow";
-    case Fault::kSqrtDomain:
-      return "sqrt";
-    case Fault::kAsinDomain:
-      return "asin";
-    case Fault::kNone:
-      break;
-  }
-  return "none";
-}
 
 class ExtendedTest : public ::testing::Test {
  protected:
@@ -40,7 +23,7 @@ class ExtendedTest : public ::testing::Test {
     try {
       formula();
     } catch (const FaultError& f) {
-      return name_of(f.fault);
+      return core_test::fault_name(f.fault);
     }
     return "none";
   }
