@@ -26,7 +26,14 @@ enum class Family { kSteel, kCoated };
 // Why an evaluation stopped early: a floating-point fault of a formula (a
 // division by zero, an invalid operation, an overflow) or a square root or
 // arcsine outside its domain.
-enum class Fault { kNone, kInvalid, kDivideByZero, kOverflow, kSqrtDomain, kAsinDomain };
+enum class Fault {
+  kNone,
+  kInvalid,
+  kDivideByZero,
+  kOverflow,
+  kSqrtDomain,
+  kAsinDomain
+};
 
 // A deck's profile in mm.
 struct Profile {

@@ -109,9 +109,13 @@ int main(int argc, char** argv) {
   printer.hold_output(printer_held, held_output);
   printer.sink().call_before_blocking(&held_output);
   static dialogue::Session session{
-      console, printer, input, error,
-      isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0, &held_output};
-  dialogue::pass_on_output_at_ending_signals(held_output,
-                                             &shell::end_at_signal_after_refusal);
+      console,
+      printer,
+      input,
+      error,
+      isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0,
+      &held_output};
+  dialogue::pass_on_output_at_ending_signals(
+      held_output, &shell::end_at_signal_after_refusal);
   shell::run_program(session);
 }

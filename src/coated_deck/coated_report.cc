@@ -178,7 +178,7 @@ CoatedReport::CoatedReport() : layouts_(std::make_unique<Layouts>()) {}
 CoatedReport::~CoatedReport() = default;
 
 void CoatedReport::write(dialogue::OutputUnit& unit, const core::DeckProfile& p,
-                    const core::CoatedDeckFigures& f) {
+                         const core::CoatedDeckFigures& f) {
   using core::Stage;
   if (!f.reached(Stage::kSection)) return;
   const core::CoatedSectionResults& s = f.section;
@@ -212,7 +212,7 @@ void CoatedReport::write(dialogue::OutputUnit& unit, const core::DeckProfile& p,
 }
 
 void write_coated_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
-                        const core::CoatedDeckFigures& f) {
+                         const core::CoatedDeckFigures& f) {
   CoatedReport().write(unit, p, f);
 }
 

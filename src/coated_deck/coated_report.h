@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/coated_section.h"
-#include "dialogue/output_unit.h"
 #include "core/deck_profile.h"
+#include "dialogue/output_unit.h"
 
 namespace coated_deck {
 
@@ -19,7 +19,7 @@ inline constexpr std::string_view kHeadingNotice = "  相当断面による計�
 // evaluation faulted, the records before the failed stage are written and
 // the report stops there.  The report's only page eject is its last record.
 void write_coated_report(dialogue::OutputUnit& unit, const core::DeckProfile& p,
-                        const core::CoatedDeckFigures& f);
+                         const core::CoatedDeckFigures& f);
 
 // A report writer that keeps its layouts' texts from one report to the
 // next, so that the fields of unchanged values are not formatted again;

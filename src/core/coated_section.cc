@@ -7,14 +7,12 @@
 namespace core {
 namespace {
 
-
 // 180/pi, an unrounded factor inside each formula that uses it.
 Ext degrees_per_radian() { return Ext(180) / kPi; }
 
 }  // namespace
 
-CoatedSectionResults compute_coated_section(const DeckProfile& p,
-                                            float Teq) {
+CoatedSectionResults compute_coated_section(const DeckProfile& p, float Teq) {
   CoatedSectionResults s{};
   const float t = p.t;
   const float H = p.H;
@@ -29,8 +27,7 @@ CoatedSectionResults compute_coated_section(const DeckProfile& p,
   // Web geometry.
   s.C = store((Ext(p.B1) - p.B2) / 2);
   s.ALPHA = stored_atan(Ext(s.C) / H);
-  s.BETA =
-      stored_asin(Ext(t) / checked_sqrt(Ext(H) * H + Ext(s.C) * s.C));
+  s.BETA = stored_asin(Ext(t) / checked_sqrt(Ext(H) * H + Ext(s.C) * s.C));
   s.TH2 = store(Ext(kPi) / 2 - (Ext(s.ALPHA) + s.BETA));
   s.TH = store(Ext(s.TH2) / 2);
   s.TANTH = stored_tan(s.TH);
@@ -92,9 +89,8 @@ CoatedSectionResults compute_coated_section(const DeckProfile& p,
   s.FTE = s.FTF >= s.BE ? store(Ext(s.BE) + s.KO) : s.FT;
   s.FBE = s.FBF >= s.BE ? store(Ext(s.KO) + s.BE) : s.FB;
   s.DW = s.LW >= s.LE ? store(Ext(s.LW) - s.LE) : 0.0f;
-  s.IWE =
-      store(Ext(s.IW) - (Ext(s.DW) * s.DW * s.SINTH2 * s.SINTH2 + s.TCV2) *
-                            s.T1 * s.DW / 12);
+  s.IWE = store(Ext(s.IW) - (Ext(s.DW) * s.DW * s.SINTH2 * s.SINTH2 + s.TCV2) *
+                                s.T1 * s.DW / 12);
   s.IFE = store((Ext(s.FTE) + s.FBE - s.TO) * (Ext(s.HO3) - s.HI3) / 3);
   s.SFE = store((Ext(s.H1) - s.T1) * (Ext(s.FTE) - s.FBE) * s.T1 / 2);
   s.LHE = store(Ext(s.LW) - s.DW + s.FTE + s.FBE + s.ARC - s.TO);
@@ -134,7 +130,7 @@ AnglesInDegrees angles_in_degrees(const CoatedSectionResults& s) {
 }
 
 WorkingWidth working_width(const DeckProfile& p,
-                      const CoatedSectionResults& s) {
+                           const CoatedSectionResults& s) {
   WorkingWidth w{};
   const bool deck = is_deck(p.kind);
   w.NW = deck ? 5.0f : 14.0f;
@@ -144,7 +140,8 @@ WorkingWidth working_width(const DeckProfile& p,
 }
 
 KeysSheetWidth keys_sheet_width(const DeckProfile& p,
-                     const CoatedSectionResults& s, const WorkingWidth& w) {
+                                const CoatedSectionResults& s,
+                                const WorkingWidth& w) {
   const float t = p.t;
   const float H = p.H;
   KeysSheetWidth k{};
@@ -157,7 +154,7 @@ KeysSheetWidth keys_sheet_width(const DeckProfile& p,
 }
 
 SheetWidth sheet_width(const DeckProfile& p, const CoatedSectionResults& s,
-            const WorkingWidth& w) {
+                       const WorkingWidth& w) {
   const float t = p.t;
   const float H = p.H;
   SheetWidth h{};
@@ -186,8 +183,9 @@ GrooveSection groove_section(const DeckProfile& p) {
 
 CoatedDeckFigures evaluate_coated_deck(const DeckProfile& p, float Teq) {
   static constexpr LateFormulas<CoatedSectionResults> kLate = {
-      &effective_area, &effective_centroid, &angles_in_degrees, &working_width,
-      &keys_sheet_width, &sheet_width, &groove_section};
+      &effective_area, &effective_centroid, &angles_in_degrees,
+      &working_width,  &keys_sheet_width,   &sheet_width,
+      &groove_section};
   return evaluate_in_report_order(
       p, [&p, Teq] { return compute_coated_section(p, Teq); }, kLate);
 }

@@ -58,15 +58,15 @@ struct GrooveSection {
 // section's the core's (height H1).  Found by find_top_fibre_moduli
 // (core/top_fibre.h), never by the evaluations.
 struct TopFibreModuli {
-  float YT;    // depth of the full section's centroid below its top face (mm)
-  float CT;    // the same in cm
-  float YTE;   // ... of the 50t section's centroid (mm)
-  float ZX;    // top-fibre modulus of one pitch (cm3)
-  float ZXS;   // per sheet (cm3)
-  float ZXM;   // per metre (cm3)
-  float ZXE;   // 50t section, one pitch (cm3)
-  float ZXSE;  // 50t, per sheet (cm3)
-  float ZXME;  // 50t, per metre (cm3)
+  float YT;     // depth of the full section's centroid below its top face (mm)
+  float CT;     // the same in cm
+  float YTE;    // ... of the 50t section's centroid (mm)
+  float ZX;     // top-fibre modulus of one pitch (cm3)
+  float ZXS;    // per sheet (cm3)
+  float ZXM;    // per metre (cm3)
+  float ZXE;    // 50t section, one pitch (cm3)
+  float ZXSE;   // 50t, per sheet (cm3)
+  float ZXME;   // 50t, per metre (cm3)
   Fault fault;  // kNone once found; their first fault otherwise
   bool found;   // found without a fault
 };

@@ -12,22 +12,20 @@ using C = SectionColumn;
 
 // An entry of Figures' table; `get` is a captureless lambda.
 template <class Figures>
-constexpr Figure<Figures> entry(std::string_view name, std::string_view key,
-                                std::string_view label, std::string_view unit,
-                                G group, C column, PrintedField field,
-                                Stage stage,
-                                float (*get)(const DeckProfile&,
-                                             const Figures&),
-                                bool keys_only = false, bool extra = false) {
-  return {name, key, label, unit, group, column, field, stage, keys_only,
-          extra, get};
+constexpr Figure<Figures> entry(
+    std::string_view name, std::string_view key, std::string_view label,
+    std::string_view unit, G group, C column, PrintedField field, Stage stage,
+    float (*get)(const DeckProfile&, const Figures&), bool keys_only = false,
+    bool extra = false) {
+  return {name,  key,   label,     unit,  group, column,
+          field, stage, keys_only, extra, get};
 }
 
-#define DECKPROP_FIGURE(expr) \
+#define DECKPROP_FIGURE(expr)                     \
   [](const DeckProfile& p, const F& f) -> float { \
-    (void)p;                                     \
-    (void)f;                                     \
-    return expr;                                 \
+    (void)p;                                      \
+    (void)f;                                      \
+    return expr;                                  \
   }
 
 // The dimensions as typed, first on both reports.
@@ -65,8 +63,8 @@ constexpr auto equivalent_section() {
 
 // The section properties and the technical data, the same figures for both
 // families, each section modulus of the report (the bottom fibre's) followed
-// by the top fibre's, which the report does not print; only A0's field differs (F8.4 for the steel deck, F9.4 for the
-// coated deck).
+// by the top fibre's, which the report does not print; only A0's field differs
+// (F8.4 for the steel deck, F9.4 for the coated deck).
 template <class F>
 constexpr auto properties(int a0_width) {
   constexpr Stage k = Stage::kSection;
@@ -133,8 +131,8 @@ constexpr auto concatenate(const std::array<T, N>&... parts) {
   return all;
 }
 
-constexpr auto kSteelFigures = concatenate(
-    dimensions<SteelDeckFigures>(), properties<SteelDeckFigures>(8));
+constexpr auto kSteelFigures = concatenate(dimensions<SteelDeckFigures>(),
+                                           properties<SteelDeckFigures>(8));
 constexpr auto kCoatedFigures =
     concatenate(dimensions<CoatedDeckFigures>(), equivalent_section(),
                 properties<CoatedDeckFigures>(9));

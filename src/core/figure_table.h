@@ -1,9 +1,9 @@
 // The table of every figure a deck's report prints, in report order, and
 // of the top fibre's section moduli, which it does not print: its name, its
-// JSON key and CSV column, the report's label, its unit, where the report prints it and the
-// field it is printed in, and how to find it in a deck's figures.  Every
-// front-end that shows figures (CSV columns, JSON keys, HTML tables) and
-// the tests read it, so that a figure is described once.
+// JSON key and CSV column, the report's label, its unit, where the report
+// prints it and the field it is printed in, and how to find it in a deck's
+// figures.  Every front-end that shows figures (CSV columns, JSON keys, HTML
+// tables) and the tests read it, so that a figure is described once.
 //
 //   for (const Figure<SteelDeckFigures>& f : figure_table<SteelDeckFigures>())
 //     if (f.applies(profile)) show(f.name, f.unit, f.value(profile, figures));
@@ -55,12 +55,13 @@ struct PrintedField {
 // One figure of the report of a deck whose figures are of type `Figures`.
 template <class Figures>
 struct Figure {
-  std::string_view name;   // unique, as in the code: "IX", "IXE", "IXS", "LSK"
+  std::string_view name;  // unique, as in the code: "IX", "IXE", "IXS", "LSK"
   // The JSON key and CSV column: the name and the unit, "IX_cm4"; the
   // report's moduli, those of the bottom fibre, "ZX_bottom_cm3".
   std::string_view key;
   std::string_view label;  // as the report prints it: "IX", "2-THETA"
-  std::string_view unit;   // "mm", "cm2", "cm", "cm4", "cm3", "DEG", "" (a ratio)
+  std::string_view
+      unit;  // "mm", "cm2", "cm", "cm4", "cm3", "DEG", "" (a ratio)
   FigureGroup group;
   SectionColumn column;
   PrintedField field;
@@ -72,7 +73,9 @@ struct Figure {
   float (*get)(const DeckProfile& p, const Figures& f);
 
   // The report of profile p prints this figure.
-  bool applies(const DeckProfile& p) const { return !keys_only || !is_deck(p.kind); }
+  bool applies(const DeckProfile& p) const {
+    return !keys_only || !is_deck(p.kind);
+  }
   // The figure was evaluated for f.
   bool available(const Figures& f) const {
     return f.reached(stage) && (!extra || f.top.found);

@@ -6,7 +6,6 @@
 
 namespace core {
 
-
 namespace {
 
 // 180 / pi, the radian-to-degree factor; never stored, so that it keeps its
@@ -27,8 +26,8 @@ SteelSectionResults compute_steel_section(const DeckProfile& p) {
   const Ext run = (Ext(p.B1) - p.B2) / 2;
   s.C = store(run);
   s.ALPHA = stored_atan(run / p.H);
-  s.BETA = stored_asin(Ext(p.t) /
-                                checked_sqrt(Ext(p.H) * p.H + Ext(s.C) * s.C));
+  s.BETA =
+      stored_asin(Ext(p.t) / checked_sqrt(Ext(p.H) * p.H + Ext(s.C) * s.C));
   s.TH2 = store(Ext(kPi) / 2 - (Ext(s.ALPHA) + s.BETA));
   s.TH = store(Ext(s.TH2) / 2);
   s.TANTH = stored_tan(s.TH);
@@ -141,8 +140,7 @@ AnglesInDegrees angles_in_degrees(const SteelSectionResults& s) {
   return d;
 }
 
-WorkingWidth working_width(const DeckProfile& p,
-                           const SteelSectionResults& s) {
+WorkingWidth working_width(const DeckProfile& p, const SteelSectionResults& s) {
   WorkingWidth w{};
   if (is_deck(p.kind)) {
     w.NW = 5;
@@ -171,8 +169,8 @@ KeysSheetWidth keys_sheet_width(const DeckProfile& p,
   return k;
 }
 
-SheetWidth sheet_width(const DeckProfile& p,
-                       const SteelSectionResults& s, const WorkingWidth& w) {
+SheetWidth sheet_width(const DeckProfile& p, const SteelSectionResults& s,
+                       const WorkingWidth& w) {
   SheetWidth sh{};
   // Per corner: twice the outer tangent length less the mid-thickness arc.
   sh.CB = store(Ext(4) * (Ext(s.R) + p.t) * s.TANTH -
@@ -203,8 +201,9 @@ GrooveSection groove_section(const DeckProfile& p) {
 
 SteelDeckFigures evaluate_steel_deck(const DeckProfile& p) {
   static constexpr LateFormulas<SteelSectionResults> kLate = {
-      &effective_area, &effective_centroid, &angles_in_degrees, &working_width,
-      &keys_sheet_width, &sheet_width, &groove_section};
+      &effective_area, &effective_centroid, &angles_in_degrees,
+      &working_width,  &keys_sheet_width,   &sheet_width,
+      &groove_section};
   return evaluate_in_report_order(
       p, [&p] { return compute_steel_section(p); }, kLate);
 }

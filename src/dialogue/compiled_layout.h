@@ -79,9 +79,10 @@ struct Scratch {
 };
 
 constexpr std::size_t clamp_width(int w, int lowest) {
-  return static_cast<std::size_t>(w < lowest              ? lowest
-                                  : w > text::kMaxFieldWidth ? text::kMaxFieldWidth
-                                                           : w);
+  return static_cast<std::size_t>(w < lowest ? lowest
+                                  : w > text::kMaxFieldWidth
+                                      ? text::kMaxFieldWidth
+                                      : w);
 }
 
 // Compiles the layout a record at a time, as the interpreter writes it.
@@ -105,7 +106,8 @@ constexpr Scratch compile(Layout layout) {
     return append({}, n);
   };
   auto field = [&](std::size_t w, int decimals, bool is_text) {
-    if (!place_blanks() || out.hole_count + holes == kMaxHoles || decimals < 0) {
+    if (!place_blanks() || out.hole_count + holes == kMaxHoles ||
+        decimals < 0) {
       return false;
     }
     record_holes[holes++] = BlockHole{
@@ -153,7 +155,8 @@ constexpr Scratch compile(Layout layout) {
         ok = place_blanks() && append(element.text, 0);
         break;
       case ElementKind::kBlanks:
-        pending += static_cast<std::size_t>(element.width > 0 ? element.width : 0);
+        pending +=
+            static_cast<std::size_t>(element.width > 0 ? element.width : 0);
         break;
       case ElementKind::kFixed:
         ok = field(clamp_width(element.width, 1), element.decimals, false);
@@ -217,7 +220,9 @@ struct Block {
   char first_control = ' ';
   bool prompt = false;
   bool usable = false;
-  constexpr BlockView view() const { return {bytes, holes, first_control, prompt}; }
+  constexpr BlockView view() const {
+    return {bytes, holes, first_control, prompt};
+  }
 };
 
 template <const auto& kLayout>
@@ -227,8 +232,10 @@ struct Compiled {
   static constexpr std::size_t kFields = field_count(kElements);
   static constexpr auto kBlock = [] {
     Block<kScratch.size, kScratch.hole_count> block;
-    for (std::size_t i = 0; i < kScratch.size; ++i) block.bytes[i] = kScratch.bytes[i];
-    for (std::size_t i = 0; i < kScratch.hole_count; ++i) block.holes[i] = kScratch.holes[i];
+    for (std::size_t i = 0; i < kScratch.size; ++i)
+      block.bytes[i] = kScratch.bytes[i];
+    for (std::size_t i = 0; i < kScratch.hole_count; ++i)
+      block.holes[i] = kScratch.holes[i];
     block.first_control = kScratch.first_control;
     block.prompt = kScratch.prompt;
     block.usable = kScratch.usable;

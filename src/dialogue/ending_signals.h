@@ -22,9 +22,9 @@ void pass_on_output_at_ending_signals(OutputGroup& held, RefusalEnd refused);
 
 // While a command run at the pause goes on, SIGTERM and SIGHUP are passed
 // on to the command's process group `group` instead (SIGINT and SIGQUIT,
-// ignored by the program meanwhile, reach it from the terminal), and ends the program only
-// once the command has ended (end_if_signalled), so that no part of the
-// command is left running.  0 ends the forwarding.
+// ignored by the program meanwhile, reach it from the terminal), and ends the
+// program only once the command has ended (end_if_signalled), so that no part
+// of the command is left running.  0 ends the forwarding.
 void forward_ending_signals_to(pid_t group);
 
 // Ends the program by the signal that was forwarded to the command, if one

@@ -19,7 +19,6 @@ TEXT_BYTES_ASSERT(kPauseText.size() == 65);
 // The screen clear, as a record: ESC [ 2 J.
 constexpr Element kClearScreen[] = {lit(" "), lit(kEscape), lit("[2J")};
 
-
 // The pause line of a redirected input: up to its CR or LF (a CR LF pair
 // counts as one line end, even when the LF comes in the next request), the
 // first 128 bytes kept.
@@ -30,7 +29,7 @@ std::string read_redirected_pause_line(Session& session) {
     const int c = input.peek();
     if (c < 0) {
       raise_io_failure(input.failure(), Statement::kRead,
-                                 session.console.name());
+                       session.console.name());
     }
     input.advance();
     if (c == '\n') break;

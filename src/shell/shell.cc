@@ -5,8 +5,8 @@
 #include "coated_deck/coated_dialogue.h"
 #include "dialogue/answer_field.h"
 #include "dialogue/compiled_layout.h"
-#include "dialogue/text_checks.h"
 #include "dialogue/screen.h"
+#include "dialogue/text_checks.h"
 #include "shell/run_time_failure.h"
 #include "steel_deck/steel_dialogue.h"
 

@@ -3,13 +3,13 @@
 #include <span>
 #include <string_view>
 
-#include "dialogue/answer_field.h"
-#include "dialogue/output_unit.h"
-#include "dialogue/compiled_layout.h"
-#include "dialogue/text_checks.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
+#include "dialogue/answer_field.h"
+#include "dialogue/compiled_layout.h"
+#include "dialogue/output_unit.h"
 #include "dialogue/screen.h"
+#include "dialogue/text_checks.h"
 #include "steel_deck/steel_report.h"
 
 namespace steel_deck {

@@ -169,7 +169,7 @@ SteelReport::SteelReport() : layouts_(std::make_unique<Layouts>()) {}
 SteelReport::~SteelReport() = default;
 
 void SteelReport::write(dialogue::OutputUnit& unit, const core::DeckProfile& p,
-                   const core::SteelDeckFigures& f) {
+                        const core::SteelDeckFigures& f) {
   using core::Stage;
   if (!f.reached(Stage::kSection)) return;
   const core::SteelSectionResults& s = f.section;

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "dialogue/output_unit.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
+#include "dialogue/output_unit.h"
 
 namespace steel_deck {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/grade_table.h"
-#include "core/worked_profiles.h"
 #include "core/extended.h"
 #include "core/fault_names.h"
+#include "core/grade_table.h"
+#include "core/worked_profiles.h"
 
 namespace core {
 namespace {
@@ -151,26 +151,16 @@ TEST(CoatedSectionWorkedCase, Zpk120LongWeb) {
   const CoatedDeckFigures f = evaluate_coated_deck(p, allowance("ZPK120"));
   const CoatedSectionResults& s = f.section;
   expect_figures({
-      {"Teq", s.Teq, 0.066},
-      {"T1", s.T1, 0.734},
-      {"R1", s.R1, 0.833},
-      {"H1", s.H1, 99.934},
-      {"LW", s.LW, 102.038},
-      {"LH", s.LH, 172.728},
-      {"AL1P", s.AL1P, 345.456},
-      {"A0", s.A0, 2.53565},
-      {"CY0", s.CY0, 5.34459},
-      {"IC", s.IC, 2725.78},
-      {"IX", s.IX, 37.0855},
-      {"ZX", s.ZX, 6.93888},
-      {"FTE", s.FTE, 19.531},
-      {"FBE", s.FBE, 19.531},
-      {"DW", s.DW, 49.9241},
-      {"AL", s.AL, 183.732},
-      {"A0E", f.A0E, 1.34859},
-      {"CY0E", f.CY0E, 4.99670},
-      {"IXE", s.IXE, 24.8229},
-      {"IXSE", s.IXSE, 74.4688},
+      {"Teq", s.Teq, 0.066},     {"T1", s.T1, 0.734},
+      {"R1", s.R1, 0.833},       {"H1", s.H1, 99.934},
+      {"LW", s.LW, 102.038},     {"LH", s.LH, 172.728},
+      {"AL1P", s.AL1P, 345.456}, {"A0", s.A0, 2.53565},
+      {"CY0", s.CY0, 5.34459},   {"IC", s.IC, 2725.78},
+      {"IX", s.IX, 37.0855},     {"ZX", s.ZX, 6.93888},
+      {"FTE", s.FTE, 19.531},    {"FBE", s.FBE, 19.531},
+      {"DW", s.DW, 49.9241},     {"AL", s.AL, 183.732},
+      {"A0E", f.A0E, 1.34859},   {"CY0E", f.CY0E, 4.99670},
+      {"IXE", s.IXE, 24.8229},   {"IXSE", s.IXSE, 74.4688},
       {"IXME", s.IXME, 124.115},
   });
   // Worked as 4.96786; the float lies one unit in the last place above,
@@ -190,8 +180,7 @@ TEST(CoatedSection, Zpk00IsTheNominalProfile) {
 // 50t one, which lacks the Teq/2 term.
 TEST(CoatedSection, FullCentroidIsTheSameForEveryGrade) {
   const DeckProfile p = zpk80_profile("DECK");
-  const float nominal_CY0E =
-      evaluate_coated_deck(p, allowance("ZPK00")).CY0E;
+  const float nominal_CY0E = evaluate_coated_deck(p, allowance("ZPK00")).CY0E;
   for (std::string_view grade :
        {"ZPK40", "ZPK60", "ZPK80", "ZPK100", "ZPK120", "ZPK200"}) {
     const CoatedDeckFigures f = evaluate_coated_deck(p, allowance(grade));
@@ -203,8 +192,7 @@ TEST(CoatedSection, FullCentroidIsTheSameForEveryGrade) {
 // A thick plate: both flat half-flanges under 25 T1 and the web under 71 T1,
 // so the 50t section is the full one.
 TEST(CoatedSection, ShortFlangesAndWebCountInFull) {
-  const DeckProfile p =
-      make_profile("DECK", 3, 600, 75, 200, 118, 58, 20, 25);
+  const DeckProfile p = make_profile("DECK", 3, 600, 75, 200, 118, 58, 20, 25);
   for (std::string_view grade : {"ZPK00", "ZPK80"}) {
     const CoatedDeckFigures f = evaluate_coated_deck(p, allowance(grade));
     const CoatedSectionResults& s = f.section;

@@ -20,8 +20,9 @@ std::vector<DeckProfile> profiles() {
   std::vector<DeckProfile> out;
   for (int i = 0; i < 3000; ++i) {
     DeckProfile p = coated_deck_test::make_profile(
-        i % 2 == 0 ? "DECK" : "KEYS", 0.6f + 0.01f * static_cast<float>(i % 140),
-        600, 75 + static_cast<float>(i % 7), 200, 118, 58, 20, 25);
+        i % 2 == 0 ? "DECK" : "KEYS",
+        0.6f + 0.01f * static_cast<float>(i % 140), 600,
+        75 + static_cast<float>(i % 7), 200, 118, 58, 20, 25);
     switch (i % 10) {
       case 3:
         p.H = 0;  // division by zero, or 0/0 with upright webs
@@ -81,7 +82,8 @@ TEST(ConcurrentEvaluationTest, ThreadsGetWhatEachProfileGivesAlone) {
       // Each thread walks the profiles from its own start, so that
       // different profiles are evaluated at the same time.
       for (std::size_t k = 0; k < all.size(); ++k) {
-        const std::size_t i = (k + static_cast<std::size_t>(t) * 397) % all.size();
+        const std::size_t i =
+            (k + static_cast<std::size_t>(t) * 397) % all.size();
         if (!same(evaluate_steel_deck(all[i]), steel_alone[i])) ++mismatches[t];
         if (!same(evaluate_coated_deck(all[i], 0.044f), coated_alone[i])) {
           ++mismatches[t];
@@ -90,7 +92,8 @@ TEST(ConcurrentEvaluationTest, ThreadsGetWhatEachProfileGivesAlone) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  for (int t = 0; t < kThreads; ++t)
+    EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace

@@ -186,30 +186,13 @@ TEST(SteelSectionTest, ImpossibleProfilesFault) {
     Fault expected;
   };
   const Case cases[] = {
-      {"H = 0, B1 != B2: run over zero height",
-       1.2f,
-       0,
-       118,
-       58,
+      {"H = 0, B1 != B2: run over zero height", 1.2f, 0, 118, 58,
        Fault::kDivideByZero},
-      {"H = 0, B1 = B2: zero run over zero height",
-       1.2f,
-       0,
-       100,
-       100,
+      {"H = 0, B1 = B2: zero run over zero height", 1.2f, 0, 100, 100,
        Fault::kInvalid},
-      {"t beyond the line of rise H and run C",
-       50,
-       20,
-       118,
-       58,
+      {"t beyond the line of rise H and run C", 50, 20, 118, 58,
        Fault::kAsinDomain},
-      {"H too large to cube",
-       1.2f,
-       1e20f,
-       118,
-       58,
-       Fault::kOverflow},
+      {"H too large to cube", 1.2f, 1e20f, 118, 58, Fault::kOverflow},
   };
   for (const Case& c : cases) {
     DeckProfile p = worked_profile("DECK");

@@ -11,11 +11,11 @@
 namespace coated_deck_test {
 
 // A profile as the dialogue stores it: the name and the grade blank-filled.
-inline core::DeckProfile make_profile(std::string_view kind, float t,
-                                         float W, float H, float B0, float B1,
-                                         float B2, float F0, float D,
-                                         std::string_view name = "",
-                                         std::string_view grade = "") {
+inline core::DeckProfile make_profile(std::string_view kind, float t, float W,
+                                      float H, float B0, float B1, float B2,
+                                      float F0, float D,
+                                      std::string_view name = "",
+                                      std::string_view grade = "") {
   core::DeckProfile p;
   p.name.fill(' ');
   std::copy(name.begin(), name.end(), p.name.begin());

@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "dialogue/byte_sink.h"
-#include "dialogue/output_unit.h"
 #include "core/deck_profile.h"
 #include "core/steel_profiles.h"
-#include "steel_deck/steel_report.h"
 #include "core/steel_section.h"
+#include "dialogue/byte_sink.h"
+#include "dialogue/output_unit.h"
+#include "steel_deck/steel_report.h"
 
 namespace steel_deck::testing {
 
-using core_test::worked_profile;
 using core_test::figure_text;
 using core_test::rounded_like;
+using core_test::worked_profile;
 
 // The bytes of the report of p on a fresh unit.
 inline std::string report_of(const core::DeckProfile& p) {
