@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -217,6 +218,43 @@ class RecordChunker {
   void feed(std::string_view bytes) {
     std::size_t from = 0;  // of the bytes not yet in chunk_
     for (std::size_t i = 0; i < bytes.size(); ++i) {
+      // Whole lines without a quote, begun outside quotes, end their record
+      // at their LF whatever they hold: found by memchr, not byte by byte.
+      // (The bytes of the last, unended line still go byte by byte.)
+      while (!skipping_line_ && state_ != kQuoted && state_ != kQuoteInQuoted &&
+             i < bytes.size()) {
+        const char* const start = bytes.data() + i;
+        const std::size_t left = bytes.size() - i;
+        const auto* lf =
+            static_cast<const char*>(std::memchr(start, '\n', left));
+        if (lf == nullptr) break;
+        const auto length = static_cast<std::size_t>(lf - start);
+        if (line_bytes_ + length > CsvReader::kRecordLimit + 1 ||
+            std::memchr(start, '"', length) != nullptr) {
+          break;
+        }
+        i += length;
+        line_bytes_ += length;
+        record_bytes_ += length;
+        state_ =
+            kFieldStart;  // no quote on the line: outside quotes at its end
+        end_line(bytes, i, from);
+        ++i;
+      }
+      if (i == bytes.size()) break;
+      // Inside a field only a quote, a comma, a CR or an LF changes the
+      // state: the bytes before the next one only count, as long as the
+      // line stays within the reader's limit.
+      if (!skipping_line_ && (state_ == kUnquoted || state_ == kQuoted)) {
+        const std::size_t room = CsvReader::kRecordLimit + 1 - line_bytes_;
+        const std::size_t end = std::min(bytes.size(), i + room);
+        std::size_t j = i;
+        while (j < end && !is_special(bytes[j])) ++j;
+        record_bytes_ += j - i;
+        line_bytes_ += j - i;
+        i = j;
+        if (i == bytes.size()) break;
+      }
       const char c = bytes[i];
       if (skipping_line_) {
         if (c == '\n') {
@@ -227,26 +265,11 @@ class RecordChunker {
         }
         continue;
       }
-      ++record_bytes_;
       if (c == '\n') {
-        ++line_;
-        ++lines_;
-        line_bytes_ = 0;
-        // Past its limit, the reader gives up on the record at this line's
-        // end; outside quotes, the record ends here.
-        if (state_ != kQuoted || record_bytes_ > CsvReader::kRecordLimit) {
-          state_ = kFieldStart;
-          record_bytes_ = 0;
-          const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
-          if (first_ ? holds_text(bytes, from, i)
-                     : size >= kChunkBytes || lines_ >= chunk_lines_) {
-            chunk_.bytes.append(bytes.substr(from, i + 1 - from));
-            from = i + 1;
-            emit();
-          }
-        }
+        end_line(bytes, i, from);
         continue;
       }
+      ++record_bytes_;
       step(c);
       if (++line_bytes_ > CsvReader::kRecordLimit + 1) {
         chunk_.bytes.append(bytes.substr(from, i + 1 - from));
@@ -273,6 +296,32 @@ class RecordChunker {
     kQuoteInQuoted,  // a quote in a quoted field: its end, or half a pair
     kError,          // the reader passes over the rest of the line
   };
+
+  // The LF at bytes[i]: past its limit, the reader gives up on the record
+  // at this line's end; outside quotes, the record ends here, and the
+  // chunk may end with it.
+  void end_line(std::string_view bytes, std::size_t i, std::size_t& from) {
+    ++record_bytes_;
+    ++line_;
+    ++lines_;
+    line_bytes_ = 0;
+    if (state_ != kQuoted || record_bytes_ > CsvReader::kRecordLimit) {
+      state_ = kFieldStart;
+      record_bytes_ = 0;
+      const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
+      if (first_ ? holds_text(bytes, from, i)
+                 : size >= kChunkBytes || lines_ >= chunk_lines_) {
+        chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+        from = i + 1;
+        emit();
+      }
+    }
+  }
+
+  // A byte that may change the reader's state inside a field.
+  static bool is_special(char c) {
+    return c == '"' || c == ',' || c == '\r' || c == '\n';
+  }
 
   // The reader's state after byte c (not an LF).
   void step(char c) {
