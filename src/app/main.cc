@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/commands.h"
 #include "dialogue/byte_sink.h"
 #include "dialogue/encoding.h"
 #include "dialogue/input_buffer.h"
@@ -35,12 +36,16 @@ int main(int argc, char** argv) {
   static dialogue::FdSink error_fd(STDERR_FILENO);
   static dialogue::FlushFirstSink error(error_fd, &dialogue::flush_held_output);
 
+  // deckprop calc ..., deckprop table ...: the command line's commands.
+  if (argc > 1 && cli::is_command(argv[1])) return cli::run_command(argc, argv);
+
   std::string offending;
   switch (shell::parse_command_line(argc, argv, offending)) {
     case shell::Action::kRun:
       break;
     case shell::Action::kHelp:
       screen.write(shell::help_text());
+      screen.write(cli::commands_help());
       return 0;
     case shell::Action::kVersion:
       screen.write(shell::version_text());

@@ -48,6 +48,29 @@ struct GrooveSection {
   float X2;  // A2 over the pitch (cm)
 };
 
+// The section moduli of the top fibre, which the report does not print: its
+// ZX figures are those of the bottom fibre (IX over the centroid's height
+// above the lower face).  Each is measured to the face opposite its bottom
+// counterpart's, from the same datum: for the coated deck the full
+// section's centroid height (CY0) is taken from the nominal, coated
+// underside and the 50t one's (CY0E) from the steel core's underside, so
+// the full section's top face is the nominal one (height H) and the 50t
+// section's the core's (height H1).  Found by find_top_fibre_moduli
+// (core/top_fibre.h), never by the evaluations.
+struct TopFibreModuli {
+  float YT;    // depth of the full section's centroid below its top face (mm)
+  float CT;    // the same in cm
+  float YTE;   // ... of the 50t section's centroid (mm)
+  float ZX;    // top-fibre modulus of one pitch (cm3)
+  float ZXS;   // per sheet (cm3)
+  float ZXM;   // per metre (cm3)
+  float ZXE;   // 50t section, one pitch (cm3)
+  float ZXSE;  // 50t, per sheet (cm3)
+  float ZXME;  // 50t, per metre (cm3)
+  Fault fault;  // kNone once found; their first fault otherwise
+  bool found;   // found without a fault
+};
+
 // The steps of an evaluation, in report order.  The report's first page and
 // its second up to the working width need only kSection; each later step
 // prints its own records.
@@ -73,6 +96,7 @@ struct DeckFigures {
   KeysSheetWidth keys{};  // KEYS only
   SheetWidth sheet{};
   GrooveSection grooves{};
+  TopFibreModuli top{};        // zero until find_top_fibre_moduli
   Fault fault = Fault::kNone;  // the first fault met
   Stage stopped_at = Stage::kDone;
 

@@ -1,5 +1,6 @@
-// The table of every figure a deck's report prints, in report order: its
-// name, the report's label, its unit, where the report prints it and the
+// The table of every figure a deck's report prints, in report order, and
+// of the top fibre's section moduli, which it does not print: its name, its
+// JSON key and CSV column, the report's label, its unit, where the report prints it and the
 // field it is printed in, and how to find it in a deck's figures.  Every
 // front-end that shows figures (CSV columns, JSON keys, HTML tables) and
 // the tests read it, so that a figure is described once.
@@ -34,8 +35,16 @@ enum class FigureGroup : unsigned char {
   kGrooves,            // ... the groove and the part under the rib
 };
 
+// The group's name as a JSON key: "dimensions", "per_pitch", ...
+std::string_view group_key(FigureGroup group);
+// Whether the group belongs to the technical data (the second page).
+bool is_technical_data(FigureGroup group);
+
 // The column of the section properties: full section or 50t section.
 enum class SectionColumn : unsigned char { kNone, kFull, kEffective };
+
+// The column's name as a JSON key: "full_section", "effective_50t", "".
+std::string_view column_key(SectionColumn column);
 
 // An Fw.d field: w bytes, d decimals.
 struct PrintedField {
@@ -47,6 +56,9 @@ struct PrintedField {
 template <class Figures>
 struct Figure {
   std::string_view name;   // unique, as in the code: "IX", "IXE", "IXS", "LSK"
+  // The JSON key and CSV column: the name and the unit, "IX_cm4"; the
+  // report's moduli, those of the bottom fibre, "ZX_bottom_cm3".
+  std::string_view key;
   std::string_view label;  // as the report prints it: "IX", "2-THETA"
   std::string_view unit;   // "mm", "cm2", "cm", "cm4", "cm3", "DEG", "" (a ratio)
   FigureGroup group;
@@ -54,13 +66,20 @@ struct Figure {
   PrintedField field;
   Stage stage;     // the evaluation step that finds it
   bool keys_only;  // printed for a KEYS sheet only
+  // Not printed by the report: found by find_top_fibre_moduli, and only
+  // when f.top.found.
+  bool extra;
   float (*get)(const DeckProfile& p, const Figures& f);
 
   // The report of profile p prints this figure.
   bool applies(const DeckProfile& p) const { return !keys_only || !is_deck(p.kind); }
-  // Its value for p, or 0 when its step was not reached.
+  // The figure was evaluated for f.
+  bool available(const Figures& f) const {
+    return f.reached(stage) && (!extra || f.top.found);
+  }
+  // Its value for p, or 0 when it was not evaluated.
   float value(const DeckProfile& p, const Figures& f) const {
-    return f.reached(stage) ? get(p, f) : 0.0f;
+    return available(f) ? get(p, f) : 0.0f;
   }
 };
 

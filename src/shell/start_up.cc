@@ -62,6 +62,7 @@ bool output_is_utf8_terminal() {
 
 std::string_view help_text() {
   return R"(Usage: deckprop [--help | --version]
+       deckprop calc|table ... (the commands below)
 Computes the section properties of trapezoidal steel and coated deck plates
 (developed length, area, centroid, second moment and section modulus per
 pitch, per sheet and per metre, full and 50t effective section) in an

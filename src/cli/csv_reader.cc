@@ -1,0 +1,104 @@
+#include "cli/csv_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cli {
+namespace {
+
+constexpr unsigned char kOptions = CSV_STRICT | CSV_STRICT_FINI;
+
+bool blank_line(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  });
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record)
+    : on_record_(std::move(on_record)) {
+  csv_init(&parser_, kOptions);
+}
+
+CsvReader::~CsvReader() { csv_free(&parser_); }
+
+void CsvReader::restart_parser() {
+  csv_free(&parser_);
+  csv_init(&parser_, kOptions);
+}
+
+void CsvReader::on_field(void* bytes, std::size_t size, void* reader) {
+  auto* self = static_cast<CsvReader*>(reader);
+  CsvRecord& r = self->record_;
+  if (r.fields.size() < kKeptFields) {
+    r.fields.emplace_back(static_cast<const char*>(bytes), size);
+  }
+  ++r.field_count;
+}
+
+void CsvReader::on_record_end(int /*terminator*/, void* reader) {
+  auto* self = static_cast<CsvReader*>(reader);
+  self->on_record_(self->record_);
+  self->record_ = CsvRecord{};
+  self->in_record_ = false;
+  self->record_bytes_ = 0;
+}
+
+void CsvReader::fail(std::string problem) {
+  record_.problem = std::move(problem);
+  record_.fields.clear();
+  on_record_(record_);
+  record_ = CsvRecord{};
+  in_record_ = false;
+  record_bytes_ = 0;
+  restart_parser();
+}
+
+void CsvReader::feed_line(std::string_view line, bool ends_line) {
+  if (skipping_) {
+    if (ends_line) skipping_ = false;
+    return;
+  }
+  if (!in_record_ && !blank_line(line)) {
+    in_record_ = true;
+    record_.line = line_;
+  }
+  record_bytes_ += line.size();
+  if (record_bytes_ > CsvReader::kRecordLimit) {
+    fail("record longer than " + std::to_string(kRecordLimit >> 20) + " MiB");
+    skipping_ = !ends_line;
+    return;
+  }
+  const std::size_t parsed = csv_parse(&parser_, line.data(), line.size(),
+                                       on_field, on_record_end, this);
+  if (parsed != line.size()) {
+    fail(std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
+    skipping_ = !ends_line;
+  }
+}
+
+void CsvReader::feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t lf = bytes.find('\n');
+    const bool ends_line = lf != std::string_view::npos;
+    const std::size_t n = ends_line ? lf + 1 : bytes.size();
+    feed_line(bytes.substr(0, n), ends_line);
+    if (ends_line) ++line_;
+    bytes.remove_prefix(n);
+  }
+}
+
+void CsvReader::finish() {
+  if (skipping_) {
+    skipping_ = false;
+    restart_parser();
+    return;
+  }
+  if (csv_fini(&parser_, on_field, on_record_end, this) != 0) {
+    fail("malformed CSV: a quoted field is not closed");
+  }
+  restart_parser();
+}
+
+}  // namespace cli

@@ -1,0 +1,638 @@
+// deckprop calc and deckprop table, run as a script would: the report equals
+// the dialogue's screen report for the same answers, the JSON and CSV
+// figures are the floats the computation stores, and a table's good,
+// faulting and unreadable rows each give their row.
+//
+// Compiled as UTF-8 (not code page 932): its texts are the commands' own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "byte_strings.h"
+#include "core/coated_section.h"
+#include "core/figure_table.h"
+#include "core/grade_table.h"
+#include "core/steel_section.h"
+#include "core/top_fibre.h"
+#include "e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+// One deck as typed: the same texts go to the dialogue and to calc.
+struct Deck {
+  std::string_view family;  // "steel" or "coated"
+  std::string_view name;
+  std::string_view kind;
+  std::array<std::string_view, 8> answers;  // t W H B0 B1 B2 F0 D
+  std::string_view grade;                   // coated only
+  std::array<float, 8> values;              // the answers' values
+};
+
+// clang-format off
+const Deck kDecks[] = {
+    {"steel",  "DP-75 TEST",     "DECK", {"1.2", "600", "75", "200", "118", "58", "20", "25"}, "",
+     {1.2f, 600, 75, 200, 118, 58, 20, 25}},
+    // Other spellings of the same numbers, as the dialogue reads them.
+    {"steel",  "KP-75 TEST",     "KEYS", {"12D-1", "6E2", "75.", "200", " 1 1 8", "58", "20", "2.5E1"}, "",
+     {1.2f, 600, 75, 200, 118, 58, 20, 25}},
+    {"coated", "SAMPLE DECK 75", "DECK", {"1.2", "600", "75", "200", "118", "58", "20", "25"}, "ZPK80",
+     {1.2f, 600, 75, 200, 118, 58, 20, 25}},
+    {"coated", "SAMPLE DECK 75", "KEYS", {"1.2E0", "600", "75", "200", "118", "58", "20", "25"}, "ZPK80",
+     {1.2f, 600, 75, 200, 118, 58, 20, 25}},
+    {"coated", "SAMPLE DECK 100", "DECK", {"0.8", "600", "100", "200", "118", "58", "20", "25"}, "ZPK120",
+     {0.8f, 600, 100, 200, 118, 58, 20, 25}},
+};
+// clang-format on
+
+constexpr std::string_view kOptions[8] = {"--t",  "--w",  "--h",  "--b0",
+                                          "--b1", "--b2", "--f0", "--d"};
+
+std::vector<std::string> calc_args(const Deck& d, std::string_view format) {
+  std::vector<std::string> args = {"calc", std::string(d.family), "--name",
+                                   std::string(d.name), "--kind",
+                                   std::string(d.kind)};
+  for (int i = 0; i < 8; ++i) {
+    args.emplace_back(kOptions[i]);
+    args.emplace_back(d.answers[static_cast<std::size_t>(i)]);
+  }
+  if (!d.grade.empty()) {
+    args.emplace_back("--grade");
+    args.emplace_back(d.grade);
+  }
+  args.emplace_back("--format");
+  args.emplace_back(format);
+  return args;
+}
+
+// The dialogue's keyboard lines for one screen report of the deck, and the
+// ends of the follow-up and main menus.
+std::string dialogue_input(const Deck& d) {
+  std::string in = "\n";  // the title's pause
+  in += d.family == "steel" ? "1\n" : "2\n";
+  in += "2\n";  // the report on the screen
+  in += std::string(d.name) + "\n" + std::string(d.kind) + "\n";
+  for (std::string_view a : d.answers) in += std::string(a) + "\n";
+  if (!d.grade.empty()) in += std::string(d.grade) + "\n";
+  in += "\n3\n3\n";  // the report's pause, the end, the end
+  return in;
+}
+
+// The records of the dialogue's screen report: the bytes between the
+// screen clear before it and the pause after it, split at each CR LF (the
+// first piece closes the clear's line); a record after a page eject (FF BS
+// SP CR) follows a form-feed line unless it is the first.
+std::vector<std::string> dialogue_report_records(const std::string& screen) {
+  const std::string pause = "\r\nPause - ";
+  const std::size_t first_pause = screen.find(pause);
+  const std::size_t report_pause = screen.find(pause, first_pause + 1);
+  const std::size_t clear = screen.rfind("\x1b[2J", report_pause);
+  if (report_pause == std::string::npos || clear == std::string::npos) {
+    return {};
+  }
+  const std::string bytes =
+      screen.substr(clear + 4, report_pause - (clear + 4));
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = bytes.find("\r\n", at);
+    pieces.push_back(bytes.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  std::vector<std::string> records;
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    std::string r = pieces[i];
+    if (r.starts_with("\f\b \r")) {
+      if (!records.empty()) records.push_back("\f");
+      r.erase(0, 4);
+    }
+    records.push_back(r);
+  }
+  return records;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at) + "<no LF>");
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(CalcReportTest, EqualsTheDialoguesScreenReport) {
+  for (const Deck& d : kDecks) {
+    SCOPED_TRACE(std::string(d.family) + " " + std::string(d.kind) + " " +
+                 std::string(d.name));
+    const Outcome dialogue = run_deckprop(dialogue_input(d));
+    ASSERT_EQ(dialogue.status, 0) << dialogue.err;
+    const std::vector<std::string> expected =
+        dialogue_report_records(dialogue.out);
+    ASSERT_GT(expected.size(), 60u);  // two pages
+
+    const Outcome sjis = run_deckprop(
+        "", {.env = {{"DECKPROP_CONSOLE", "sjis"}},
+             .args = calc_args(d, "report")});
+    EXPECT_EQ(sjis.status, 0);
+    EXPECT_EQ(sjis.err, "");
+    const std::vector<std::string> got = lines_of(sjis.out);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(printable(got[i]), printable(expected[i])) << "line " << i + 1;
+    }
+    // The steel report ejects a page before its second; the coated one
+    // only at its end.
+    EXPECT_EQ(std::count(got.begin(), got.end(), "\f"), 1);
+    EXPECT_EQ(got.end()[-2] == "\f", d.family == "coated");
+
+    // Without the setting, the same lines in UTF-8.
+    const Outcome utf8 = run_deckprop("", {.args = calc_args(d, "report")});
+    EXPECT_EQ(utf8.out, to_utf8(sjis.out));
+  }
+}
+
+TEST(CalcReportTest, WorkedFiguresAreOnTheirLines) {
+  const Outcome run = run_deckprop("", {.args = calc_args(kDecks[0], "report")});
+  const std::vector<std::string> lines = lines_of(run.out);
+  // The worked deck's figures as its report prints them.
+  for (std::string_view line :
+       {"        IX:       30.8241     IX:  28.0525  (cm4)",
+        "        ZX:        7.6147     ZX:   7.3457  (cm3)",
+        "        A2: 81.7704  (cm2)    X2:  4.0885  (cm)"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+        << line;
+  }
+}
+
+// The number after "KEY": in JSON text, read as a float; empty if absent.
+std::string json_number(const std::string& json, std::string_view key) {
+  const std::string quoted = "\"" + std::string(key) + "\": ";
+  const std::size_t at = json.find(quoted);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + quoted.size();
+  const std::size_t end = json.find_first_of(",\n}", from);
+  return json.substr(from, end - from);
+}
+
+float as_float(std::string_view text) {
+  float v = -12345;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  EXPECT_EQ(r.ec, std::errc{}) << text;
+  EXPECT_EQ(r.ptr, text.data() + text.size()) << text;
+  return v;
+}
+
+core::DeckProfile profile_of(const Deck& d) {
+  core::DeckProfile p;
+  p.name.fill(' ');
+  std::copy(d.name.begin(), d.name.end(), p.name.begin());
+  std::copy(d.kind.begin(), d.kind.end(), p.kind.begin());
+  p.grade.fill(' ');
+  std::copy(d.grade.begin(), d.grade.end(), p.grade.begin());
+  float* const members[8] = {&p.t, &p.W, &p.H, &p.B0, &p.B1, &p.B2, &p.F0, &p.D};
+  for (std::size_t i = 0; i < 8; ++i) *members[i] = d.values[i];
+  return p;
+}
+
+// Every figure of the table for the deck: the JSON number is the library's
+// stored float, bit for bit, and the shortest text of it.
+template <class Figures>
+void expect_json_figures(const Deck& d, const core::DeckProfile& p,
+                         const Figures& f, const std::string& json) {
+  for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
+    SCOPED_TRACE(std::string(figure.key));
+    const std::string text = json_number(json, figure.key);
+    if (!figure.applies(p)) {
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    ASSERT_NE(text, "");
+    const float expected = figure.get(p, f);
+    const float got = as_float(text);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+        << text << " vs " << expected;
+    // No shorter text reads back as the same float.
+    char shorter[32];
+    for (int digits = 1; digits < 9; ++digits) {
+      const int n = std::snprintf(shorter, sizeof shorter, "%.*g", digits,
+                                  static_cast<double>(expected));
+      if (as_float(std::string_view(shorter, static_cast<std::size_t>(n))) ==
+          expected) {
+        EXPECT_LE(text.size(), static_cast<std::size_t>(n)) << shorter;
+        break;
+      }
+    }
+  }
+  (void)d;
+}
+
+TEST(CalcJsonTest, FiguresAreTheStoredFloats) {
+  for (const Deck& d : kDecks) {
+    SCOPED_TRACE(std::string(d.family) + " " + std::string(d.kind) + " " +
+                 std::string(d.name));
+    const Outcome run = run_deckprop("", {.args = calc_args(d, "json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const core::DeckProfile p = profile_of(d);
+    if (d.family == "steel") {
+      core::SteelDeckFigures f = core::evaluate_steel_deck(p);
+      core::find_top_fibre_moduli(p, f);
+      ASSERT_TRUE(f.ok() && f.top.found);
+      expect_json_figures(d, p, f, run.out);
+    } else {
+      const core::GradeAllowance g = core::grade_allowance(p.grade);
+      ASSERT_TRUE(g.found);
+      core::CoatedDeckFigures f = core::evaluate_coated_deck(p, g.Teq);
+      core::find_top_fibre_moduli(p, f);
+      ASSERT_TRUE(f.ok() && f.top.found);
+      expect_json_figures(d, p, f, run.out);
+    }
+    EXPECT_NE(run.out.find("\"error\": null"), std::string::npos);
+  }
+}
+
+// The CSV's header and row as column -> text.
+std::vector<std::pair<std::string, std::string>> csv_cells(
+    const std::string& csv) {
+  std::vector<std::pair<std::string, std::string>> cells;
+  const std::size_t header_end = csv.find("\r\n");
+  const std::size_t row_end = csv.find("\r\n", header_end + 2);
+  std::string header = csv.substr(0, header_end);
+  if (header.starts_with("\xEF\xBB\xBF")) header.erase(0, 3);
+  const std::string row = csv.substr(header_end + 2, row_end - header_end - 2);
+  std::size_t h = 0;
+  std::size_t r = 0;
+  for (;;) {
+    const std::size_t he = header.find(',', h);
+    // The worked decks' names have no commas or quotes.
+    const std::size_t re = row.find(',', r);
+    cells.emplace_back(header.substr(h, he - h), row.substr(r, re - r));
+    if (he == std::string::npos || re == std::string::npos) break;
+    h = he + 1;
+    r = re + 1;
+  }
+  return cells;
+}
+
+TEST(CalcCsvTest, TheSameFiguresAsTheJson) {
+  for (const Deck& d : kDecks) {
+    const Outcome csv = run_deckprop("", {.args = calc_args(d, "csv")});
+    const Outcome json = run_deckprop("", {.args = calc_args(d, "json")});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_TRUE(csv.out.starts_with("\xEF\xBB\xBF" "family,name,kind,"));
+    int figures = 0;
+    for (const auto& [column, text] : csv_cells(csv.out)) {
+      const std::string in_json = json_number(json.out, column);
+      if (in_json.empty() || column.starts_with("error")) continue;
+      EXPECT_EQ(text, in_json) << column;
+      ++figures;
+    }
+    EXPECT_GT(figures, 50);
+  }
+}
+
+TEST(CalcJsonTest, TopFibreModuliAndTheCoatedDatums) {
+  // The worked steel deck: its centroid lies above mid-height (the upper
+  // flange is the wider), so the top fibre's modulus is the larger one:
+  // IX / (H/10 - CY0) = 30.8241 / (7.5 - 4.0480) = 8.929.
+  const Outcome steel = run_deckprop("", {.args = calc_args(kDecks[0], "json")});
+  EXPECT_NEAR(as_float(json_number(steel.out, "ZX_top_cm3")), 8.9293f, 5e-4f);
+  EXPECT_NEAR(as_float(json_number(steel.out, "ZX_bottom_cm3")), 7.6147f,
+              5e-5f);
+  // A narrow upper flange (B0 - B1 = 40 against B2 = 120) puts it below.
+  const Outcome narrow = run_deckprop(
+      "", {.args = {"calc", "steel", "--t", "1", "--w", "600", "--h", "75",
+                    "--b0", "200", "--b1", "160", "--b2", "120", "--f0", "20",
+                    "--d", "25", "--format", "json"}});
+  ASSERT_EQ(narrow.status, 0) << narrow.err;
+  const float ix = as_float(json_number(narrow.out, "IX_cm4"));
+  const float cy0 = as_float(json_number(narrow.out, "CY0_cm"));
+  EXPECT_LT(cy0, 3.75f);
+  EXPECT_NEAR(as_float(json_number(narrow.out, "ZX_top_cm3")),
+              ix / (7.5f - cy0), 1e-3f);
+  EXPECT_LT(as_float(json_number(narrow.out, "ZX_top_cm3")),
+            as_float(json_number(narrow.out, "ZX_bottom_cm3")));
+
+  // The coated deck: the full section from the nominal faces (H 75), the
+  // 50t section from the core's (H1 = H - Teq = 74.956).
+  const Outcome coated =
+      run_deckprop("", {.args = calc_args(kDecks[2], "json")});
+  const float IX = as_float(json_number(coated.out, "IX_cm4"));
+  const float CY0 = as_float(json_number(coated.out, "CY0_cm"));
+  const float IXE = as_float(json_number(coated.out, "IXE_cm4"));
+  const float CY0E = as_float(json_number(coated.out, "CY0E_cm"));
+  EXPECT_NEAR(as_float(json_number(coated.out, "ZX_top_cm3")),
+              IX / (7.5f - CY0), 1e-3f);
+  EXPECT_NEAR(as_float(json_number(coated.out, "ZXE_top_cm3")),
+              IXE / (7.4956f - CY0E), 1e-3f);
+  EXPECT_NE(coated.out.find("nominal (coated) underside"), std::string::npos);
+  EXPECT_NE(coated.out.find("steel core's underside"), std::string::npos);
+}
+
+TEST(CalcTest, AFaultGivesTheDialoguesCode) {
+  std::vector<std::string> args = calc_args(kDecks[0], "json");
+  args[std::find(args.begin(), args.end(), "--h") - args.begin() + 1] = "0";
+  const Outcome run = run_deckprop("", {.args = args});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "deckprop: M6103 floating-point error: divide by 0\n");
+  EXPECT_NE(run.out.find("\"code\": \"M6103\""), std::string::npos);
+  EXPECT_EQ(json_number(run.out, "IX_cm4"), "null");
+}
+
+TEST(CalcTest, UsageErrorsExitWithTwo) {
+  const std::vector<std::string> good = calc_args(kDecks[2], "json");
+  const auto with = [&](std::string_view option, std::string value) {
+    std::vector<std::string> a = good;
+    const auto it = std::find(a.begin(), a.end(), option);
+    if (it == a.end()) {
+      a.emplace_back(option);
+      a.push_back(std::move(value));
+    } else if (value.empty()) {
+      a.erase(it, it + 2);
+    } else {
+      *(it + 1) = std::move(value);
+    }
+    return a;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view message;  // part of the one line on standard error
+  };
+  const Case cases[] = {
+      {{"calc"}, "family is required"},
+      {{"calc", "wooden"}, "--t is required"},
+      {with("--frobnicate", "1"), "frobnicate"},
+      {with("--d", ""), "--d is required"},
+      {with("--kind", "deck"), "kind 'deck' is not DECK or KEYS"},
+      {with("--grade", "ZPK81"), "grade 'ZPK81' is not in the grade table"},
+      {with("--grade", ""), "coated needs --grade"},
+      {with("--t", "1..2"), "--t: '1..2' is not a number (F6103"},
+      {with("--t", "1,5"), "--t: '1,5' runs past the dimension's field"},
+      {with("--w", "600.0000000"), "runs past the dimension's field of 10"},
+      {with("--name", "ＡＢＣＤＥＦＧＨＩＪＫ"), "longer than 20 bytes"},
+      {with("--format", "xml"), "--format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome run = run_deckprop("", {.args = c.args});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+// A table with good rows, a faulting row and unreadable rows.
+const std::string kTable =
+    "Family,NAME,kind,t,W,H,B0,B1,B2,F0,D,Grade\r\n"
+    "steel,\"DP-75, \"\"test\"\"\",DECK,1.2,600,75,200,118,58,20,25,\r\n"
+    "coated,サンプル　デッキ,KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n"
+    "steel,bad,DECK,1..2,600,75,200,118,58,20,25,\r\n"
+    "steel,zero,DECK,1.2,600,0,200,118,58,20,25,\r\n"
+    "coated,nograde,DECK,1.2,600,75,200,118,58,20,25,ZPK81\r\n"
+    "steel,kind,deck,1.2,600,75,200,118,58,20,25,\r\n"
+    "steel,empty,DECK,1.2,,75,200,118,58,20,25,\r\n"
+    "steel,short,DECK,1.2\r\n"
+    "coated,\"two\nlines\",DECK,1.2,600,75,200,118,58,20,25,ZPK80\r\n"
+    "steel,last,KEYS,1.2,600,75,200,118,58,20,25,\r\n";
+
+// The table's output rows (after the header), split at CR LF outside quotes.
+std::vector<std::string> csv_rows(const std::string& csv) {
+  std::vector<std::string> rows;
+  std::string row;
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+      rows.push_back(row);
+      row.clear();
+      ++i;
+      continue;
+    }
+    row.push_back(c);
+  }
+  if (!row.empty()) rows.push_back(row);
+  if (!rows.empty()) rows.erase(rows.begin());
+  return rows;
+}
+
+TEST(TableTest, GoodFaultingAndBadRows) {
+  const Outcome run = run_deckprop(kTable, {.args = {"table"}});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> rows = csv_rows(run.out);
+  ASSERT_EQ(rows.size(), 10u) << run.out;
+  // Each row starts with its input line; the error columns end it.
+  struct Expected {
+    std::string_view start;
+    std::string_view end;  // "" : no error
+  };
+  const Expected expected[] = {
+      {"2,\"steel\",\"DP-75, \"\"test\"\"\",\"DECK\",,1.2,600,75,", ",,"},
+      {"3,\"coated\",\"サンプル　デッキ\",\"KEYS\",\"ZPK80\",1.2,600,", ",,"},
+      {"4,\"steel\",\"bad\"",
+       ",\"F6103\",\"stdin:4: column t: '1..2' is not a number (F6103 "
+       "invalid REAL)\""},
+      {"5,\"steel\",\"zero\",\"DECK\",,1.2,600,0,200,",
+       ",\"M6103\",\"stdin:5: M6103 floating-point error: divide by 0\""},
+      {"6,\"coated\",\"nograde\"",
+       ",\"INPUT\",\"stdin:6: column grade: grade 'ZPK81' is not in the "
+       "grade table (ZPK00 to ZPK200)\""},
+      {"7,\"steel\",\"kind\",\"deck\"",
+       ",\"INPUT\",\"stdin:7: column kind: kind 'deck' is not DECK or "
+       "KEYS\""},
+      {"8,\"steel\",\"empty\"",
+       ",\"INPUT\",\"stdin:8: column W: empty dimension\""},
+      {"9,\"steel\",\"short\"",
+       ",\"INPUT\",\"stdin:9: the row has 4 fields, the header 12\""},
+      // A name spans lines inside its quotes, but no answer holds a line end.
+      {"10,\"coated\",\"two\nlines\",\"DECK\",\"ZPK80\",,",
+       ",\"INPUT\",\"stdin:10: column name: name holds a control byte\""},
+      {"12,\"steel\",\"last\",\"KEYS\",,1.2,", ",,"},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].starts_with(expected[i].start)) << rows[i];
+    EXPECT_TRUE(rows[i].ends_with(expected[i].end)) << rows[i];
+    if (!expected[i].end.starts_with(",,")) {
+      // An unreadable or faulting row has no computed figures.
+      EXPECT_EQ(rows[i].find(",297."), std::string::npos) << rows[i];
+    }
+  }
+  // Every error row's message, on standard error too.
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 7) << run.err;
+  EXPECT_NE(run.err.find("deckprop: stdin:5: M6103 floating-point error"),
+            std::string::npos);
+
+  // A good row has calc's figures.
+  const Outcome calc = run_deckprop("", {.args = calc_args(kDecks[0], "csv")});
+  const std::string calc_row = csv_rows(calc.out).at(0);
+  const std::string figures = calc_row.substr(calc_row.find(",1.2,"));
+  const std::string table_figures = rows[0].substr(rows[0].find(",1.2,"));
+  // The table has the coated deck's equivalent section, empty for steel.
+  EXPECT_EQ(figures.substr(0, figures.find(",297.")),
+            table_figures.substr(0, table_figures.find(",,,,,297.")));
+  EXPECT_EQ(figures.substr(figures.find(",297.")),
+            table_figures.substr(table_figures.find(",297.")));
+}
+
+TEST(TableTest, CodePage932AndUtf8WithAByteOrderMarkGiveTheSameOutput) {
+  const Outcome utf8 = run_deckprop(kTable, {.args = {"table"}});
+  const Outcome bom =
+      run_deckprop("\xEF\xBB\xBF" + kTable, {.args = {"table"}});
+  // The code page 932 bytes of the same table: サンプル　デッキ.
+  std::string cp932 = kTable;
+  const std::string name = "サンプル　デッキ";
+  cp932.replace(cp932.find(name), name.size(),
+                "\x83\x54\x83\x93\x83\x76\x83\x8B\x81\x40\x83\x66\x83\x62"
+                "\x83\x4C");
+  const Outcome sjis = run_deckprop(cp932, {.args = {"table"}});
+  const Outcome named = run_deckprop(
+      cp932, {.args = {"table", "--input-encoding", "cp932"}});
+  ASSERT_EQ(utf8.status, 1);
+  EXPECT_TRUE(utf8.out.starts_with("\xEF\xBB\xBF" "line,family,name,"));
+  for (const Outcome* o : {&bom, &sjis, &named}) {
+    EXPECT_EQ(o->status, 1);
+    EXPECT_EQ(o->out, utf8.out);
+    EXPECT_EQ(o->err, utf8.err);
+  }
+  // The code page 932 table read as UTF-8: its name row is an error row.
+  const Outcome wrong =
+      run_deckprop(cp932, {.args = {"table", "--input-encoding", "utf-8"}});
+  EXPECT_NE(wrong.err.find("stdin:3: column name: not UTF-8 text"),
+            std::string::npos)
+      << wrong.err;
+}
+
+TEST(TableTest, JsonLinesInInputOrder) {
+  const Outcome run = run_deckprop(kTable, {.args = {"table", "--format", "json"}});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 10u);
+  const int input_lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(lines[i].starts_with(
+        "{\"line\":" + std::to_string(input_lines[i]) + ","))
+        << lines[i];
+  }
+  EXPECT_NE(lines[0].find("\"name\":\"DP-75, \\\"test\\\"\""),
+            std::string::npos);
+  EXPECT_NE(lines[3].find("\"error\":{\"code\":\"M6103\""), std::string::npos);
+  EXPECT_NE(lines[0].find("\"error\":null"), std::string::npos);
+}
+
+TEST(TableTest, ThicknessSweep) {
+  const std::string table =
+      "family,name,kind,W,H,B0,B1,B2,F0,D\n"
+      "steel,DP-75,DECK,600,75,200,118,58,20,25\n";
+  const Outcome run = run_deckprop(
+      table, {.args = {"table", "--thickness", "0.8:1.2:0.2"}});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = csv_rows(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::string_view t[] = {"0.8", "1", "1.2"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(rows[i].starts_with("2,\"steel\",\"DP-75\",\"DECK\",," +
+                                    std::string(t[i]) + ",600,"))
+        << rows[i];
+  }
+  // The last thickness computes as the typed 1.2 does.
+  Deck d = kDecks[0];
+  d.name = "DP-75";
+  const std::string calc_row =
+      csv_rows(run_deckprop("", {.args = calc_args(d, "csv")}).out).at(0);
+  EXPECT_EQ(calc_row.substr(calc_row.find(",297.")),
+            rows[2].substr(rows[2].find(",297.")));
+}
+
+TEST(TableTest, HostileInputStaysBounded) {
+  const std::string header = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
+  const std::string good = "steel,ok,DECK,1.2,600,75,200,118,58,20,25,\n";
+  struct Case {
+    std::string_view what;
+    std::string row;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"a line of 2 MiB", "steel," + std::string(2u << 20, 'x') + "\n",
+       "stdin:2: record longer than 1 MiB"},
+      {"10,000 columns", "steel" + std::string(10000, ',') + "\n",
+       "stdin:2: the row has 10001 fields, the header 12"},
+      {"a NUL byte", std::string("steel,a\0b,DECK,1.2,600,75,200,118,58,20,25,\n", 44),
+       "stdin:2: column name: holds a NUL byte"},
+      {"invalid UTF-8", "steel,\xC3\x28,DECK,1.2,600,75,200,118,58,20,25,\n",
+       "stdin:2: column name: not"},
+      {"an open quote", "steel,\"open,DECK\n", "stdin:2: malformed CSV"},
+      {"a quote inside", "steel,a\"b,DECK,1.2,600,75,200,118,58,20,25,\n",
+       "stdin:2: malformed CSV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool last = c.what == "an open quote";
+    const Outcome run = run_deckprop(header + c.row + (last ? "" : good),
+                                     {.args = {"table", "--input-encoding",
+                                               "utf-8"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << printable(run.err);
+    const std::vector<std::string> rows = csv_rows(run.out);
+    ASSERT_EQ(rows.size(), last ? 1u : 2u);
+    if (!last) {
+      EXPECT_TRUE(rows[1].starts_with("3,\"steel\",\"ok\",")) << rows[1];
+      EXPECT_TRUE(rows[1].ends_with(",,"));
+    }
+  }
+}
+
+TEST(TableTest, UnreadableTablesAndUsageErrorsExitWithTwo) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> args;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"", {"table"}, "stdin: no header line"},
+      {"family,t,T,W,H,B0,B1,B2,F0,D\n", {"table"}, "'t' appears twice"},
+      {"family,t,W,H,B0,B1,B2,F0\n", {"table"}, "header has no column 'D'"},
+      {"family,t,W,H,B0,B1,B2,F0,D,note\n", {"table"}, "'note' is not one of"},
+      {"", {"table", "/nonexistent/decks.csv"}, "/nonexistent/decks.csv: No such file"},
+      {"", {"table", "--frobnicate"}, "frobnicate"},
+      {"", {"table", "--format", "report"}, "--format"},
+      {"", {"table", "--thickness", "1.2:0.8:0.1"}, "TO at least FROM"},
+      {"", {"table", "--thickness", "0.8:1.2"}, "FROM:TO:STEP"},
+      {"", {"table", "--input-encoding", "latin1"}, "--input-encoding"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome run = run_deckprop(c.input, {.args = c.args});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+TEST(CommandLineTest, HelpListsTheCommands) {
+  const Outcome help = run_deckprop("", {.args = {"--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("deckprop calc steel|coated"), std::string::npos);
+  EXPECT_NE(help.out.find("deckprop table [FILE|-]"), std::string::npos);
+  for (std::string_view command : {"calc", "table"}) {
+    const Outcome run =
+        run_deckprop("", {.args = {std::string(command), "--help"}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("--format"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
