@@ -2,9 +2,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "dialogue/byte_sink.h"
@@ -13,6 +15,7 @@
 #include "dialogue/output_unit.h"
 #include "dialogue/printer_channel.h"
 #include "dialogue/session.h"
+#include "draw_command/draw_command.h"
 #include "shell/ending_signals.h"
 #include "shell/shell.h"
 #include "shell/start_up.h"
@@ -32,6 +35,10 @@ void write_line(dialogue::ByteSink& sink, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `deckprop draw …` draws a deck and never starts the dialogue.
+  if (argc > 1 && std::string_view(argv[1]) == "draw") {
+    return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);
+  }
   static dialogue::FdSink screen(STDOUT_FILENO);
   static dialogue::FdSink error_fd(STDERR_FILENO);
   static dialogue::FlushFirstSink error(error_fd, &dialogue::flush_held_output);

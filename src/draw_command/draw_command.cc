@@ -1,0 +1,119 @@
+#include "draw_command/draw_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "core/coated_section.h"
+#include "core/steel_section.h"
+#include "draw/deck_drawing.h"
+#include "draw_command/profile_options.h"
+
+namespace draw_command {
+namespace {
+
+constexpr std::string_view kProgram = "deckprop draw";
+
+void say(std::FILE* err, std::string_view line) {
+  std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(kProgram.size()),
+               kProgram.data(), static_cast<int>(line.size()), line.data());
+}
+
+// Writes `bytes` to the file named, or to `out` for "" and "-"; "" on
+// success, else why not.
+std::string write_all(const std::string& path, std::string_view bytes,
+                      std::FILE* out) {
+  const bool to_out = path.empty() || path == "-";
+  std::FILE* f = to_out ? out : std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return path + ": " + std::strerror(errno);
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int saved = errno;
+  const bool flushed = to_out ? std::fflush(f) == 0 : std::fclose(f) == 0;
+  if (written && flushed) return "";
+  return (to_out ? std::string("standard output") : path) + ": " +
+         std::strerror(written ? errno : saved);
+}
+
+}  // namespace
+
+std::string fault_text(core::Fault fault) {
+  switch (fault) {
+    case core::Fault::kInvalid:
+      return "M6101 floating-point error: invalid";
+    case core::Fault::kDivideByZero:
+      return "M6103 floating-point error: divide by 0";
+    case core::Fault::kOverflow:
+      return "M6104 floating-point error: overflow";
+    case core::Fault::kSqrtDomain:
+      return "M6201 sqrt: DOMAIN error";
+    case core::Fault::kAsinDomain:
+      return "M6201 asin: DOMAIN error";
+    case core::Fault::kNone:
+      break;
+  }
+  return "";
+}
+
+int run_draw_command(int argc, const char* const* argv, std::FILE* out,
+                     std::FILE* err) {
+  CLI::App app{"Draws the cross-section of a deck plate as SVG.",
+               std::string(kProgram)};
+  ProfileOptions options;
+  add_profile_options(app, options);
+  bool sheet = false;
+  std::string output;
+  app.add_flag("--sheet", sheet,
+               "the whole sheet (the pitches the per-sheet figures count, F "
+               "and D) instead of one pitch");
+  app.add_option("--output", output,
+                 "the SVG file to write (default: "
+                 "standard output)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    const std::string help = app.help();
+    std::fputs(help.c_str(), out);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    say(err, std::string(e.what()) + " (try 'deckprop draw --help')");
+    return 2;
+  }
+
+  const ProfileReading r = read_profile(options);
+  if (!r.problem.empty()) {
+    say(err, r.problem);
+    return 2;
+  }
+  const draw::View view = sheet ? draw::View::kSheet : draw::View::kPitch;
+  draw::Drawing drawing;
+  core::Fault fault = core::Fault::kNone;
+  if (r.family == Family::kSteel) {
+    const core::SteelDeckFigures f = core::evaluate_steel_deck(r.profile);
+    fault = f.fault;
+    if (f.ok()) drawing = draw::draw_steel_deck(r.profile, f, view);
+  } else {
+    const core::CoatedDeckFigures f =
+        core::evaluate_coated_deck(r.profile, r.Teq);
+    fault = f.fault;
+    if (f.ok()) drawing = draw::draw_coated_deck(r.profile, f, view);
+  }
+  if (fault != core::Fault::kNone) {
+    say(err, "the profile's computation faults: " + fault_text(fault) +
+                 "; nothing is drawn");
+    return 1;
+  }
+  if (!drawing.problem.empty()) {
+    say(err, "the profile cannot be drawn: " + drawing.problem);
+    return 1;
+  }
+  const std::string problem = write_all(output, drawing.svg, out);
+  if (!problem.empty()) {
+    say(err, "cannot write " + problem);
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace draw_command

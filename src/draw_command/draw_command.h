@@ -1,0 +1,28 @@
+// The command `deckprop draw steel|coated OPTIONS [--sheet] [--output FILE]`:
+// the SVG drawing of one deck.
+#ifndef DECKPROP_DRAW_COMMAND_DRAW_COMMAND_H_
+#define DECKPROP_DRAW_COMMAND_DRAW_COMMAND_H_
+
+#include <cstdio>
+#include <string>
+
+#include "core/deck_figures.h"
+
+namespace draw_command {
+
+// Runs the command whose arguments follow "draw" (argv[0] is "draw"),
+// writing the drawing to `out` or the file named, messages to `err`.
+// Returns the exit status: 0 drawn, 1 the profile's computation faults or
+// the profile cannot be drawn, 2 a usage error (an unknown option, a
+// missing dimension, a number that is not one, a file that cannot be
+// written).
+int run_draw_command(int argc, const char* const* argv, std::FILE* out,
+                     std::FILE* err);
+
+// The code and words the dialogue reports for a computation's fault:
+//   kDivideByZero -> "M6103 floating-point error: divide by 0"
+std::string fault_text(core::Fault fault);
+
+}  // namespace draw_command
+
+#endif  // DECKPROP_DRAW_COMMAND_DRAW_COMMAND_H_

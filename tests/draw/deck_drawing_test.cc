@@ -1,0 +1,174 @@
+#include "draw/deck_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "core/coated_section.h"
+#include "core/grade_table.h"
+#include "core/steel_section.h"
+#include "draw/svg_writer.h"
+#include "draw/test_profiles.h"
+
+namespace draw {
+namespace {
+
+using draw_test::kProfiles;
+using draw_test::profile;
+
+TEST(XmlEscape, MarkupCharactersAndBadBytes) {
+  struct Case {
+    std::string_view in, out;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"B1 < B2 & \"x\" 'y' >", "B1 &lt; B2 &amp; &quot;x&quot; &apos;y&apos; &gt;"},
+      {"断面", "断面"},                            // UTF-8 kept
+      {"a\x01" "b", "a\xEF\xBF\xBD" "b"},          // control character
+      {"\xFF", "\xEF\xBF\xBD"},                    // not a lead byte
+      {"\xE6\x96", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // cut sequence
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // overlong '/'
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // U+FFFE
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(xml_escape(c.in), c.out) << c.in;
+}
+
+TEST(SvgNumber, ThreeDecimalsAtMost) {
+  struct Case {
+    double v;
+    std::string_view text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {12.5, "12.5"}, {-0.0004, "0"}, {1e7, "10000000"}, {0.0005, "0.001"},
+      {-75, "-75"}, {1.23449, "1.234"}, {2e8, "200000000"},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(svg_number(c.v), c.text) << c.v;
+}
+
+// The numbers of an attribute: "0 -97 320 200" -> {0, -97, 320, 200}.
+std::vector<double> numbers(const std::string& svg, const std::string& name) {
+  const std::regex attribute(" " + name + "=\"([^\"]*)\"");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(svg, m, attribute)) << name;
+  std::vector<double> out;
+  const std::string value = m[1];
+  const char* s = value.c_str();
+  char* end = nullptr;
+  for (double v = std::strtod(s, &end); end != s; v = std::strtod(s, &end)) {
+    out.push_back(v);
+    s = end;
+  }
+  return out;
+}
+
+TEST(DeckDrawing, ToScaleInMillimetres) {
+  for (const auto& d : kProfiles) {
+    for (View view : {View::kPitch, View::kSheet}) {
+      SCOPED_TRACE(d.what);
+      const core::DeckProfile p = profile(d);
+      const Drawing drawing =
+          draw_steel_deck(p, core::evaluate_steel_deck(p), view);
+      ASSERT_EQ(drawing.problem, "");
+      const std::string& svg = drawing.svg;
+      const std::vector<double> box = numbers(svg, "viewBox");
+      ASSERT_EQ(box.size(), 4U);
+      // The box holds the whole plate, from the underside (y = 0, written
+      // as -0) to the top face (y = H, written -H).
+      EXPECT_LT(box[1], -d.H);
+      EXPECT_GT(box[1] + box[3], 0);
+      EXPECT_LT(box[0], view == View::kPitch ? -d.B0 / 2 : -d.B0 / 2 - d.F0);
+      // width × n = the box's width, with n the scale in the title block.
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(svg, m, std::regex(">1:([0-9]+) ")));
+      const double n = std::stod(m[1]);
+      EXPECT_NEAR(numbers(svg, "width")[0] * n, box[2], 1e-3 * box[2]);
+      EXPECT_NEAR(numbers(svg, "height")[0] * n, box[3], 1e-3 * box[3]);
+      EXPECT_LE(numbers(svg, "width")[0], 260);  // fits a landscape A4
+      EXPECT_NE(svg.find("width=\""), std::string::npos);
+      EXPECT_NE(svg.find("mm\""), std::string::npos);
+    }
+  }
+}
+
+TEST(DeckDrawing, LabelsWithTheReportsRounding) {
+  const core::DeckProfile p = profile(kProfiles[0]);
+  const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
+  const std::string svg = draw_steel_deck(p, f, View::kSheet).svg;
+  char cy0[32], cy0e[32];
+  std::snprintf(cy0, sizeof cy0, "CY0 = %.4f cm", double{f.section.CY0});
+  std::snprintf(cy0e, sizeof cy0e, "CY0E = %.4f cm", double{f.CY0E});
+  for (std::string_view label :
+       {std::string_view(cy0), std::string_view(cy0e),
+        std::string_view(">H 75.00<"), std::string_view(">B0 200.00<"),
+        std::string_view(">B1 118.00<"), std::string_view(">B2 58.00<"),
+        std::string_view(">t 1.20<"), std::string_view(">W 600.00<"),
+        std::string_view(">F 20.00<"), std::string_view(">D 25.00<"),
+        std::string_view(">TEST DECK<"), std::string_view(">DECK<"),
+        std::string_view("1.20 mm")}) {
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
+}
+
+TEST(DeckDrawing, CoatedDeckShowsItsCoatingAndGrade) {
+  const core::DeckProfile p = profile(kProfiles[0], "KEYS", "", "ZPK200");
+  const core::CoatedDeckFigures f =
+      core::evaluate_coated_deck(p, core::grade_allowance(p.grade).Teq);
+  const std::string svg = draw_coated_deck(p, f, View::kPitch).svg;
+  EXPECT_NE(svg.find(std::string(kCoatingColour)), std::string::npos);
+  EXPECT_NE(svg.find(">ZPK200<"), std::string::npos);
+  EXPECT_NE(svg.find(">KEYS<"), std::string::npos);
+  const core::DeckProfile steel = profile(kProfiles[0]);
+  EXPECT_EQ(
+      draw_steel_deck(steel, core::evaluate_steel_deck(steel), View::kPitch)
+          .svg.find(std::string(kCoatingColour)),
+      std::string::npos);
+}
+
+TEST(DeckDrawing, NameIsEscaped) {
+  const core::DeckProfile p = profile(kProfiles[0], "DECK", "A&B <\"x\"> \x01");
+  const std::string svg =
+      draw_steel_deck(p, core::evaluate_steel_deck(p), View::kPitch).svg;
+  EXPECT_NE(svg.find("A&amp;B &lt;&quot;x&quot;&gt; \xEF\xBF\xBD"),
+            std::string::npos);
+  EXPECT_EQ(svg.find("A&B"), std::string::npos);
+}
+
+TEST(DeckDrawing, FaultOrAbsurdProfileDrawsNothingOrLittle) {
+  draw_test::Dimensions no_height = kProfiles[0];
+  no_height.H = 0;
+  const core::DeckProfile flat = profile(no_height);
+  const core::SteelDeckFigures faulted = core::evaluate_steel_deck(flat);
+  ASSERT_FALSE(faulted.ok());
+  const Drawing none = draw_steel_deck(flat, faulted, View::kPitch);
+  EXPECT_EQ(none.svg, "");
+  EXPECT_NE(none.problem, "");
+
+  // A pitch of 10 km draws, at a scale that fits, in a few kilobytes: one
+  // pitch needs 10 km / 1:100000 = 100 mm of the 112 mm a drawing is given
+  // beside its margins, three pitches 150 mm at 1:200000 of 192.
+  draw_test::Dimensions wide = kProfiles[0];
+  wide.B0 = 1e7;
+  wide.W = 3e7;
+  const core::DeckProfile huge = profile(wide);
+  struct Case {
+    View view;
+    std::string_view scale;
+  };
+  for (const Case c :
+       {Case{View::kPitch, ">1:100000 "}, Case{View::kSheet, ">1:200000 "}}) {
+    const Drawing d =
+        draw_steel_deck(huge, core::evaluate_steel_deck(huge), c.view);
+    ASSERT_EQ(d.problem, "");
+    EXPECT_LT(d.svg.size(), 64U * 1024);
+    EXPECT_NE(d.svg.find(c.scale), std::string::npos) << c.scale;
+  }
+}
+
+}  // namespace
+}  // namespace draw
