@@ -2,11 +2,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/commands.h"
 #include "dialogue/byte_sink.h"
@@ -27,6 +30,23 @@ namespace {
 // buffers together stay well inside the program's memory budget.
 constexpr std::size_t kHeldOutput = std::size_t{256} * 1024;
 
+// `deckprop serve ...` runs deckprop-serve from this program's folder, with
+// the arguments after "serve": the HTTP library is a shared library only,
+// and this program is linked statically.  Returns only on failure.
+int run_server_program(int argc, char** argv) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string program = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : "";
+  program = program.substr(0, program.rfind('/') + 1) + "deckprop-serve";
+  std::vector<char*> arguments{program.data()};
+  for (int i = 2; i < argc; ++i) arguments.push_back(argv[i]);
+  arguments.push_back(nullptr);
+  execv(program.c_str(), arguments.data());
+  std::fprintf(stderr, "deckprop: cannot run %s: %s\n", program.c_str(),
+               std::strerror(errno));
+  return 2;
+}
+
 void write_line(dialogue::ByteSink& sink, std::string_view text) {
   sink.write(text);
   sink.write("\n");
@@ -35,6 +55,9 @@ void write_line(dialogue::ByteSink& sink, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "serve") {
+    return run_server_program(argc, argv);
+  }
   // `deckprop draw …` draws a deck and never starts the dialogue.
   if (argc > 1 && std::string_view(argv[1]) == "draw") {
     return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);

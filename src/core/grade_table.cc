@@ -42,4 +42,10 @@ GradeAllowance grade_allowance(std::span<const char> grade) {
   return {true, found->Teq};
 }
 
+std::vector<std::string_view> grade_codes() {
+  std::vector<std::string_view> codes;
+  for (const Grade& g : kGrades) codes.push_back(g.code);
+  return codes;
+}
+
 }  // namespace core
