@@ -262,10 +262,34 @@ class GatedServer : public httplib::Server {
       serve_connection(sock);
     }
     connections_.fetch_sub(1);
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
+    close_gently(sock);
     return true;
   }
+
+  // Closes the socket once what the client still sends is read and
+  // dropped (for a moment, up to a limit): closed with bytes unread, the
+  // socket would be reset, and the client could lose the refusal it was
+  // just sent.
+  void close_gently(int sock) {
+    ::shutdown(sock, SHUT_WR);
+    constexpr std::size_t kDropped = std::size_t{1} << 20;  // bytes at most
+    const auto until = Clock::now() + std::chrono::milliseconds(kStopCheckMs);
+    char buffer[16384];
+    for (std::size_t dropped = 0; dropped < kDropped;) {
+      if (!wait_for(sock, POLLIN, until, running_)) break;
+      const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      dropped += static_cast<std::size_t>(n);
+    }
+    ::close(sock);
+  }
+
+ public:
+  // The kernel's queue of connections not yet accepted: httplib asks for 5,
+  // which a burst of clients overflows into retries seconds apart.
+  bool deepen_backlog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+
+ private:
 
   // Requests one after another on the connection: the first must begin
   // within the read timeout, each later one within the keep-alive timeout.
@@ -431,6 +455,7 @@ bool serve(const ListenAddress& address,
     return false;
   }
 
+  (void)server.deepen_backlog();
   std::atomic<bool> finished{false};
   std::thread ender([&] {
     const timespec pause{0, 200'000'000};  // how often `finished` is looked at
