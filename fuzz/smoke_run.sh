@@ -10,7 +10,7 @@ seeds=$2
 artifacts=$3
 seconds=$4
 
-if [[ $(basename "$fuzzer") == session_fuzzer ]]; then
+if [[ $(basename "$fuzzer") == session_fuzzer || $(basename "$fuzzer") == table_fuzzer ]]; then
   program=${DECKPROP_FUZZ_PROGRAM:-}
   if [[ ! -x $program ]]; then
     echo "session_fuzzer needs the sanitizer build of deckprop ('$program');" \

@@ -115,7 +115,8 @@ bool is_valid_utf8(std::string_view bytes) {
     if (b < 0x80) {
       ++i;
       continue;
-    } else if ((b & 0xE0) == 0xC0) {
+    }
+    if ((b & 0xE0) == 0xC0) {
       n = 1;
       cp = b & 0x1Fu;
     } else if ((b & 0xF0) == 0xE0) {
@@ -143,17 +144,41 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+std::string convert_all(text::Converter& converter, std::string_view in) {
+  std::string out;
+  char buffer[256];
+  while (!in.empty()) {
+    const std::size_t n = converter.convert(in, buffer, sizeof buffer);
+    out.append(buffer, n);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string cp932_to_utf8(std::string_view cp932) {
+  thread_local text::Converter converter("UTF-8", "CP932", "\xEF\xBF\xBD");
+  return convert_all(converter, cp932);
+}
+
+std::string utf8_to_cp932(std::string_view utf8) {
+  thread_local text::Converter converter("CP932", "UTF-8", "?");
+  return convert_all(converter, utf8);
+}
+
 bool utf8_text_to_cp932(std::string_view utf8, std::string& cp932) {
   if (!is_valid_utf8(utf8)) return false;
-  cp932 = text::utf8_to_cp932(utf8);
+  cp932 = utf8_to_cp932(utf8);
   // A character without a code page 932 form is replaced: it does not come
   // back.
-  return text::cp932_to_utf8(cp932) == utf8;
+  return cp932_to_utf8(cp932) == utf8;
 }
 
 bool cp932_text_to_utf8(std::string_view cp932, std::string& utf8) {
-  utf8 = text::cp932_to_utf8(cp932);
-  return text::utf8_to_cp932(utf8) == cp932;
+  utf8 = cp932_to_utf8(cp932);
+  return utf8_to_cp932(utf8) == cp932;
 }
 
 void append_shortest(std::string& out, float value) {

@@ -47,6 +47,12 @@ bool read_grade(std::string_view text, std::array<char, 6>& grade,
 bool read_name(std::string_view cp932, std::array<char, 20>& name,
                AnswerError& error);
 
+// The whole conversion of a text, with a converter of the calling thread's
+// own (opening one takes a lock of the C library): a sequence that does not
+// convert is replaced, by U+FFFD or by '?'.
+std::string cp932_to_utf8(std::string_view cp932);
+std::string utf8_to_cp932(std::string_view utf8);
+
 // The code page 932 bytes of a UTF-8 text; false when it is not valid UTF-8
 // or holds a character that code page 932 lacks.
 bool utf8_text_to_cp932(std::string_view utf8, std::string& cp932);

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "cli/answer_text.h"
 #include "cli/deck_request.h"
@@ -123,9 +125,9 @@ int run_calc(const CalcArguments& a) {
   std::string out;
   if (a.format == OutputFormat::kReport) {
     out = report_lines(q, result);
-    if (!*cp932_console) out = text::cp932_to_utf8(out);
+    if (!*cp932_console) out = cp932_to_utf8(out);
   } else {
-    const std::string shown_name = text::cp932_to_utf8(trimmed_name(q.profile.name));
+    const std::string shown_name = cp932_to_utf8(trimmed_name(q.profile.name));
     std::string_view grade = core::as_text(q.profile.grade);
     while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
     OutputRow row;
@@ -161,6 +163,7 @@ struct TableArguments {
   OutputFormat format = OutputFormat::kCsv;
   std::string encoding = "auto";
   std::string thickness;
+  unsigned jobs = 0;
 };
 
 int run_table_command(const TableArguments& a) {
@@ -181,6 +184,8 @@ int run_table_command(const TableArguments& a) {
     options.thickness = read_sweep(a.thickness, problem);
     if (!options.thickness) return usage_error(problem, "table");
   }
+  options.threads = a.jobs != 0 ? a.jobs
+                                 : std::max(1u, std::thread::hardware_concurrency());
   int fd = STDIN_FILENO;
   if (a.file != "-") {
     fd = ::open(a.file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -267,6 +272,9 @@ int run_command(int argc, const char* const* argv) {
     app.add_option("--thickness", table.thickness,
                    "every thickness FROM, FROM+STEP, ... up to TO for each "
                    "row, instead of its t");
+    app.add_option("--jobs", table.jobs,
+                   "threads that compute rows (default: one a processor)")
+        ->check(CLI::Range(0u, 256u));
     app.add_option("--input-encoding", table.encoding,
                    "auto (default: UTF-8 with or without a byte-order mark, "
                    "or code page 932), utf-8 or cp932");

@@ -16,8 +16,9 @@ bool blank_line(std::string_view line) {
 
 }  // namespace
 
-CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record)
-    : on_record_(std::move(on_record)) {
+CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record,
+                     std::size_t first_line)
+    : on_record_(std::move(on_record)), line_(first_line) {
   csv_init(&parser_, kOptions);
 }
 
@@ -31,6 +32,8 @@ void CsvReader::restart_parser() {
 void CsvReader::on_field(void* bytes, std::size_t size, void* reader) {
   auto* self = static_cast<CsvReader*>(reader);
   CsvRecord& r = self->record_;
+  // A record after a lone CR starts on the line of the one before.
+  if (r.line == 0) r.line = self->line_;
   if (r.fields.size() < kKeptFields) {
     r.fields.emplace_back(static_cast<const char*>(bytes), size);
   }
@@ -46,6 +49,7 @@ void CsvReader::on_record_end(int /*terminator*/, void* reader) {
 }
 
 void CsvReader::fail(std::string problem) {
+  if (record_.line == 0) record_.line = line_;
   record_.problem = std::move(problem);
   record_.fields.clear();
   on_record_(record_);

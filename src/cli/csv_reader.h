@@ -16,7 +16,9 @@ namespace cli {
 
 // One record.
 struct CsvRecord {
-  std::size_t line = 0;             // the line it starts on, from 1
+  // The line it starts on, from 1, lines ended by LF (libcsv also ends a
+  // record at a lone CR, which ends no line).
+  std::size_t line = 0;
   std::vector<std::string> fields;  // the first kKeptFields fields
   std::size_t field_count = 0;      // all its fields
   std::string problem;  // not empty: the record could not be read, and why
@@ -27,8 +29,10 @@ class CsvReader {
   static constexpr std::size_t kRecordLimit = std::size_t{1} << 20;  // bytes
   static constexpr std::size_t kKeptFields = 64;  // fields kept a record
 
-  // on_record is called with each record as it ends, in input order.
-  explicit CsvReader(std::function<void(CsvRecord&)> on_record);
+  // on_record is called with each record as it ends, in input order; the
+  // first byte is on line first_line.
+  explicit CsvReader(std::function<void(CsvRecord&)> on_record,
+                     std::size_t first_line = 1);
   ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;

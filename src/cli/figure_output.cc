@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -169,10 +170,10 @@ using Kind = CsvColumns::Column::Kind;
 
 template <class Figures>
 const Figure<Figures>* find_figure(std::string_view key) {
-  for (const Figure<Figures>& f : core::figure_table<Figures>()) {
-    if (f.key == key) return &f;
-  }
-  return nullptr;
+  const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [key](const auto& f) { return f.key == key; });
+  return it == table.end() ? nullptr : &*it;
 }
 
 }  // namespace

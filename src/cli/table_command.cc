@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <thread>
 #include <utility>
 
 #include "cli/answer_text.h"
@@ -29,9 +30,10 @@ bool read_decimal(std::string_view text, long long& value, int& decimals) {
   if (whole.empty() && part.empty()) return false;
   if (!digits(whole) || !digits(part)) return false;
   if (dot != std::string_view::npos && part.empty()) return false;
+  const std::string digits_text = std::string(whole) + std::string(part);
   value = 0;
-  for (char c : whole) value = value * 10 + (c - '0');
-  for (char c : part) value = value * 10 + (c - '0');
+  (void)std::from_chars(digits_text.data(),
+                        digits_text.data() + digits_text.size(), value);
   decimals = static_cast<int>(part.size());
   return true;
 }
@@ -146,18 +148,130 @@ bool has_high_byte(std::string_view s) {
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// Rows computed by one thread: their output and messages, in input order.
+struct RowSink {
+  std::string out;
+  std::string err;
+  bool failed = false;
+  DeckResult result;
+};
+
+// Whole records of the input, from the line they start on.
+struct Chunk {
+  std::string bytes;
+  std::size_t first_line = 1;
+};
+
+// Cuts the input into chunks of whole records, so that each can be read
+// by a CSV reader of its own, on a thread of its own.  A chunk ends at a
+// line end outside quotes (an even number of quotes since the chunk began:
+// RFC 4180 doubles a quote inside a quoted field) once it holds
+// kChunkBytes, or at any line end once it holds kForcedChunkBytes (then no
+// record of that size is whole anyway: the reader takes at most
+// CsvReader::kRecordLimit).  A line longer than the reader's limit ends its
+// chunk just past the limit, where the reader gives up on that record, and
+// its rest is passed over up to its line end, as the reader would.
+class RecordChunker {
+ public:
+  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+  static constexpr std::size_t kForcedChunkBytes = std::size_t{2} << 20;
+
+  // The first chunk is the first record alone (the header), with whatever
+  // else ends with it on its line; on_chunk is called with each chunk in
+  // input order.
+  explicit RecordChunker(std::function<void(Chunk&)> on_chunk)
+      : on_chunk_(std::move(on_chunk)) {}
+
+  void feed(std::string_view bytes) {
+    std::size_t from = 0;  // of the bytes not yet in chunk_
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (skipping_) {
+        if (c == '\n') {
+          skipping_ = false;
+          ++line_;
+          chunk_.first_line = line_;
+          from = i + 1;
+        }
+        continue;
+      }
+      if (c == '"') {
+        quoted_ = !quoted_;
+      } else if (c == '\n') {
+        ++line_;
+        line_bytes_ = 0;
+        const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
+        if ((!quoted_ && size >= (first_ ? 1 : kChunkBytes) &&
+             (!first_ || holds_text(bytes, from, i))) ||
+            size >= kForcedChunkBytes) {
+          chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+          from = i + 1;
+          emit();
+        }
+        continue;
+      }
+      if (++line_bytes_ > CsvReader::kRecordLimit + 1) {
+        chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+        from = i + 1;
+        emit();
+        skipping_ = true;
+      }
+    }
+    if (!skipping_) chunk_.bytes.append(bytes.substr(from));
+  }
+
+  // The input has ended: the last chunk.
+  void finish() {
+    if (!chunk_.bytes.empty()) emit();
+  }
+
+ private:
+  // The first chunk so far holds more than blanks and line ends (the
+  // reader passes over blank lines before the header).
+  bool holds_text(std::string_view bytes, std::size_t from,
+                  std::size_t end) const {
+    const auto text = [](char c) {
+      return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+    };
+    return std::any_of(chunk_.bytes.begin(), chunk_.bytes.end(), text) ||
+           std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(end), text);
+  }
+
+  void emit() {
+    on_chunk_(chunk_);
+    chunk_.bytes.clear();
+    chunk_.first_line = line_;
+    quoted_ = false;
+    line_bytes_ = 0;
+    first_ = false;
+  }
+
+  std::function<void(Chunk&)> on_chunk_;
+  Chunk chunk_;
+  std::size_t line_ = 1;        // of the next byte
+  std::size_t line_bytes_ = 0;  // of the line so far
+  bool quoted_ = false;
+  bool skipping_ = false;
+  bool first_ = true;
+};
+
+// A round computes a chunk a thread: the memory held stays the same
+// however long the table.
+
 class TableRun {
  public:
   TableRun(const TableOptions& options, const TableStreams& streams)
       : options_(options),
         streams_(streams),
         columns_(CsvColumns::for_table()),
-        encoding_(options.encoding) {
+        encoding_(options.encoding),
+        sinks_(std::max<std::size_t>(1, options.threads)) {
     if (options.thickness) thicknesses_ = sweep_texts(*options.thickness);
   }
 
   int run() {
-    CsvReader reader([this](CsvRecord& r) { on_record(r); });
+    RecordChunker chunker([this](Chunk& c) { on_chunk(c); });
     std::string buffer(kOutputChunk, '\0');
     bool at_start = true;
     for (;;) {
@@ -177,9 +291,11 @@ class TableRun {
         }
         at_start = false;
       }
-      reader.feed(bytes);
+      chunker.feed(bytes);
     }
-    if (!stopped_) reader.finish();
+    if (!stopped_) chunker.finish();
+    if (!stopped_) run_round();
+    finish_round();
     if (stopped_) return status_;
     if (!header_read_) {
       return usage_failure(options_.file_name + ": no header line");
@@ -206,14 +322,79 @@ class TableRun {
     return true;
   }
 
-  void on_record(CsvRecord& r) {
+  // The first chunk, the header and what ends on its line, is read here;
+  // the others are computed in rounds.
+  void on_chunk(Chunk& chunk) {
     if (stopped_) return;
     if (!header_read_) {
-      read_header(r);
+      RowSink& sink = sinks_[0];
+      CsvReader reader(
+          [this, &sink](CsvRecord& r) {
+            if (stopped_) return;
+            if (!header_read_) {
+              read_header(r);
+              return;
+            }
+            settle_encoding(r);
+            round_encoding_ = encoding_;
+            compute_row(r, sink);
+          },
+          chunk.first_line);
+      reader.feed(chunk.bytes);
+      reader.finish();
+      pass_on(sink);
       return;
     }
-    row(r);
-    flush(false);
+    settle_encoding(chunk.bytes);
+    pending_.push_back(std::move(chunk.bytes));
+    pending_lines_.push_back(chunk.first_line);
+    chunk.bytes = std::string();
+    if (pending_.size() >= sinks_.size()) run_round();
+  }
+
+  // Starts computing the chunks read, each on a thread of its own, while the
+  // next ones are read; the round before is passed on first.
+  void run_round() {
+    finish_round();
+    if (pending_.empty() || stopped_) return;
+    std::swap(pending_, computing_);
+    std::swap(pending_lines_, computing_lines_);
+    pending_.clear();
+    pending_lines_.clear();
+    round_encoding_ = encoding_;
+    for (std::size_t k = 0; k < computing_.size(); ++k) {
+      workers_.emplace_back([this, k] {
+        RowSink& sink = sinks_[k];
+        CsvReader reader([this, &sink](CsvRecord& r) { compute_row(r, sink); },
+                         computing_lines_[k]);
+        reader.feed(computing_[k]);
+        reader.finish();
+      });
+    }
+  }
+
+  // A sink's output and messages passed on, and the sink emptied.
+  void pass_on(RowSink& sink) {
+    if (!sink.err.empty()) streams_.write_err(sink.err);
+    failed_ = failed_ || sink.failed;
+    if (!stopped_ && !flush(true)) return;
+    if (!stopped_ && !streams_.write_out(sink.out)) {
+      usage_failure("cannot write the output");
+    }
+    sink.out.clear();
+    sink.err.clear();
+    sink.failed = false;
+  }
+
+  // Waits for the round being computed and passes its output on in input
+  // order.
+  void finish_round() {
+    if (workers_.empty()) return;
+    const std::size_t chunks = workers_.size();
+    workers_.clear();  // joins them
+    for (std::size_t k = 0; k < chunks; ++k) pass_on(sinks_[k]);
+    computing_.clear();
+    computing_lines_.clear();
   }
 
   void read_header(const CsvRecord& r) {
@@ -274,14 +455,30 @@ class TableRun {
   // The text shown for a field: UTF-8, whatever the input's encoding.
   std::string shown(std::string_view raw) const {
     if (!has_high_byte(raw)) return std::string(raw);
-    if (encoding_ != InputEncoding::kCp932 && is_valid_utf8(raw)) {
+    if (round_encoding_ != InputEncoding::kCp932 && is_valid_utf8(raw)) {
       return std::string(raw);
     }
-    return text::cp932_to_utf8(raw);
+    return cp932_to_utf8(raw);
   }
 
-  // The first time a row holds a byte beyond ASCII, an undecided encoding
-  // becomes UTF-8 if the row is valid UTF-8, code page 932 otherwise.
+  // The first time a line holds a byte beyond ASCII, an undecided encoding
+  // becomes UTF-8 if the line is valid UTF-8, code page 932 otherwise.
+  void settle_encoding(std::string_view bytes) {
+    if (encoding_ != InputEncoding::kAuto) return;
+    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (high == bytes.end()) return;
+    const std::size_t at = static_cast<std::size_t>(high - bytes.begin());
+    const std::size_t start = bytes.rfind('\n', at);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    encoding_ = is_valid_utf8(bytes.substr(from, end - from))
+                    ? InputEncoding::kUtf8
+                    : InputEncoding::kCp932;
+  }
+
+  // The same for a row read by itself.
   void settle_encoding(const CsvRecord& r) {
     if (encoding_ != InputEncoding::kAuto) return;
     bool high = false;
@@ -295,8 +492,9 @@ class TableRun {
     if (high) encoding_ = utf8 ? InputEncoding::kUtf8 : InputEncoding::kCp932;
   }
 
-  void error_row(const CsvRecord& r, const AnswerError& error) {
-    failed_ = true;
+  void error_row(const CsvRecord& r, const AnswerError& error,
+                 RowSink& sink) const {
+    sink.failed = true;
     const std::string family = shown(field(r, kFamily));
     const std::string name = shown(field(r, kName));
     const std::string kind = shown(field(r, kKind));
@@ -308,21 +506,21 @@ class TableRun {
     row.kind = kind;
     row.grade = grade;
     row.error = &error;
-    append(row);
-    streams_.write_err("deckprop: " + error.message + "\n");
+    append(row, sink);
+    sink.err += "deckprop: " + error.message + "\n";
   }
 
-  void append(const OutputRow& row) {
+  void append(const OutputRow& row, RowSink& sink) const {
     if (options_.format == OutputFormat::kJson) {
-      append_json(out_, row, /*pretty=*/false);
+      append_json(sink.out, row, /*pretty=*/false);
     } else {
-      columns_.append_row(out_, row);
+      columns_.append_row(sink.out, row);
     }
   }
 
   // Reads the row's fields into the request; false, with the error, when
   // one cannot be read.
-  bool read_row(const CsvRecord& r, DeckRequest& q, AnswerError& e) {
+  bool read_row(const CsvRecord& r, DeckRequest& q, AnswerError& e) const {
     const std::string where =
         options_.file_name + ":" + std::to_string(r.line) + ": ";
     const auto fail = [&](AnswerError error, std::string_view column) {
@@ -358,19 +556,19 @@ class TableRun {
     std::string name;
     const std::string_view raw_name = field(r, kName);
     const bool name_ok = !has_high_byte(raw_name) ||
-                         (encoding_ == InputEncoding::kCp932
+                         (round_encoding_ == InputEncoding::kCp932
                               ? cp932_text_to_utf8(raw_name, name)
                               : utf8_text_to_cp932(raw_name, name));
     if (!has_high_byte(raw_name)) name = raw_name;
     if (!name_ok) {
-      return fail({"INPUT", encoding_ == InputEncoding::kCp932
+      return fail({"INPUT", round_encoding_ == InputEncoding::kCp932
                                 ? "not valid code page 932 text"
                                 : "not UTF-8 text that code page 932 can "
                                   "hold"},
                   "name");
     }
     const std::string_view cp932 =
-        encoding_ == InputEncoding::kCp932 ? raw_name : std::string_view(name);
+        round_encoding_ == InputEncoding::kCp932 ? raw_name : std::string_view(name);
     if (!read_name(cp932, q.profile.name, error)) return fail(error, "name");
     if (q.family == Family::kCoated) {
       if (field_of_[kGrade] == kNoField) {
@@ -390,9 +588,14 @@ class TableRun {
     return true;
   }
 
-  void computed_row(const CsvRecord& r, const DeckRequest& q) {
-    evaluate(q, result_);
-    const std::string name = text::cp932_to_utf8(trimmed_name(q.profile.name));
+  void computed_row(const CsvRecord& r, const DeckRequest& q,
+                    RowSink& sink) const {
+    DeckResult& result = sink.result;
+    evaluate(q, result);
+    const std::string_view stored_name = trimmed_name(q.profile.name);
+    const std::string name = has_high_byte(stored_name)
+                                 ? cp932_to_utf8(stored_name)
+                                 : std::string(stored_name);
     std::string_view grade = core::as_text(q.profile.grade);
     while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
     OutputRow row;
@@ -402,11 +605,11 @@ class TableRun {
     row.kind = core::as_text(q.profile.kind);
     row.grade = q.family == Family::kCoated ? grade : std::string_view{};
     row.request = &q;
-    row.result = &result_;
+    row.result = &result;
     AnswerError error;
-    if (!result_.ok()) {
-      failed_ = true;
-      error = fault_error(result_.fault());
+    if (!result.ok()) {
+      sink.failed = true;
+      error = fault_error(result.fault());
       // A sweep's rows of one line differ in their thickness.
       error.message = options_.file_name + ":" + std::to_string(r.line) +
                       ": " +
@@ -415,31 +618,30 @@ class TableRun {
                            : std::string()) +
                       error.code + " " + error.message;
       row.error = &error;
-      streams_.write_err("deckprop: " + error.message + "\n");
+      sink.err += "deckprop: " + error.message + "\n";
     }
-    append(row);
+    append(row, sink);
   }
 
-  void row(const CsvRecord& r) {
-    settle_encoding(r);
+  void compute_row(const CsvRecord& r, RowSink& sink) const {
     DeckRequest q;
     AnswerError error;
     if (!read_row(r, q, error)) {
-      error_row(r, error);
+      error_row(r, error, sink);
       return;
     }
     if (!options_.thickness) {
-      computed_row(r, q);
+      computed_row(r, q, sink);
       return;
     }
     for (const std::string& t : thicknesses_) {
       if (!read_dimension(t, q.profile.t, error)) {
         error.message = options_.file_name + ":" + std::to_string(r.line) +
                         ": thickness " + error.message;
-        error_row(r, error);
+        error_row(r, error, sink);
         continue;
       }
-      computed_row(r, q);
+      computed_row(r, q, sink);
     }
   }
 
@@ -447,6 +649,9 @@ class TableRun {
   const TableStreams& streams_;
   CsvColumns columns_;
   InputEncoding encoding_;
+  // The encoding of the rows being computed: the one settled when they
+  // were read (rows before it settled are ASCII).
+  InputEncoding round_encoding_ = InputEncoding::kAuto;
   std::vector<std::string> thicknesses_;
   std::array<std::size_t, kColumnCount> field_of_{};
   std::size_t header_fields_ = 0;
@@ -455,7 +660,14 @@ class TableRun {
   bool stopped_ = false;
   int status_ = 0;
   std::string out_;
-  DeckResult result_;
+  // The chunks read and not yet computed, and the lines they start on.
+  std::vector<std::string> pending_;
+  std::vector<std::size_t> pending_lines_;
+  std::vector<RowSink> sinks_;  // one a thread
+  // The round being computed, by these threads, a chunk each.
+  std::vector<std::string> computing_;
+  std::vector<std::size_t> computing_lines_;
+  std::vector<std::jthread> workers_;
 };
 
 }  // namespace

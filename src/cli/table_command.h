@@ -37,6 +37,8 @@ struct TableOptions {
   OutputFormat format = OutputFormat::kCsv;
   InputEncoding encoding = InputEncoding::kAuto;
   std::optional<ThicknessSweep> thickness;
+  // Threads that compute rows (the output keeps the input order).
+  std::size_t threads = 1;
 };
 
 // Where the table's bytes come from and go.

@@ -53,6 +53,8 @@ TEST(CsvReaderTest, RecordsAndTheirLines) {
       {"\n\na\n\r\n  \nb\n", {{3, {"a"}, 1, ""}, {6, {"b"}, 1, ""}}},
       {"a,,\n", {{1, {"a", "", ""}, 3, ""}}},
       {" a , b \n", {{1, {"a", "b"}, 2, ""}}},
+      // A lone CR ends a record, not a line.
+      {"a\rb\nc\n", {{1, {"a"}, 1, ""}, {1, {"b"}, 1, ""}, {2, {"c"}, 1, ""}}},
   };
   for (const Case& c : cases) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.input.size()}) {
@@ -76,7 +78,9 @@ TEST(CsvReaderTest, UnreadableRecordsAndTheRecordsAfterThem) {
       {"\"" + long_field + "\nok\n", 1, "record longer than 1 MiB"},
   };
   for (const Case& c : cases) {
-    for (std::size_t piece : {std::size_t{7}, std::size_t{65536}}) {
+    // Small pieces, but not a million calls for the long records.
+    const std::size_t small = c.input.size() > 4096 ? 4093 : 7;
+    for (std::size_t piece : {small, std::size_t{65536}}) {
       const std::vector<Read> records = read_all(c.input, piece);
       ASSERT_EQ(records.size(), 2u);
       EXPECT_EQ(records[0].line, c.bad_line);

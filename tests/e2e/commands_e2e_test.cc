@@ -21,6 +21,7 @@
 #include "core/steel_section.h"
 #include "core/top_fibre.h"
 #include "e2e/harness.h"
+#include "text/fixed_field.h"
 
 namespace e2e {
 namespace {
@@ -260,6 +261,41 @@ TEST(CalcJsonTest, FiguresAreTheStoredFloats) {
       expect_json_figures(d, p, f, run.out);
     }
     EXPECT_NE(run.out.find("\"error\": null"), std::string::npos);
+  }
+}
+
+// Every figure the report prints, in the JSON, written in its report field
+// (Fw.d), is a field of the dialogue's report of the same answers.
+template <class Figures>
+void expect_printed(const core::DeckProfile& p, const std::string& json,
+                    const std::string& dialogue_screen) {
+  int printed = 0;
+  for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
+    if (figure.extra || !figure.applies(p)) continue;
+    const float value = as_float(json_number(json, figure.key));
+    char field[64];
+    const std::size_t n = text::format_fixed(value, figure.field.width,
+                                             figure.field.decimals, field);
+    const std::string text(field, n);
+    EXPECT_NE(dialogue_screen.find(text), std::string::npos)
+        << figure.key << " as '" << text << "'";
+    ++printed;
+  }
+  EXPECT_GT(printed, 40);
+}
+
+TEST(CalcJsonTest, FiguresAreTheDialoguesPrintedValues) {
+  for (const Deck& d : kDecks) {
+    SCOPED_TRACE(std::string(d.family) + " " + std::string(d.kind) + " " +
+                 std::string(d.name));
+    const Outcome dialogue = run_deckprop(dialogue_input(d));
+    const Outcome json = run_deckprop("", {.args = calc_args(d, "json")});
+    const core::DeckProfile p = profile_of(d);
+    if (d.family == "steel") {
+      expect_printed<core::SteelDeckFigures>(p, json.out, dialogue.out);
+    } else {
+      expect_printed<core::CoatedDeckFigures>(p, json.out, dialogue.out);
+    }
   }
 }
 
@@ -592,6 +628,66 @@ TEST(TableTest, HostileInputStaysBounded) {
       EXPECT_TRUE(rows[1].ends_with(",,"));
     }
   }
+}
+
+// A table of many chunks: quoted names with commas, quotes and line ends,
+// and lines longer than the reader takes, each row where it belongs.
+TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
+  std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
+  struct Row {
+    std::size_t line;
+    std::string_view error;  // "" for a computed row
+  };
+  std::vector<Row> rows;
+  std::size_t line = 2;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 1000 == 999) {
+      table += "steel," + std::string((3u << 19) + static_cast<unsigned>(i), 'x') + "\n";
+      rows.push_back({line, "record longer than 1 MiB"});
+      line += 1;
+    } else if (i % 500 == 250) {
+      table += "steel,\"two\nlines " + n + "\",DECK,1.2,600,75,200,118,58,20,25,\n";
+      rows.push_back({line, "name holds a control byte"});
+      line += 2;
+    } else if (i % 7 == 3) {
+      table += "coated,\"N, \"\"" + n + "\"\"\",KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n";
+      rows.push_back({line, ""});
+      line += 1;
+    } else {
+      table += "steel,DP " + n + ",DECK,1.2,600,75,200,118,58,20,25,\n";
+      rows.push_back({line, ""});
+      line += 1;
+    }
+  }
+  const Outcome one = run_deckprop(table, {.args = {"table", "--jobs", "1"}});
+  const Outcome four = run_deckprop(table, {.args = {"table", "--jobs", "4"}});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(four.status, 1);
+  EXPECT_TRUE(one.out == four.out);
+  EXPECT_EQ(one.err, four.err);
+  const std::vector<std::string> out = csv_rows(one.out);
+  ASSERT_EQ(out.size(), rows.size());
+  std::size_t errors = 0;
+  std::string steel_figures;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::string& r = out[k];
+    ASSERT_TRUE(r.starts_with(std::to_string(rows[k].line) + ",")) << k;
+    if (rows[k].error.empty()) {
+      EXPECT_TRUE(r.ends_with(",,")) << r.substr(0, 200);
+      // Every steel row has the same figures.
+      if (r.find("\"steel\"") != std::string::npos) {
+        const std::string figures = r.substr(r.find(",1.2,"));
+        if (steel_figures.empty()) steel_figures = figures;
+        EXPECT_EQ(figures, steel_figures) << k;
+      }
+    } else {
+      ++errors;
+      EXPECT_NE(r.find(rows[k].error), std::string::npos) << r.substr(0, 200);
+    }
+  }
+  EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'),
+            static_cast<std::ptrdiff_t>(errors));
 }
 
 TEST(TableTest, UnreadableTablesAndUsageErrorsExitWithTwo) {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Measures deckprop table on a table of ROWS decks (bench/make_table.py: both
+# families, both kinds, one row in a hundred failing) written as CSV to a
+# file, against cat copying the same output bytes to a file: best of nine
+# each, run in turn.  Also the single-thread rate (--jobs 1) and the peak
+# resident set of each.
+# Usage: bench/run_table.sh [ROWS]   (default 100000; builds the release preset)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+n=${1:-100000}
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+bin=$PWD/build/release/deckprop
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 bench/make_table.py "$work/decks.csv" "$n"
+
+wall() {  # the wall time of a command line, in seconds
+  local start=$EPOCHREALTIME
+  bash -c "$1" >/dev/null 2>&1 || true
+  python3 -c "print($EPOCHREALTIME - $start)"
+}
+
+best_of_nine() {  # the best wall times of two command lines run in turn
+  local a=999 b=999
+  for _ in 1 2 3 4 5 6 7 8 9; do
+    a=$(python3 -c "print(f'{min($a, $(wall "$1")):.4f}')")
+    b=$(python3 -c "print(f'{min($b, $(wall "$2")):.4f}')")
+  done
+  echo "$a $b"
+}
+
+read -r all one < <(best_of_nine \
+  "'$bin' table '$work/decks.csv' > '$work/decks.out' 2>/dev/null" \
+  "'$bin' table --jobs 1 '$work/decks.csv' > '$work/decks1.out' 2>/dev/null")
+cmp "$work/decks.out" "$work/decks1.out"
+read -r floor _ < <(best_of_nine "cat '$work/decks.out' > '$work/decks.cat'" true)
+bytes=$(stat -c %s "$work/decks.out")
+rss() { /usr/bin/time -f %M "$bin" table "$@" "$work/decks.csv" 2>&1 >/dev/null | tail -1; }
+python3 - "$n" "$all" "$one" "$floor" "$bytes" "$(rss)" "$(rss --jobs 1)" "$(nproc)" <<'PY'
+import sys
+n, all_, one, floor, size, rss, rss1, cores = sys.argv[1:]
+n, all_, one, floor = int(n), float(all_), float(one), float(floor)
+print(f"table, {n} decks to CSV ({int(size) / 2**20:.1f} MiB), {cores} processors:")
+print(f"  all threads: {all_:.3f} s, {n / all_:,.0f} decks/s, peak RSS {int(rss) / 1024:.1f} MiB")
+print(f"  one thread:  {one:.3f} s, {n / one:,.0f} decks/s, peak RSS {int(rss1) / 1024:.1f} MiB")
+print(f"  cat of the output: {floor:.3f} s; ratio {all_ / floor:.1f} (one thread {one / floor:.1f})")
+PY
