@@ -9,9 +9,9 @@
 
 #include "core/figure_table.h"
 #include "draw/deck_geometry.h"
+#include "draw/report_text.h"
 #include "draw/svg_writer.h"
 #include "text/encoding.h"
-#include "text/fixed_field.h"
 
 namespace draw {
 namespace {
@@ -29,8 +29,10 @@ constexpr std::string_view kMould = "#808080";  // the outer mould lines
 constexpr double kText = 3.0;       // dimension and title text
 constexpr double kSmallText = 2.5;  // legend
 constexpr double kArrow = 2.5;      // arrowhead length
+constexpr double kLabelEm = 0.6;    // width of a label's character, in ems
 constexpr double kLine = 0.18;      // thin lines
 constexpr double kCentroidLine = 0.4;
+constexpr double kCentroid50tLine = 0.25;
 constexpr double kLeft = 24, kRight = 44, kTop = 30, kBelow = 30;
 constexpr double kTitleHeight = 40;  // title block and legend
 constexpr double kTitleWidth = 170;
@@ -39,29 +41,18 @@ constexpr double kTitleWidth = 170;
 constexpr double kMaxPaperWidth[] = {180, 260};
 constexpr double kMaxPaperHeight = 200;
 
-// The report's text of a dimension, in the report's field (F6.2, F7.2),
-// without its leading blanks: 118 -> "118.00".
+// The report's text of a dimension, in the report's field (F6.2, F7.2):
+// 118 -> "118.00".
 std::string dimension_text(std::string_view name, float value) {
-  for (const auto& f : core::steel_figure_table()) {
-    if (f.name != name) continue;
-    std::array<char, text::kMaxFieldWidth> field{};
-    const std::size_t n =
-        text::format_fixed(value, f.field.width, f.field.decimals, field);
-    std::string_view s(field.data(), n);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return std::string(s);
-  }
-  return "";
+  const auto table = core::steel_figure_table();
+  const auto f = std::find_if(table.begin(), table.end(),
+                              [&](const auto& g) { return g.name == name; });
+  if (f == table.end()) return "";
+  return field_text(value, f->field.width, f->field.decimals);
 }
 
 // A figure in F8.4 as the report prints it: 3.08241 -> "3.0824".
-std::string f84(double v) {
-  std::array<char, 8> field{};
-  text::format_fixed(static_cast<float>(v), 8, 4, field);
-  std::string_view s(field.data(), field.size());
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return std::string(s);
-}
+std::string f84(double v) { return field_text(static_cast<float>(v), 8, 4); }
 
 std::string X(double x) { return svg_number(x); }
 // SVG's y runs down.
@@ -167,7 +158,14 @@ class Sheet {
     line({x0, y}, {x1, y}, kInk, kLine);
     arrow({x0, y}, {-1, 0});
     arrow({x1, y}, {1, 0});
-    text({(x0 + x1) / 2, y + 0.8 * n_}, label, kText);
+    // A label wider than the space between the arrows goes beside them.
+    const double lo = std::min(x0, x1), hi = std::max(x0, x1);
+    const double wide = kLabelEm * kText * static_cast<double>(label.size());
+    if ((wide + 2 * kArrow) * n_ < hi - lo) {
+      text({(x0 + x1) / 2, y + 0.8 * n_}, label, kText);
+    } else {
+      text({hi + 1.5 * n_, y - kText / 3 * n_}, label, kText, "start");
+    }
   }
 
   // A vertical dimension between y0 and y1 on the line x, its extension
@@ -207,7 +205,8 @@ class Sheet {
 // the drawing and its margins fit the paper.
 double scale_for(double width, double height, View view) {
   const double max_w = kMaxPaperWidth[view == View::kSheet ? 1 : 0];
-  for (double decade = 1; decade < 1e12; decade *= 10) {
+  double decade = 1;
+  for (int i = 0; i < 12; ++i) {
     for (double m : {1.0, 2.0, 5.0}) {
       const double n = m * decade;
       if (width / n + kLeft + kRight <= max_w &&
@@ -215,6 +214,7 @@ double scale_for(double width, double height, View view) {
         return n;
       }
     }
+    decade *= 10;
   }
   return 1e12;
 }
@@ -264,7 +264,7 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
   if (!out.problem.empty()) return out;
   const PlateLayout l =
       view == View::kSheet ? sheet_layout(p, s) : pitch_layout(p, s);
-  const double H = p.H;
+  const double H = static_cast<double>(p.H);
   const double n = scale_for(l.x_max - l.x_min, H, view);
 
   // The frame, in mm of the section; y up, written negated.
@@ -296,6 +296,24 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
                        {"fill", "#ffffff"}});
   Sheet sheet(svg, n);
 
+  // The centroid lines under the plate, past its ends; the full section's
+  // runs 2 mm further at each end, so that both show where they coincide.
+  svg.open("g", {{"id", "centroids"}});
+  const double line_to_x = l.x_max + 6 * n;
+  sheet.line({l.x_min - 4 * n, s.YG}, {line_to_x, s.YG}, kCentroidColour,
+             kCentroidLine);
+  sheet.line({l.x_min - 2 * n, s.YGE}, {l.x_max + 4 * n, s.YGE},
+             kCentroid50tColour, kCentroid50tLine);
+  // The higher label above its line, the lower one below.
+  const bool full_higher = s.YG >= s.YGE;
+  const double above = 1.0 * n;
+  const double below = -(kText + 0.4) * n;
+  sheet.text({line_to_x + 1 * n, s.YG + (full_higher ? above : below)},
+             "CY0 = " + f84(s.CY0) + " cm", kText, "start");
+  sheet.text({line_to_x + 1 * n, s.YGE + (full_higher ? below : above)},
+             "CY0E = " + f84(s.CY0E) + " cm (50t)", kText, "start");
+  svg.close("g");
+
   // The plate: the coating allowance round the equivalent steel core, then
   // what the 50t section leaves out of the core.
   svg.open("g", {{"id", "plate"}});
@@ -318,24 +336,6 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
   mould_lines(sheet, s, l);
   svg.close("g");
 
-  // The centroid lines, past the plate's right end to their labels.
-  svg.open("g", {{"id", "centroids"}});
-  const double line_from = l.x_min - 3 * n;
-  const double line_to_x = l.x_max + 6 * n;
-  sheet.line({line_from, s.YG}, {line_to_x, s.YG}, kCentroidColour,
-             kCentroidLine);
-  sheet.line({line_from, s.YGE}, {line_to_x, s.YGE}, kCentroid50tColour,
-             kCentroidLine);
-  // The higher label above its line, the lower one below.
-  const bool full_higher = s.YG >= s.YGE;
-  const double above = 1.0 * n;
-  const double below = -(kText + 0.4) * n;
-  sheet.text({line_to_x + 1 * n, s.YG + (full_higher ? above : below)},
-             "CY0 = " + f84(s.CY0) + " cm", kText, "start");
-  sheet.text({line_to_x + 1 * n, s.YGE + (full_higher ? below : above)},
-             "CY0E = " + f84(s.CY0E) + " cm (50t)", kText, "start");
-  svg.close("g");
-
   // Dimensions, each at the face it is measured to.
   svg.open("g", {{"id", "dimensions"}, {"fill", std::string(kInk)}});
   const double left = l.x_min;
@@ -352,20 +352,20 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
   sheet.horizontal(b2a.x, b2b.x, -8 * n, 0, 0,
                    "B2 " + dimension_text("B2", p.B2));
   const double pitch0 =
-      view == View::kSheet ? l.first_pitch : -double{p.B0} / 2.0;
-  sheet.horizontal(pitch0, pitch0 + double{p.B0}, H + 15 * n, H, H,
+      view == View::kSheet ? l.first_pitch : -static_cast<double>(p.B0) / 2.0;
+  sheet.horizontal(pitch0, pitch0 + static_cast<double>(p.B0), H + 15 * n, H, H,
                    "B0 " + dimension_text("B0", p.B0));
   if (view == View::kSheet) {
     // The end widths on rows of their own, clear of B1 and B2.
-    sheet.horizontal(left, left + double{p.F0}, H + 23 * n, H, H,
+    sheet.horizontal(left, left + static_cast<double>(p.F0), H + 23 * n, H, H,
                      "F " + dimension_text("F0", p.F0));
     const Segment& end = l.midline.back();
     const bool end_up = end.to.y > H / 2;
     const double end_face = end.to.y + (end_up ? s.t / 2 : -s.t / 2);
-    sheet.horizontal(l.x_max - double{p.D}, l.x_max,
+    sheet.horizontal(l.x_max - static_cast<double>(p.D), l.x_max,
                      end_up ? H + 23 * n : -22 * n, end_face, end_face,
                      "D " + dimension_text("D", p.D));
-    sheet.horizontal(pitch0, pitch0 + double{p.W}, -15 * n, 0, 0,
+    sheet.horizontal(pitch0, pitch0 + static_cast<double>(p.W), -15 * n, 0, 0,
                      "W " + dimension_text("W", p.W));
   }
   svg.close("g");

@@ -152,17 +152,18 @@ std::vector<Quad> uncounted_parts(const PlateShape& s, double H,
 // one rises out of it.
 Web groove_web(const core::DeckProfile& p, double x0, bool rising) {
   const double side = rising ? 1 : -1;
-  return {{x0 + side * double{p.B2} / 2, 0},
-          {x0 + side * double{p.B1} / 2, double{p.H}},
+  return {{x0 + side * static_cast<double>(p.B2) / 2, 0},
+          {x0 + side * static_cast<double>(p.B1) / 2, static_cast<double>(p.H)},
           rising};
 }
 
 PlateLayout layout(const core::DeckProfile& p, const PlateShape& s,
-                   std::vector<Web> webs, double x_start, double x_end,
+                   const std::vector<Web>& webs, double x_start, double x_end,
                    double end_level) {
   PlateLayout out;
   out.midline = mid_line(s, webs, x_start, x_end, end_level);
-  out.uncounted = uncounted_parts(s, p.H, out.midline, webs);
+  out.uncounted =
+      uncounted_parts(s, static_cast<double>(p.H), out.midline, webs);
   for (const Web& w : webs) {
     out.top_mould.push_back(w.upper);
     out.bottom_mould.push_back(w.lower);
@@ -172,55 +173,46 @@ PlateLayout layout(const core::DeckProfile& p, const PlateShape& s,
   return out;
 }
 
+// What both families' sections store alike.  The core's quantities are
+// floats; the drawing works in doubles from them.
+template <class Figures>
+PlateShape common_shape(const core::DeckProfile& p, const Figures& f) {
+  const auto& r = f.section;
+  const auto d = [](float v) { return static_cast<double>(v); };
+  PlateShape s;
+  s.t = d(p.t);
+  s.R = d(r.R);
+  s.RO = d(r.RO);
+  s.sin2 = d(r.SINTH2);
+  s.cos2 = d(r.COSTH2);
+  s.tan1 = d(r.TANTH);
+  s.FT = d(r.FT);
+  s.FB = d(r.FB);
+  s.FTE = d(r.FTE);
+  s.FBE = d(r.FBE);
+  s.DW = d(r.DW);
+  s.LW = d(r.LW);
+  s.YG = d(r.YG);
+  s.YGE = d(r.YGE);
+  s.CY0 = d(r.CY0);
+  s.CY0E = d(f.CY0E);
+  s.NW = d(f.working.NW);
+  return s;
+}
+
 }  // namespace
 
 PlateShape steel_shape(const core::DeckProfile& p,
                        const core::SteelDeckFigures& f) {
-  const core::SteelSectionResults& r = f.section;
-  PlateShape s;
-  s.t = p.t;
-  s.R = r.R;
-  s.RO = r.RO;
-  s.sin2 = r.SINTH2;
-  s.cos2 = r.COSTH2;
-  s.tan1 = r.TANTH;
-  s.FT = r.FT;
-  s.FB = r.FB;
-  s.FTE = r.FTE;
-  s.FBE = r.FBE;
-  s.DW = r.DW;
-  s.LW = r.LW;
-  s.YG = r.YG;
-  s.YGE = r.YGE;
-  s.CY0 = r.CY0;
-  s.CY0E = f.CY0E;
-  s.NW = f.working.NW;
-  return s;
+  return common_shape(p, f);
 }
 
 PlateShape coated_shape(const core::DeckProfile& p,
                         const core::CoatedDeckFigures& f) {
-  const core::CoatedSectionResults& r = f.section;
-  PlateShape s;
+  PlateShape s = common_shape(p, f);
   s.coated = true;
-  s.t = p.t;
-  s.R = r.R;
-  s.RO = r.RO;
-  s.sin2 = r.SINTH2;
-  s.cos2 = r.COSTH2;
-  s.tan1 = r.TANTH;
-  s.FT = r.FT;
-  s.FB = r.FB;
-  s.FTE = r.FTE;
-  s.FBE = r.FBE;
-  s.DW = r.DW;
-  s.LW = r.LW;
-  s.coating = double{r.Teq} / 2;
-  s.YG = r.YG;
-  s.YGE = double{r.YGE} + s.coating;
-  s.CY0 = r.CY0;
-  s.CY0E = f.CY0E;
-  s.NW = f.working.NW;
+  s.coating = static_cast<double>(f.section.Teq) / 2;
+  s.YGE += s.coating;
   return s;
 }
 
@@ -230,7 +222,7 @@ std::string drawing_problem(const core::DeckProfile& p, const PlateShape& s) {
     if (!std::isfinite(d) || d < 0) {
       return "every dimension must be a number of 0 or more";
     }
-    if (double{d} > kLargestDrawn)
+    if (static_cast<double>(d) > kLargestDrawn)
       return "a dimension beyond 100 km is not drawn";
   }
   if (!(p.t > 0) || !(p.H > 0) || !(p.B0 > 0)) {
@@ -254,9 +246,9 @@ std::string drawing_problem(const core::DeckProfile& p, const PlateShape& s) {
 }
 
 PlateLayout pitch_layout(const core::DeckProfile& p, const PlateShape& s) {
-  const double B0 = p.B0;
+  const double B0 = static_cast<double>(p.B0);
   return layout(p, s, {groove_web(p, 0, false), groove_web(p, 0, true)},
-                -B0 / 2, B0 / 2, double{p.H} - s.t / 2);
+                -B0 / 2, B0 / 2, static_cast<double>(p.H) - s.t / 2);
 }
 
 PlateLayout sheet_layout(const core::DeckProfile& p, const PlateShape& s) {
@@ -266,7 +258,7 @@ PlateLayout sheet_layout(const core::DeckProfile& p, const PlateShape& s) {
   for (int i = 0; i < webs_counted; ++i) {
     const bool rising = i % 2 == 1;
     webs.push_back(groove_web(p, x, rising));
-    if (rising) x += double{p.B0};
+    if (rising) x += static_cast<double>(p.B0);
   }
   // The last web rises one thickness less: its far flange moves along the
   // web's face towards its other flange.  The plate ends half a flange and
@@ -279,14 +271,16 @@ PlateLayout sheet_layout(const core::DeckProfile& p, const PlateShape& s) {
   if (last.rising) {
     last.upper = last.upper - shift * along;
     end_level = last.upper.y - s.t / 2;
-    x_end = last.upper.x + s.FT + double{p.D};
+    x_end = last.upper.x + s.FT + static_cast<double>(p.D);
   } else {
     last.lower = last.lower + shift * along;
     end_level = last.lower.y + s.t / 2;
-    x_end = last.lower.x + s.FB + double{p.D};
+    x_end = last.lower.x + s.FB + static_cast<double>(p.D);
   }
-  PlateLayout out = layout(p, s, webs, -p.B0 / 2 - p.F0, x_end, end_level);
-  out.first_pitch = -p.B0 / 2;
+  const double B0 = static_cast<double>(p.B0);
+  PlateLayout out =
+      layout(p, s, webs, -B0 / 2 - static_cast<double>(p.F0), x_end, end_level);
+  out.first_pitch = -B0 / 2;
   return out;
 }
 

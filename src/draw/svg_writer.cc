@@ -91,8 +91,8 @@ std::string xml_escape(std::string_view utf8) {
 
 std::string svg_number(double v) {
   if (!std::isfinite(v)) return "0";
-  double rounded = std::round(v * 1000) / 1000;
-  if (rounded == 0) rounded = 0;  // no "-0"
+  // + 0.0 makes a negative zero positive: no "-0".
+  const double rounded = std::round(v * 1000) / 1000 + 0.0;
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded,
                                        std::chars_format::fixed, 3);

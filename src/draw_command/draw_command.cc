@@ -8,6 +8,7 @@
 #include "core/coated_section.h"
 #include "core/steel_section.h"
 #include "draw/deck_drawing.h"
+#include "draw/report_text.h"
 #include "draw_command/profile_options.h"
 
 namespace draw_command {
@@ -16,8 +17,10 @@ namespace {
 constexpr std::string_view kProgram = "deckprop draw";
 
 void say(std::FILE* err, std::string_view line) {
-  std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(kProgram.size()),
-               kProgram.data(), static_cast<int>(line.size()), line.data());
+  // A message that cannot be written has nowhere else to go.
+  (void)std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(kProgram.size()),
+                     kProgram.data(), static_cast<int>(line.size()),
+                     line.data());
 }
 
 // Writes `bytes` to the file named, or to `out` for "" and "-"; "" on
@@ -38,24 +41,6 @@ std::string write_all(const std::string& path, std::string_view bytes,
 
 }  // namespace
 
-std::string fault_text(core::Fault fault) {
-  switch (fault) {
-    case core::Fault::kInvalid:
-      return "M6101 floating-point error: invalid";
-    case core::Fault::kDivideByZero:
-      return "M6103 floating-point error: divide by 0";
-    case core::Fault::kOverflow:
-      return "M6104 floating-point error: overflow";
-    case core::Fault::kSqrtDomain:
-      return "M6201 sqrt: DOMAIN error";
-    case core::Fault::kAsinDomain:
-      return "M6201 asin: DOMAIN error";
-    case core::Fault::kNone:
-      break;
-  }
-  return "";
-}
-
 int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                      std::FILE* err) {
   CLI::App app{"Draws the cross-section of a deck plate as SVG.",
@@ -74,8 +59,7 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     const std::string help = app.help();
-    std::fputs(help.c_str(), out);
-    return 0;
+    return std::fputs(help.c_str(), out) < 0 ? 2 : 0;
   } catch (const CLI::ParseError& e) {
     say(err, std::string(e.what()) + " (try 'deckprop draw --help')");
     return 2;
@@ -100,7 +84,7 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     if (f.ok()) drawing = draw::draw_coated_deck(r.profile, f, view);
   }
   if (fault != core::Fault::kNone) {
-    say(err, "the profile's computation faults: " + fault_text(fault) +
+    say(err, "the profile's computation faults: " + draw::fault_text(fault) +
                  "; nothing is drawn");
     return 1;
   }

@@ -4,9 +4,6 @@
 #define DECKPROP_DRAW_COMMAND_DRAW_COMMAND_H_
 
 #include <cstdio>
-#include <string>
-
-#include "core/deck_figures.h"
 
 namespace draw_command {
 
@@ -18,10 +15,6 @@ namespace draw_command {
 // written).
 int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                      std::FILE* err);
-
-// The code and words the dialogue reports for a computation's fault:
-//   kDivideByZero -> "M6103 floating-point error: divide by 0"
-std::string fault_text(core::Fault fault);
 
 }  // namespace draw_command
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/coated_section.h"
 #include "core/grade_table.h"
 #include "core/steel_section.h"
+#include "draw/report_text.h"
 #include "draw/svg_writer.h"
 #include "draw/test_profiles.h"
 
@@ -53,11 +55,13 @@ TEST(SvgNumber, ThreeDecimalsAtMost) {
 
 // The numbers of an attribute: "0 -97 320 200" -> {0, -97, 320, 200}.
 std::vector<double> numbers(const std::string& svg, const std::string& name) {
-  const std::regex attribute(" " + name + "=\"([^\"]*)\"");
-  std::smatch m;
-  EXPECT_TRUE(std::regex_search(svg, m, attribute)) << name;
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = svg.find(key);
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return {};
+  const std::string value = svg.substr(
+      at + key.size(), svg.find('"', at + key.size()) - at - key.size());
   std::vector<double> out;
-  const std::string value = m[1];
   const char* s = value.c_str();
   char* end = nullptr;
   for (double v = std::strtod(s, &end); end != s; v = std::strtod(s, &end)) {
@@ -65,6 +69,14 @@ std::vector<double> numbers(const std::string& svg, const std::string& name) {
     s = end;
   }
   return out;
+}
+
+// The scale's denominator in the title block: ">1:20 " -> 20.
+double scale(const std::string& svg) {
+  const std::size_t at = svg.find(">1:");
+  EXPECT_NE(at, std::string::npos);
+  return at == std::string::npos ? 0
+                                 : std::strtod(svg.c_str() + at + 3, nullptr);
 }
 
 TEST(DeckDrawing, ToScaleInMillimetres) {
@@ -84,9 +96,8 @@ TEST(DeckDrawing, ToScaleInMillimetres) {
       EXPECT_GT(box[1] + box[3], 0);
       EXPECT_LT(box[0], view == View::kPitch ? -d.B0 / 2 : -d.B0 / 2 - d.F0);
       // width × n = the box's width, with n the scale in the title block.
-      std::smatch m;
-      ASSERT_TRUE(std::regex_search(svg, m, std::regex(">1:([0-9]+) ")));
-      const double n = std::stod(m[1]);
+      const double n = scale(svg);
+      ASSERT_GE(n, 1);
       EXPECT_NEAR(numbers(svg, "width")[0] * n, box[2], 1e-3 * box[2]);
       EXPECT_NEAR(numbers(svg, "height")[0] * n, box[3], 1e-3 * box[3]);
       EXPECT_LE(numbers(svg, "width")[0], 260);  // fits a landscape A4
@@ -167,6 +178,44 @@ TEST(DeckDrawing, FaultOrAbsurdProfileDrawsNothingOrLittle) {
     ASSERT_EQ(d.problem, "");
     EXPECT_LT(d.svg.size(), 64U * 1024);
     EXPECT_NE(d.svg.find(c.scale), std::string::npos) << c.scale;
+  }
+}
+
+TEST(FaultText, EveryFault) {
+  struct Case {
+    core::Fault fault;
+    std::string_view text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {core::Fault::kInvalid,      "M6101 floating-point error: invalid"},
+      {core::Fault::kDivideByZero, "M6103 floating-point error: divide by 0"},
+      {core::Fault::kOverflow,     "M6104 floating-point error: overflow"},
+      {core::Fault::kSqrtDomain,   "M6201 sqrt: DOMAIN error"},
+      {core::Fault::kAsinDomain,   "M6201 asin: DOMAIN error"},
+      {core::Fault::kNone,         ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(fault_text(c.fault), c.text);
+}
+
+TEST(FieldText, TheReportsFieldWithoutItsBlanks) {
+  struct Case {
+    float v;
+    int w, d;
+    std::string_view text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0.8512f, 8, 5, ".85120"},   // no 0 before the point
+      {118, 6, 2, "118.00"},
+      {1e9f, 6, 2, "******"},      // does not fit
+      {-0.00004f, 8, 4, ".0000"},  // a field showing zero has no sign
+      {-1.25f, 7, 3, "-1.250"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(field_text(c.v, c.w, c.d), c.text) << c.v;
   }
 }
 

@@ -181,14 +181,5 @@ TEST(DrawCommand, WritesTheFileNamed) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(FaultText, EveryFault) {
-  EXPECT_EQ(fault_text(core::Fault::kInvalid),
-            "M6101 floating-point error: invalid");
-  EXPECT_EQ(fault_text(core::Fault::kOverflow),
-            "M6104 floating-point error: overflow");
-  EXPECT_EQ(fault_text(core::Fault::kSqrtDomain), "M6201 sqrt: DOMAIN error");
-  EXPECT_EQ(fault_text(core::Fault::kNone), "");
-}
-
 }  // namespace
 }  // namespace draw_command
