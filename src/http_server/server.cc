@@ -339,7 +339,10 @@ httplib::Headers safety_headers() {
 void answer_with(const httplib::Request& req, httplib::Response& res) {
   const serve::Answer a = serve::answer({req.method, req.target, req.body});
   res.status = a.status;
-  for (const auto& [name, value] : a.headers) res.set_header(name, value);
+  for (const auto& [name, value] : a.headers) {
+    res.headers.erase(name);  // in place of a default header
+    res.set_header(name, value);
+  }
   res.set_content(a.body, a.content_type);
 }
 
@@ -412,7 +415,7 @@ bool serve(const ListenAddress& address,
   for (const char* path :
        {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", "/api/grades",
         "/api/calc", R"(/api/calc\.csv)", R"(/api/drawing\.svg)",
-        "/api/table"}) {
+        R"(/api/report\.html)", "/api/table"}) {
     server.Get(path, handler);
     server.Post(path, handler);
     server.Put(path, handler);

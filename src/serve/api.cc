@@ -1,5 +1,8 @@
 #include "serve/api.h"
 
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -10,6 +13,7 @@
 #include "cli/table_command.h"
 #include "core/grade_table.h"
 #include "draw/deck_drawing.h"
+#include "html/html_report.h"
 #include "serve/page.h"
 #include "serve/query.h"
 #include "text/encoding.h"
@@ -233,6 +237,59 @@ Answer drawing(const std::vector<QueryParameter>& query) {
   return a;
 }
 
+// The figures the report does not print (the top fibre's moduli), for its
+// table of extra figures, in their report fields.
+template <class Figures>
+std::vector<html::ExtraFigure> extra_figures(const core::DeckProfile& p,
+                                             const Figures& f) {
+  std::vector<html::ExtraFigure> extra;
+  for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
+    if (!figure.extra || !figure.applies(p) || !figure.available(f)) continue;
+    extra.push_back({figure.name, figure.unit, figure.value(p, f),
+                     figure.field.width, figure.field.decimals});
+  }
+  return extra;
+}
+
+// The report page's content security policy: no script, nothing loaded;
+// its one style sheet, inline, allowed by its SHA-256 hash.
+std::string report_policy(std::string_view page) {
+  const std::size_t begin = page.find("<style>");
+  const std::size_t end = page.find("</style>");
+  std::string style_source = "'none'";
+  if (begin != std::string_view::npos && end != std::string_view::npos) {
+    const std::string_view style = page.substr(begin + 7, end - begin - 7);
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(style.data()), style.size(),
+           digest);
+    unsigned char base64[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
+    EVP_EncodeBlock(base64, digest, SHA256_DIGEST_LENGTH);
+    style_source = "'sha256-" + std::string(reinterpret_cast<char*>(base64)) + "'";
+  }
+  return "default-src 'none'; style-src " + style_source +
+         "; form-action 'none'; frame-ancestors 'none'; base-uri 'none'";
+}
+
+Answer report(const std::vector<QueryParameter>& query) {
+  Computed c;
+  if (auto p = compute(query, {}, c)) return problem_answer(*p);
+  const core::DeckProfile& p = c.deck.request.profile;
+  Answer a;
+  a.content_type = "text/html; charset=utf-8";
+  if (c.deck.request.family == cli::Family::kSteel) {
+    a.body = html::write_html_report(p, c.result.steel,
+                                     extra_figures(p, c.result.steel));
+  } else {
+    a.body = html::write_html_report(p, c.result.coated,
+                                     extra_figures(p, c.result.coated));
+  }
+  a.headers.emplace_back("Content-Security-Policy", report_policy(a.body));
+  a.headers.emplace_back("Content-Disposition",
+                         "attachment; filename=\"deck-report.html\"");
+  mark_fault(c, a);
+  return a;
+}
+
 Answer grades() {
   Answer a;
   a.content_type = kJson;
@@ -370,7 +427,8 @@ Answer answer(const Request& request) {
       {"/", false},           {"/deckprop.js", false},
       {"/deckprop.css", false}, {"/api/grades", false},
       {"/api/calc", false},   {"/api/calc.csv", false},
-      {"/api/drawing.svg", false}, {"/api/table", true},
+      {"/api/drawing.svg", false}, {"/api/report.html", false},
+      {"/api/table", true},
   };
   const Route* route = std::ranges::find(kRoutes, path, &Route::path);
   if (route == std::end(kRoutes)) return error_answer(404, status_message(404));
@@ -392,6 +450,7 @@ Answer answer(const Request& request) {
   if (path == "/api/calc") return calc_json(*query);
   if (path == "/api/calc.csv") return calc_csv(*query);
   if (path == "/api/drawing.svg") return drawing(*query);
+  if (path == "/api/report.html") return report(*query);
   if (path == "/api/table") return table(*query, request.body);
   if (!query->empty()) {
     return error_answer(400, "this address takes no query parameters");

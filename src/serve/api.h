@@ -25,8 +25,9 @@ struct Answer {
   int status = 200;
   std::string content_type;  // with its charset for text
   std::string body;
-  // Headers beyond those every answer carries: Allow, Content-Disposition,
-  // Deckprop-Field (the input a faulting profile's error belongs to).
+  // Headers beyond those every answer carries, or in their place: Allow,
+  // Content-Disposition, Deckprop-Field (the input a faulting profile's
+  // error belongs to), the report's Content-Security-Policy.
   std::vector<std::pair<std::string, std::string>> headers;
 };
 
@@ -42,6 +43,7 @@ inline constexpr std::size_t kMaxTableRows = 10000;
 //   GET /api/calc?PROFILE      `deckprop calc --format json` for the profile
 //   GET /api/calc.csv?PROFILE  `deckprop calc --format csv`
 //   GET /api/drawing.svg?PROFILE[&view=pitch|sheet]  `deckprop draw`
+//   GET /api/report.html?PROFILE  the printable HTML report
 //   POST /api/table[?format=csv|json]  `deckprop table` of the CSV body
 // PROFILE: family, t, w, h, b0, b1, b2, f0, d, and kind, name, grade as
 // calc's options.  A profile calc refuses is a 400 with calc's message, one

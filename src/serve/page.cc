@@ -81,6 +81,7 @@ std::string_view page_html() {
   <nav id="downloads" aria-label="downloads">
     <a id="download-csv" download="deck.csv" data-t="download-csv">CSV</a>
     <a id="download-json" download="deck.json" data-t="download-json">JSON</a>
+    <a id="download-report" download="deck-report.html" data-t="download-report">HTML 報告書</a>
   </nav>
   <h2 data-t="figures">断面性能</h2>
   <div id="figures"></div>
@@ -151,6 +152,7 @@ std::string_view page_script() {
       figures: 'Section properties', table: 'Table of decks',
       'table-file': 'Table of decks (CSV: family,name,kind,t,W,H,B0,B1,B2,F0,D,grade)',
       'download-table': 'Results as CSV', 'download-report': 'HTML report',
+      'download-csv': 'CSV', 'download-json': 'JSON',
       input: 'Input', equivalent_section: 'Equivalent section',
       per_pitch: 'Per pitch', per_sheet: 'Per sheet', per_metre: 'Per metre',
       technical_data: 'Technical data', full_section: 'Full section',
@@ -166,7 +168,7 @@ std::string_view page_script() {
     full_section: '全断面', effective_50t: '有効断面（50t）', angles: '角度',
     trigonometry: '三角関数', per_working_width: '働き幅当たり',
     per_sheet_width: '板幅当たり', grooves: '溝', failed: '失敗', ok: '成功',
-    status: '結果', 'download-report': 'HTML 報告書'
+    status: '結果'
   };
   let language = 'ja';
   const $ = (id) => document.getElementById(id);
@@ -275,6 +277,7 @@ std::string_view page_script() {
     clear_errors();
     $('download-csv').href = '/api/calc.csv?' + q;
     $('download-json').href = '/api/calc?' + q;
+    $('download-report').href = '/api/report.html?' + q;
     const ok = figures.status === 200;
     $('downloads').hidden = !ok;
     if (ok) {

@@ -45,6 +45,7 @@ TEST(Answer, AddressesMethodsAndTypes) {
       {"GET", "/api/drawing.svg?" + p, 200, "image/svg+xml; charset=utf-8", ""},
       {"GET", "/api/drawing.svg?" + p + "&view=sheet", 200,
        "image/svg+xml; charset=utf-8", ""},
+      {"GET", "/api/report.html?" + p, 200, "text/html; charset=utf-8", ""},
       // Former mistakes a client could make.
       {"POST", "/api/calc?" + p, 405, "application/json; charset=utf-8", "GET, HEAD"},
       {"DELETE", "/", 405, "application/json; charset=utf-8", "GET, HEAD"},
@@ -123,6 +124,18 @@ TEST(Answer, RefusesBodiesAndTablesOverTheirLimits) {
   EXPECT_EQ(answer({"POST", "/api/table", ""}).status, 400);  // no header
   EXPECT_EQ(answer({"GET", "/api/calc?" + std::string(kProfile), "x"}).status,
             400);
+}
+
+// The report page holds its style sheet inline: its policy allows that one
+// by its hash, and no script (the browser test sees the style applied).
+TEST(Answer, TheReportsPolicyAllowsItsOwnStyleOnly) {
+  const Answer a = answer({"GET", "/api/report.html?" + std::string(kProfile), ""});
+  const std::string policy = header(a, "Content-Security-Policy");
+  EXPECT_TRUE(policy.starts_with("default-src 'none'; style-src 'sha256-"))
+      << policy;
+  EXPECT_EQ(policy.find("script"), std::string::npos) << policy;
+  EXPECT_EQ(policy.find("unsafe"), std::string::npos) << policy;
+  EXPECT_NE(a.body.find("<style>"), std::string::npos);
 }
 
 TEST(Answer, GradesAreTheGradeTable) {
