@@ -413,7 +413,8 @@ bool serve(const ListenAddress& address,
   // Every address the program answers, under every method, so that
   // serve::answer() says which method an address takes; the rest are 404.
   for (const char* path :
-       {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", "/api/grades",
+       {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", R"(/favicon\.svg)",
+        R"(/favicon\.ico)", "/api/grades",
         "/api/calc", R"(/api/calc\.csv)", R"(/api/drawing\.svg)",
         R"(/api/report\.html)", "/api/table"}) {
     server.Get(path, handler);

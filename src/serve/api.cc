@@ -283,9 +283,9 @@ Answer report(const std::vector<QueryParameter>& query) {
     a.body = html::write_html_report(p, c.result.coated,
                                      extra_figures(p, c.result.coated));
   }
+  // Shown as a page, to be printed from the browser; the page's link
+  // downloads it.
   a.headers.emplace_back("Content-Security-Policy", report_policy(a.body));
-  a.headers.emplace_back("Content-Disposition",
-                         "attachment; filename=\"deck-report.html\"");
   mark_fault(c, a);
   return a;
 }
@@ -425,7 +425,8 @@ Answer answer(const Request& request) {
   };
   static constexpr Route kRoutes[] = {
       {"/", false},           {"/deckprop.js", false},
-      {"/deckprop.css", false}, {"/api/grades", false},
+      {"/deckprop.css", false}, {"/favicon.svg", false},
+      {"/favicon.ico", false}, {"/api/grades", false},
       {"/api/calc", false},   {"/api/calc.csv", false},
       {"/api/drawing.svg", false}, {"/api/report.html", false},
       {"/api/table", true},
@@ -458,6 +459,9 @@ Answer answer(const Request& request) {
   if (path == "/api/grades") return grades();
   if (path == "/deckprop.js") {
     return asset("text/javascript; charset=utf-8", page_script());
+  }
+  if (path == "/favicon.svg" || path == "/favicon.ico") {
+    return asset("image/svg+xml; charset=utf-8", page_icon());
   }
   if (path == "/deckprop.css") {
     return asset("text/css; charset=utf-8", page_style());

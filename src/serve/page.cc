@@ -13,6 +13,7 @@ std::string_view page_html() {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>deckprop</title>
+<link rel="icon" href="/favicon.svg" type="image/svg+xml">
 <link rel="stylesheet" href="/deckprop.css">
 <script src="/deckprop.js" defer></script>
 </head>
@@ -100,6 +101,12 @@ std::string_view page_html() {
 </body>
 </html>
 )PAGE";
+}
+
+std::string_view page_icon() {
+  // A rib of the deck in the plate's colour.
+  return R"SVG(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M0 4h4l3 8h2l3-8h4v2h-3l-3 8H6L3 6H0z" fill="#1f4e79"/></svg>
+)SVG";
 }
 
 std::string_view page_style() {
@@ -331,8 +338,10 @@ std::string_view page_script() {
       $('table-error').textContent = body.error.message;
       return;
     }
-    const text = await answer.text();
-    const records = csv_records(text.replace(/^\uFEFF/, ''));
+    // The bytes as table writes them, byte-order mark and all, for the
+    // download; the text (which loses the mark) for the page.
+    const bytes = await answer.arrayBuffer();
+    const records = csv_records(new TextDecoder().decode(bytes));
     const t = document.createElement('table');
     const head = t.createTHead().insertRow();
     cell(head, word('status'), true);
@@ -349,7 +358,7 @@ std::string_view page_script() {
     $('table-result').appendChild(t);
     const link = $('download-table');
     if (link.href) URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
     link.hidden = false;
   }
 

@@ -14,6 +14,8 @@ std::string_view page_html();
 std::string_view page_script();
 // Its style sheet.
 std::string_view page_style();
+// Its icon (SVG).
+std::string_view page_icon();
 
 }  // namespace serve
 
