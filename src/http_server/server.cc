@@ -1,6 +1,8 @@
 #include "http_server/server.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <httplib.h>
 #include <signal.h>
@@ -294,6 +296,11 @@ class GatedServer : public httplib::Server {
   // Requests one after another on the connection: the first must begin
   // within the read timeout, each later one within the keep-alive timeout.
   void serve_connection(int sock) {
+    // An answer's head and body go out in separate writes: held back for
+    // the client's acknowledgement of the first (Nagle), the body would
+    // wait for its delayed ACK, some 40 ms.
+    const int on = 1;
+    (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     DeadlineStream stream(sock, running_);
     tl_stream = &stream;
     for (std::size_t left = kKeepAliveRequests; left > 0; --left) {
