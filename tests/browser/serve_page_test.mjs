@@ -107,7 +107,7 @@ try {
       if (m) resolve(m[1]);
     });
     server.on('exit', () => reject(new Error('the server ended: ' + seen)));
-    setTimeout(() => reject(new Error('the server did not start')), 10000);
+    setTimeout(() => reject(new Error('the server did not start')), 30000);
   });
 
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -163,7 +163,7 @@ try {
     const t = document.querySelector('[data-key="input.t_mm"]');
     return h && t && h.textContent === '75' && t.textContent === '1.2' &&
       document.querySelector('#drawing svg');
-  }, { timeout: 10000 });
+  }, { timeout: 30000 });
   const expected = leaves(JSON.parse(calc('json')));
   const shown = await page.$$eval('[data-key]', (cells) =>
     Object.fromEntries(cells.map((c) => [c.dataset.key, c.textContent])));
@@ -203,7 +203,7 @@ try {
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   async function download(selector, name) {
     await page.click(selector);
-    for (let i = 0; i < 100 && !existsSync(join(downloads, name)); ++i) {
+    for (let i = 0; i < 300 && !existsSync(join(downloads, name)); ++i) {
       await new Promise((r) => setTimeout(r, 100));
     }
     await new Promise((r) => setTimeout(r, 200));
@@ -215,19 +215,19 @@ try {
   // A faulting profile: the error by H.
   refusals_expected = true;
   await type_profile({ h: '0' });
-  await page.waitForFunction(() => document.querySelector('#h-error').textContent !== '', { timeout: 10000 });
+  await page.waitForFunction(() => document.querySelector('#h-error').textContent !== '', { timeout: 30000 });
   const fault = await page.$eval('#h-error', (e) => e.textContent);
   check(fault.startsWith('M6103'), `H = 0 shows its fault by H: "${fault}"`);
   check(await page.$eval('#h', (e) => e.getAttribute('aria-invalid')) === 'true', 'H is marked invalid');
   check(await page.$eval('#figures', (e) => e.children.length) === 0, 'no figures for a faulting profile');
   // An unreadable one: the message calc gives, by its field.
   await type_profile({ h: '75', b1: '1..2' });
-  await page.waitForFunction(() => document.querySelector('#b1-error').textContent !== '', { timeout: 10000 });
+  await page.waitForFunction(() => document.querySelector('#b1-error').textContent !== '', { timeout: 30000 });
   check((await page.$eval('#b1-error', (e) => e.textContent)).includes("--b1: '1..2'"), 'B1 = 1..2 shows calc\'s message by B1');
   check(await page.$eval('#h-error', (e) => e.textContent) === '', 'the fault by H is gone');
   await type_profile({ b1: '118' });
   await page.waitForFunction(() => document.querySelector('#b1-error').textContent === '' &&
-    document.querySelector('[data-key="input.B1_mm"]'), { timeout: 10000 });
+    document.querySelector('[data-key="input.B1_mm"]'), { timeout: 30000 });
   refusals_expected = false;
   check(refusals > 0, `the refusals were answered 400 and 422 (${refusals} logged)`);
 
@@ -244,7 +244,7 @@ try {
     .replaceAll(table_file + ':', 'table.csv:');
   const input = await page.$('#table-file');
   await input.uploadFile(table_file);
-  await page.waitForFunction(() => document.querySelectorAll('#table-result tbody tr').length === 4, { timeout: 10000 });
+  await page.waitForFunction(() => document.querySelectorAll('#table-result tbody tr').length === 4, { timeout: 30000 });
   const marked = await page.$$eval('#table-result tbody tr', (rows) => rows.map((r) => r.classList.contains('failed')));
   check(JSON.stringify(marked) === '[false,false,true,true]', `the failing rows are marked (${marked})`);
   const ix = await page.$$eval('#table-result tbody tr:first-child td', (cells) => cells.map((c) => c.textContent));

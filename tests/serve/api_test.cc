@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -98,14 +97,18 @@ TEST(Answer, ErrorsNameTheirInput) {
       {with("h=75", "h=0"), 422, "h"},
       {with("b0=200", "b0=0"), 422, "b0"},
   };
-  const std::regex field(R"re("field": "([a-z0-9]+)")re");
+  const auto body_field = [](const std::string& body) {
+    const std::string lead = "\"field\": \"";
+    const std::size_t at = body.find(lead);
+    if (at == std::string::npos) return std::string();
+    const std::size_t begin = at + lead.size();
+    return body.substr(begin, body.find('"', begin) - begin);
+  };
   for (const InputCase& c : kCases) {
     const Answer a = answer({"GET", "/api/calc?" + c.query, ""});
     EXPECT_EQ(a.status, c.status) << c.query;
-    std::smatch m;
     const std::string named = c.status == 422 ? header(a, "Deckprop-Field")
-                              : std::regex_search(a.body, m, field) ? m[1].str()
-                                                                    : "";
+                                              : body_field(a.body);
     EXPECT_EQ(named, c.field) << c.query << "\n" << a.body;
   }
 }
@@ -166,11 +169,16 @@ TEST(Page, LabelsEveryInput) {
               std::string::npos)
         << id;
   }
-  const std::regex control(R"re(<(input|select)[^>]* id="([a-z0-9-]+)")re");
+  // The id of every <input> and <select>.
   std::set<std::string> ids;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), control);
-       it != std::sregex_iterator(); ++it) {
-    ids.insert((*it)[2].str());
+  for (const std::string tag : {"<input ", "<select "}) {
+    for (std::size_t at = html.find(tag); at != std::string::npos;
+         at = html.find(tag, at + 1)) {
+      const std::size_t end = html.find('>', at);
+      const std::size_t id = html.find(" id=\"", at);
+      ASSERT_LT(id, end) << html.substr(at, end - at);
+      ids.insert(html.substr(id + 5, html.find('"', id + 5) - id - 5));
+    }
   }
   EXPECT_EQ(ids.size(), 14u);  // family name kind grade, 8 dimensions, view, table
   for (const std::string& id : ids) {
