@@ -47,11 +47,13 @@ std::string header(const serve::Answer& a, std::string_view name) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size == 0) return 0;
-  static constexpr std::string_view kMethods[] = {"GET", "HEAD", "POST",
+  static constexpr std::string_view kMethods[] = {"GET", "HEAD",   "POST",
                                                   "PUT", "DELETE", "PATCH"};
-  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1,
+                               size - 1);
   const std::size_t line_end = bytes.find('\n');
   const std::string_view target = bytes.substr(0, line_end);
   const std::string_view body = line_end == std::string_view::npos
@@ -61,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const serve::Answer a = serve::answer(request);
 
   switch (a.status) {
-    case 200: case 400: case 404: case 405: case 413: case 422:
+    case 200:
+    case 400:
+    case 404:
+    case 405:
+    case 413:
+    case 422:
       break;
     default:
       fail("status " + std::to_string(a.status), target);
@@ -87,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     } else {
       const auto& e = parsed["error"];
-      if (!e.is_object() || !e["code"].is_string() || !e["message"].is_string() ||
+      if (!e.is_object() || !e["code"].is_string() ||
+          !e["message"].is_string() ||
           !(e["field"].is_null() || e["field"].is_string())) {
         fail("an error body without its code, message and field: " + a.body,
              target);

@@ -36,14 +36,15 @@ constexpr std::size_t kHeldOutput = std::size_t{256} * 1024;
 int run_server_program(int argc, char** argv) {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string program = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : "";
+  std::string program =
+      n > 0 ? std::string(self, static_cast<std::size_t>(n)) : "";
   program = program.substr(0, program.rfind('/') + 1) + "deckprop-serve";
   std::vector<char*> arguments{program.data()};
   for (int i = 2; i < argc; ++i) arguments.push_back(argv[i]);
   arguments.push_back(nullptr);
   execv(program.c_str(), arguments.data());
-  std::fprintf(stderr, "deckprop: cannot run %s: %s\n", program.c_str(),
-               std::strerror(errno));
+  (void)std::fprintf(stderr, "deckprop: cannot run %s: %s\n", program.c_str(),
+                     std::strerror(errno));
   return 2;
 }
 

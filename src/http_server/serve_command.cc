@@ -20,31 +20,33 @@ int run_serve_command(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
+    (void)std::fputs(app.help().c_str(), stdout);
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n", e.what());
+    (void)std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n",
+                       e.what());
     return 2;
   }
   ListenAddress address;
   std::string problem;
   if (!read_listen_address(listen, address, problem)) {
-    std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n",
-                 problem.c_str());
+    (void)std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n",
+                       problem.c_str());
     return 2;
   }
   const bool served = serve(
       address,
       [](const std::string& url) {
-        std::printf("deckprop: listening on %s (Ctrl-C ends)\n", url.c_str());
-        std::fflush(stdout);
+        (void)std::printf("deckprop: listening on %s (Ctrl-C ends)\n",
+                          url.c_str());
+        (void)std::fflush(stdout);
       },
       problem);
   if (!served) {
-    std::fprintf(stderr, "deckprop: %s\n", problem.c_str());
+    (void)std::fprintf(stderr, "deckprop: %s\n", problem.c_str());
     return 2;
   }
-  std::printf("deckprop: stopped\n");
+  (void)std::printf("deckprop: stopped\n");
   return 0;
 }
 

@@ -1,10 +1,10 @@
 #include "http_server/server.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,7 +42,8 @@ bool wait_for(int sock, short events, Clock::time_point until,
                           .count();
     if (left <= 0) return false;
     pollfd p{sock, events, 0};
-    const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, kStopCheckMs)));
+    const int n = ::poll(
+        &p, 1, static_cast<int>(std::min<long long>(left, kStopCheckMs)));
     if (n > 0) return true;
     if (n < 0 && errno != EINTR) return false;
   }
@@ -50,7 +51,8 @@ bool wait_for(int sock, short events, Clock::time_point until,
 
 // A refusal written before httplib has read the request.
 std::string refusal_bytes(int status) {
-  const serve::Answer a = serve::error_answer(status, serve::status_message(status));
+  const serve::Answer a =
+      serve::error_answer(status, serve::status_message(status));
   return "HTTP/1.1 " + std::to_string(status) +
          (status == 503 ? " Service Unavailable" : " URI Too Long") +
          "\r\nContent-Type: " + a.content_type +
@@ -92,7 +94,9 @@ class DeadlineStream : public httplib::Stream {
   bool is_readable() const override {
     return has_buffered() || wait(POLLIN, kReadTimeoutSeconds);
   }
-  bool is_writable() const override { return wait(POLLOUT, kWriteTimeoutSeconds); }
+  bool is_writable() const override {
+    return wait(POLLOUT, kWriteTimeoutSeconds);
+  }
 
   ssize_t read(char* ptr, size_t size) override {
     if (!has_buffered()) {
@@ -150,9 +154,9 @@ class DeadlineStream : public httplib::Stream {
         }
         line_ended_ = true;
         last_ = '\n';
-      } else if (c != '\r') {
-        last_ = c;
-      } else if (last_ != '\n') {
+      } else if (c != '\r' || last_ != '\n') {
+        // A CR just after a line's LF leaves it standing: CR LF CR LF and
+        // LF LF both end the head.
         last_ = c;
       }
     }
@@ -292,7 +296,6 @@ class GatedServer : public httplib::Server {
   bool deepen_backlog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
 
  private:
-
   // Requests one after another on the connection: the first must begin
   // within the read timeout, each later one within the keep-alive timeout.
   void serve_connection(int sock) {
@@ -304,8 +307,8 @@ class GatedServer : public httplib::Server {
     DeadlineStream stream(sock, running_);
     tl_stream = &stream;
     for (std::size_t left = kKeepAliveRequests; left > 0; --left) {
-      const int wait = left == kKeepAliveRequests ? kReadTimeoutSeconds
-                                                  : kKeepAliveSeconds;
+      const int wait =
+          left == kKeepAliveRequests ? kReadTimeoutSeconds : kKeepAliveSeconds;
       if (!stream.has_buffered() &&
           !wait_for(sock, POLLIN, Clock::now() + std::chrono::seconds(wait),
                     running_)) {
@@ -372,13 +375,15 @@ bool read_listen_address(std::string_view text, ListenAddress& address,
   int number = -1;
   const auto [end, error] =
       std::from_chars(port.data(), port.data() + port.size(), number);
-  if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
-      number < 0 || number > 65535) {
-    problem = "--listen: '" + std::string(port) + "' is not a port (0 to 65535)";
+  if (port.empty() || error != std::errc() ||
+      end != port.data() + port.size() || number < 0 || number > 65535) {
+    problem =
+        "--listen: '" + std::string(port) + "' is not a port (0 to 65535)";
     return false;
   }
   if (host == "localhost") host = "127.0.0.1";
-  const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+  const bool bracketed =
+      host.size() >= 2 && host.front() == '[' && host.back() == ']';
   if (bracketed) host = host.substr(1, host.size() - 2);
   unsigned char bytes[sizeof(in6_addr)];
   const std::string h(host);
@@ -421,9 +426,8 @@ bool serve(const ListenAddress& address,
   // serve::answer() says which method an address takes; the rest are 404.
   for (const char* path :
        {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", R"(/favicon\.svg)",
-        R"(/favicon\.ico)", "/api/grades",
-        "/api/calc", R"(/api/calc\.csv)", R"(/api/drawing\.svg)",
-        R"(/api/report\.html)", "/api/table"}) {
+        R"(/favicon\.ico)", "/api/grades", "/api/calc", R"(/api/calc\.csv)",
+        R"(/api/drawing\.svg)", R"(/api/report\.html)", "/api/table"}) {
     server.Get(path, handler);
     server.Post(path, handler);
     server.Put(path, handler);
@@ -435,24 +439,28 @@ bool serve(const ListenAddress& address,
   // body too large, no such address) get the same JSON body as ours.
   server.set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request&, httplib::Response& res) {
-    if (res.status == 400 && tl_stream != nullptr && tl_stream->head_too_large()) {
-      res.status = 431;
-    } else if (res.status == 400 && tl_stream != nullptr && tl_stream->timed_out()) {
-      res.status = 408;
-    } else if (!res.body.empty()) {
-      return httplib::Server::HandlerResponse::Unhandled;
-    }
-    const serve::Answer a =
-        serve::error_answer(res.status, serve::status_message(res.status));
-    res.set_content(a.body, a.content_type);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  server.set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        const serve::Answer a = serve::error_answer(500, serve::status_message(500));
-        res.status = 500;
+        if (res.status == 400 && tl_stream != nullptr &&
+            tl_stream->head_too_large()) {
+          res.status = 431;
+        } else if (res.status == 400 && tl_stream != nullptr &&
+                   tl_stream->timed_out()) {
+          res.status = 408;
+        } else if (!res.body.empty()) {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        const serve::Answer a =
+            serve::error_answer(res.status, serve::status_message(res.status));
         res.set_content(a.body, a.content_type);
-      });
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server.set_exception_handler([](const httplib::Request&,
+                                  httplib::Response& res,
+                                  const std::exception_ptr&) {
+    const serve::Answer a =
+        serve::error_answer(500, serve::status_message(500));
+    res.status = 500;
+    res.set_content(a.body, a.content_type);
+  });
 
   int port = address.port;
   if (port == 0) {
@@ -477,7 +485,8 @@ bool serve(const ListenAddress& address,
       }
     }
   });
-  listening("http://" + url_host(address.host) + ":" + std::to_string(port) + "/");
+  listening("http://" + url_host(address.host) + ":" + std::to_string(port) +
+            "/");
   server.listen_after_bind();
   finished = true;
   ender.join();

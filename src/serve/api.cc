@@ -37,15 +37,14 @@ Answer problem_answer(const Problem& p) {
   a.status = p.status;
   a.content_type = kJson;
   a.body = "{\"error\": {\"code\": " + cli::json_string(p.code) +
-           ", \"message\": " + cli::json_string(p.message) +
-           ", \"field\": " + (p.field.empty() ? "null" : cli::json_string(p.field)) +
-           "}}\n";
+           ", \"message\": " + cli::json_string(p.message) + ", \"field\": " +
+           (p.field.empty() ? "null" : cli::json_string(p.field)) + "}}\n";
   return a;
 }
 
 // The profile's parameters: calc's options without their dashes.
-constexpr std::array<std::string_view, 8> kDimensions = {
-    "t", "w", "h", "b0", "b1", "b2", "f0", "d"};
+constexpr std::array<std::string_view, 8> kDimensions = {"t",  "w",  "h",  "b0",
+                                                         "b1", "b2", "f0", "d"};
 constexpr std::array<float core::DeckProfile::*, 8> kDimensionMembers = {
     &core::DeckProfile::t,  &core::DeckProfile::W,  &core::DeckProfile::H,
     &core::DeckProfile::B0, &core::DeckProfile::B1, &core::DeckProfile::B2,
@@ -56,7 +55,7 @@ constexpr std::array<std::string_view, 4> kTexts = {"family", "kind", "name",
 // A profile read as calc reads its options, with calc's messages.
 struct DeckReading {
   cli::DeckRequest request;
-  std::string name;  // UTF-8, as calc shows it
+  std::string name;   // UTF-8, as calc shows it
   std::string grade;  // without its blank fill; "" for the steel deck
 };
 
@@ -264,7 +263,8 @@ std::string report_policy(std::string_view page) {
            digest);
     unsigned char base64[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
     EVP_EncodeBlock(base64, digest, SHA256_DIGEST_LENGTH);
-    style_source = "'sha256-" + std::string(reinterpret_cast<char*>(base64)) + "'";
+    style_source =
+        "'sha256-" + std::string(reinterpret_cast<char*>(base64)) + "'";
   }
   return "default-src 'none'; style-src " + style_source +
          "; form-action 'none'; frame-ancestors 'none'; base-uri 'none'";
@@ -312,17 +312,16 @@ Answer grades() {
 // The number of records a CSV text can hold at most: its line ends, and a
 // last line without one.
 std::size_t line_count(std::string_view text) {
-  const auto ends = static_cast<std::size_t>(
-      std::count(text.begin(), text.end(), '\n'));
+  const auto ends =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   return ends + (text.empty() || text.back() == '\n' ? 0 : 1);
 }
 
 Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   for (const QueryParameter& p : query) {
     if (p.name != "format") {
-      return problem_answer({400, "REQUEST",
-                             "unknown query parameter '" + p.name + "'",
-                             p.name});
+      return problem_answer(
+          {400, "REQUEST", "unknown query parameter '" + p.name + "'", p.name});
     }
   }
   cli::TableOptions options;
@@ -338,10 +337,10 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   }
   // The header and kMaxTableRows rows.
   if (line_count(body) > kMaxTableRows + 1) {
-    return problem_answer({413, "REQUEST",
-                           "the table has more than " +
-                               std::to_string(kMaxTableRows) + " rows",
-                           ""});
+    return problem_answer(
+        {413, "REQUEST",
+         "the table has more than " + std::to_string(kMaxTableRows) + " rows",
+         ""});
   }
   Answer a;
   std::string errors;
@@ -388,17 +387,28 @@ Answer asset(std::string_view content_type, std::string_view body) {
 
 std::string_view status_message(int status) {
   switch (status) {
-    case 400: return "the request is malformed";
-    case 404: return "there is nothing at this address";
-    case 405: return "this address does not take that method";
-    case 408: return "the request took too long to arrive";
-    case 413: return "the request body is larger than 4 MiB";
-    case 414: return "the request line is too long";
-    case 416: return "the range cannot be satisfied";
-    case 431: return "the request's headers are too large";
-    case 500: return "the server failed to answer";
-    case 503: return "the server has too many connections; try again";
-    default: return "the request cannot be answered";
+    case 400:
+      return "the request is malformed";
+    case 404:
+      return "there is nothing at this address";
+    case 405:
+      return "this address does not take that method";
+    case 408:
+      return "the request took too long to arrive";
+    case 413:
+      return "the request body is larger than 4 MiB";
+    case 414:
+      return "the request line is too long";
+    case 416:
+      return "the range cannot be satisfied";
+    case 431:
+      return "the request's headers are too large";
+    case 500:
+      return "the server failed to answer";
+    case 503:
+      return "the server has too many connections; try again";
+    default:
+      return "the request cannot be answered";
   }
 }
 
@@ -413,8 +423,8 @@ Answer answer(const Request& request) {
   }
   const std::size_t question = target.find('?');
   const std::string_view path = target.substr(0, question);
-  const std::string_view raw_query =
-      question == std::string_view::npos ? std::string_view{}
+  const std::string_view raw_query = question == std::string_view::npos
+                                         ? std::string_view{}
                                          : target.substr(question + 1);
   const bool get = request.method == "GET" || request.method == "HEAD";
   const bool post = request.method == "POST";
@@ -424,11 +434,16 @@ Answer answer(const Request& request) {
     bool post;  // else GET and HEAD
   };
   static constexpr Route kRoutes[] = {
-      {"/", false},           {"/deckprop.js", false},
-      {"/deckprop.css", false}, {"/favicon.svg", false},
-      {"/favicon.ico", false}, {"/api/grades", false},
-      {"/api/calc", false},   {"/api/calc.csv", false},
-      {"/api/drawing.svg", false}, {"/api/report.html", false},
+      {"/", false},
+      {"/deckprop.js", false},
+      {"/deckprop.css", false},
+      {"/favicon.svg", false},
+      {"/favicon.ico", false},
+      {"/api/grades", false},
+      {"/api/calc", false},
+      {"/api/calc.csv", false},
+      {"/api/drawing.svg", false},
+      {"/api/report.html", false},
       {"/api/table", true},
   };
   const Route* route = std::ranges::find(kRoutes, path, &Route::path);

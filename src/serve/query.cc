@@ -66,8 +66,7 @@ std::optional<std::vector<QueryParameter>> read_query(std::string_view query,
       return std::nullopt;
     }
     if (!cli::is_valid_utf8(p.name) || !cli::is_valid_utf8(p.value)) {
-      problem = "query parameter '" + shown(pair) +
-                "' is not UTF-8 text";
+      problem = "query parameter '" + shown(pair) + "' is not UTF-8 text";
       return std::nullopt;
     }
     if (p.name.empty()) {

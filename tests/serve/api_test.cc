@@ -46,14 +46,16 @@ TEST(Answer, AddressesMethodsAndTypes) {
        "image/svg+xml; charset=utf-8", ""},
       {"GET", "/api/report.html?" + p, 200, "text/html; charset=utf-8", ""},
       // Former mistakes a client could make.
-      {"POST", "/api/calc?" + p, 405, "application/json; charset=utf-8", "GET, HEAD"},
+      {"POST", "/api/calc?" + p, 405, "application/json; charset=utf-8",
+       "GET, HEAD"},
       {"DELETE", "/", 405, "application/json; charset=utf-8", "GET, HEAD"},
       {"GET", "/api/table", 405, "application/json; charset=utf-8", "POST"},
       {"GET", "/api/calc/", 404, "application/json; charset=utf-8", ""},
       {"GET", "/index.html", 404, "application/json; charset=utf-8", ""},
       {"GET", "/../etc/passwd", 404, "application/json; charset=utf-8", ""},
       {"GET", "/api/%63alc?" + p, 404, "application/json; charset=utf-8", ""},
-      {"GET", "http://host/api/calc?" + p, 400, "application/json; charset=utf-8", ""},
+      {"GET", "http://host/api/calc?" + p, 400,
+       "application/json; charset=utf-8", ""},
       {"GET", "/?lang=en", 400, "application/json; charset=utf-8", ""},
       {"GET", "/api/drawing.svg?" + p + "&view=side", 400,
        "application/json; charset=utf-8", ""},
@@ -107,8 +109,8 @@ TEST(Answer, ErrorsNameTheirInput) {
   for (const InputCase& c : kCases) {
     const Answer a = answer({"GET", "/api/calc?" + c.query, ""});
     EXPECT_EQ(a.status, c.status) << c.query;
-    const std::string named = c.status == 422 ? header(a, "Deckprop-Field")
-                                              : body_field(a.body);
+    const std::string named =
+        c.status == 422 ? header(a, "Deckprop-Field") : body_field(a.body);
     EXPECT_EQ(named, c.field) << c.query << "\n" << a.body;
   }
 }
@@ -132,7 +134,8 @@ TEST(Answer, RefusesBodiesAndTablesOverTheirLimits) {
 // The report page holds its style sheet inline: its policy allows that one
 // by its hash, and no script (the browser test sees the style applied).
 TEST(Answer, TheReportsPolicyAllowsItsOwnStyleOnly) {
-  const Answer a = answer({"GET", "/api/report.html?" + std::string(kProfile), ""});
+  const Answer a =
+      answer({"GET", "/api/report.html?" + std::string(kProfile), ""});
   const std::string policy = header(a, "Content-Security-Policy");
   EXPECT_TRUE(policy.starts_with("default-src 'none'; style-src 'sha256-"))
       << policy;
@@ -164,9 +167,10 @@ TEST(Page, LabelsEveryInput) {
       {"f0", "端部 F0(mm)"},        {"d", "端部 D(mm)"},
   };
   for (const auto& [id, prompt] : kPrompts) {
-    EXPECT_NE(html.find("<label for=\"" + std::string(id) + "\" data-t=\"" +
-                        id + "\">" + prompt + "</label><input id=\"" + id + "\""),
-              std::string::npos)
+    EXPECT_NE(
+        html.find("<label for=\"" + std::string(id) + "\" data-t=\"" + id +
+                  "\">" + prompt + "</label><input id=\"" + id + "\""),
+        std::string::npos)
         << id;
   }
   // The id of every <input> and <select>.
@@ -180,7 +184,8 @@ TEST(Page, LabelsEveryInput) {
       ids.insert(html.substr(id + 5, html.find('"', id + 5) - id - 5));
     }
   }
-  EXPECT_EQ(ids.size(), 14u);  // family name kind grade, 8 dimensions, view, table
+  EXPECT_EQ(ids.size(),
+            14u);  // family name kind grade, 8 dimensions, view, table
   for (const std::string& id : ids) {
     EXPECT_NE(html.find("<label for=\"" + id + "\""), std::string::npos) << id;
   }

@@ -73,7 +73,8 @@ TEST(ReadQuery, RefusesMalformedQueries) {
 TEST(ReadQuery, QuotesALongPairShort) {
   std::string problem;
   EXPECT_FALSE(read_query("t=%" + std::string(100, 'x'), problem));
-  EXPECT_EQ(problem, "bad percent-encoding in 't=%" + std::string(37, 'x') + "...'");
+  EXPECT_EQ(problem,
+            "bad percent-encoding in 't=%" + std::string(37, 'x') + "...'");
 }
 
 }  // namespace

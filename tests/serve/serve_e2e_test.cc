@@ -46,7 +46,8 @@ std::string drain(int fd) {
 }
 
 // Runs deckprop with the arguments and the input; standard error to a file.
-Outcome run_deckprop(const std::vector<std::string>& args, std::string_view input = "") {
+Outcome run_deckprop(const std::vector<std::string>& args,
+                     std::string_view input = "") {
   int in[2], out[2];
   EXPECT_EQ(::pipe(in), 0);
   EXPECT_EQ(::pipe(out), 0);
@@ -119,9 +120,9 @@ class Server {
     std::string serve = "serve", listen = "--listen", where = "127.0.0.1:0";
     char* argv[] = {program.data(), serve.data(), listen.data(), where.data(),
                     nullptr};
-    EXPECT_EQ(posix_spawn(&pid_, DECKPROP_BINARY, &actions, nullptr, argv,
-                          environ),
-              0);
+    EXPECT_EQ(
+        posix_spawn(&pid_, DECKPROP_BINARY, &actions, nullptr, argv, environ),
+        0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     out_ = out[0];
@@ -285,10 +286,10 @@ TEST(Serve, FiguresAreCalcsByteForByte) {
 TEST(Serve, RefusedProfilesGetCalcsMessage) {
   const Deck& base = kDecks[0];
   struct Change {
-    const char* option;       // replaced in calc's options ("" to add)
-    const char* value;        // its new value ("" with `drop`)
-    const char* parameter;    // the query's
-    const char* encoded;      // the value percent-encoded
+    const char* option;     // replaced in calc's options ("" to add)
+    const char* value;      // its new value ("" with `drop`)
+    const char* parameter;  // the query's
+    const char* encoded;    // the value percent-encoded
     bool drop;
   };
   // clang-format off
@@ -336,14 +337,16 @@ TEST(Serve, RefusedProfilesGetCalcsMessage) {
     ASSERT_TRUE(a) << query;
     EXPECT_EQ(a->status, 400) << query;
     const std::string message = calc_message(r);
-    EXPECT_NE(a->body.find("\"message\": \"" + message + "\""), std::string::npos)
+    EXPECT_NE(a->body.find("\"message\": \"" + message + "\""),
+              std::string::npos)
         << query << "\ncalc: " << message << "\nserve: " << a->body;
   }
 
   // H = 0 divides by zero: calc's object, its error, and the input to show
   // it by.
   std::vector<std::string> options = base.options;
-  options[std::find(options.begin(), options.end(), "--h") - options.begin() + 1] = "0";
+  options[std::find(options.begin(), options.end(), "--h") - options.begin() +
+          1] = "0";
   std::vector<std::string> args = {"calc"};
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), {"--format", "json"});
@@ -372,8 +375,8 @@ TEST(Serve, TablesAreTablesByteForByte) {
   for (const char* format : {"csv", "json"}) {
     const Outcome r = run_deckprop({"table", "-", "--format", format}, table);
     ASSERT_EQ(r.status, 1) << r.err;  // rows failed
-    const auto a = c->Post(std::string("/api/table?format=") + format, table,
-                           "text/csv");
+    const auto a =
+        c->Post(std::string("/api/table?format=") + format, table, "text/csv");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->status, 200);
     // The table's messages name the upload as table.csv, the command stdin.
@@ -419,11 +422,14 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
        "HTTP/1.1 414 URI Too Long", "too long"},
       {"GET /" + host + "X-Big: " + std::string(9000, 'a') + "\r\n\r\n",
        "HTTP/1.1 431 Request Header Fields Too Large", "headers are too large"},
-      {"GET /" + host + [] {
-         std::string many;
-         for (int i = 0; i < 2000; ++i) many += "X-H" + std::to_string(i) + ": 1\r\n";
-         return many;
-       }() + "\r\n",
+      {"GET /" + host +
+           [] {
+             std::string many;
+             for (int i = 0; i < 2000; ++i)
+               many += "X-H" + std::to_string(i) + ": 1\r\n";
+             return many;
+           }() +
+           "\r\n",
        "HTTP/1.1 431 Request Header Fields Too Large", "headers are too large"},
       {"POST /api/table" + host + "Content-Length: 5000000\r\n\r\n",
        "HTTP/1.1 413 Payload Too Large", "larger than 4 MiB"},
@@ -439,7 +445,8 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
     const std::string a = exchange(c.request);
     EXPECT_EQ(status_line(a), c.status_line)
         << c.request.substr(0, 80) << " (" << c.request.size() << " bytes)";
-    EXPECT_NE(a.find(c.says), std::string::npos) << c.request.substr(0, 80) << a;
+    EXPECT_NE(a.find(c.says), std::string::npos)
+        << c.request.substr(0, 80) << a;
     EXPECT_NE(a.find("Content-Type: application/json; charset=utf-8"),
               std::string::npos)
         << c.request.substr(0, 80);
