@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
     case shell::Action::kHelp:
       screen.write(shell::help_text());
       screen.write(cli::commands_help());
+      screen.write(
+          "  deckprop serve [--listen ADDRESS:PORT]\n"
+          "                  the page and its HTTP API (127.0.0.1:8080)\n");
       return 0;
     case shell::Action::kVersion:
       screen.write(shell::version_text());

@@ -528,6 +528,17 @@ TEST(ServeZ, SigtermEndsItCleanly) {
   EXPECT_EQ(rest, "deckprop: stopped\n");
 }
 
+TEST(ServeCommand, HelpNamesIt) {
+  const Outcome help = run_deckprop({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("deckprop serve [--listen ADDRESS:PORT]"),
+            std::string::npos);
+  const Outcome serve_help = run_deckprop({"serve", "--help"});
+  EXPECT_EQ(serve_help.status, 0);
+  EXPECT_NE(serve_help.out.find("--listen"), std::string::npos);
+  EXPECT_NE(serve_help.out.find("127.0.0.1:8080"), std::string::npos);
+}
+
 TEST(ServeCommand, RefusesAnAddressItCannotUse) {
   struct Case {
     const char* listen;
