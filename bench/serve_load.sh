@@ -48,7 +48,8 @@ rss() { awk '/^VmRSS/ {print $2}' "/proc/$server/status"; }
 hwm() { awk '/^VmHWM/ {print $2}' "/proc/$server/status"; }
 # Runs wrk; prints its requests/s, p50, p99 and errors.  (wrk stops a
 # thread's requests on request, but not its clock: runs are bounded by
-# time, long enough for the requests asked for at the warm-up's rate.)
+# time, long enough for the requests asked for at two thirds of the
+# warm-up's rate.)
 run_wrk() {  # DURATION CONNECTIONS THREADS
   wrk -t"$3" -c"$2" -d"$1" --latency \
     -s "$scratch/calc.lua" "$url" >"$scratch/wrk" 2>&1 || true
@@ -75,7 +76,7 @@ echo "== warm-up: 10 s, $connections connections"
 run_wrk 10s "$connections" "$threads" || status=1
 before=$(rss)
 rate=$(sed -n 's/^Requests\/sec: *\([0-9]*\).*/\1/p' "$scratch/wrk")
-seconds=$(( requests * 11 / 10 / (rate > 0 ? rate : 1) + 1 ))
+seconds=$(( requests * 3 / 2 / (rate > 0 ? rate : 1) + 1 ))
 [ "$seconds" -le 300 ] || seconds=300
 echo "== $requests requests or more: $seconds s, $connections connections"
 run_wrk "${seconds}s" "$connections" "$threads" || status=1

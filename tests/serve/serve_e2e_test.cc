@@ -521,7 +521,42 @@ TEST(Serve, StalledConnectionsHoldUpNobody) {
   EXPECT_TRUE(told.starts_with("HTTP/1.1 408 Request Timeout")) << told;
 }
 
-// Outcome last (its name sorts so): SIGTERM ends the server, status 0.
+// A client that sends its request a byte at a time, each within the read
+// timeout, is cut off at the request's deadline.
+TEST(Serve, ADripFedRequestEndsAtItsDeadline) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(server().port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const std::string request = "GET /api/grades HTTP/1.1\r\nX-Slow: " +
+                              std::string(1000, 'a') + "\r\n\r\n";
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t sent = 0;
+  bool cut_off = false;
+  while (sent < request.size() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(40)) {
+    if (::send(sock, request.data() + sent, 1, MSG_NOSIGNAL) != 1) {
+      cut_off = true;
+      break;
+    }
+    ++sent;
+    pollfd p{sock, POLLIN, 0};
+    if (::poll(&p, 1, 1000) > 0) {  // an answer, or the end of the connection
+      cut_off = true;
+      break;
+    }
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::close(sock);
+  EXPECT_TRUE(cut_off) << sent << " bytes sent";
+  EXPECT_GE(took, std::chrono::seconds(19));
+  EXPECT_LT(took, std::chrono::seconds(25));
+}
+
+// SIGTERM ends the server, status 0 (named to run last when the whole
+// suite runs in one process).
 TEST(ServeZ, SigtermEndsItCleanly) {
   std::string rest;
   EXPECT_EQ(server().stop(&rest), 0);
