@@ -3,7 +3,7 @@
 # families, both kinds, one row in a hundred failing) written as CSV to a
 # file, against cat copying the same output bytes to a file: best of nine
 # each, run in turn.  Also the single-thread rate (--jobs 1) and the peak
-# resident set of each.
+# resident set of each, and of a sweep of 9,981 thicknesses over 20 decks.
 # Usage: bench/run_table.sh [ROWS]   (default 100000; builds the release preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,12 +37,17 @@ cmp "$work/decks.out" "$work/decks1.out"
 read -r floor _ < <(best_of_nine "cat '$work/decks.out' > '$work/decks.cat'" true)
 bytes=$(stat -c %s "$work/decks.out")
 rss() { /usr/bin/time -f %M "$bin" table "$@" "$work/decks.csv" 2>&1 >/dev/null | tail -1; }
-python3 - "$n" "$all" "$one" "$floor" "$bytes" "$(rss)" "$(rss --jobs 1)" "$(nproc)" <<'PY'
+head -21 "$work/decks.csv" > "$work/sweep.csv"
+# Some of the thicknesses fault (exit status 1).
+sweep_rss=$(/usr/bin/time -f %M "$bin" table --thickness 0.1:99.9:0.01 \
+  "$work/sweep.csv" 2>&1 >/dev/null | tail -1) || true
+python3 - "$n" "$all" "$one" "$floor" "$bytes" "$(rss)" "$(rss --jobs 1)" "$(nproc)" "$sweep_rss" <<'PY'
 import sys
-n, all_, one, floor, size, rss, rss1, cores = sys.argv[1:]
+n, all_, one, floor, size, rss, rss1, cores, sweep = sys.argv[1:]
 n, all_, one, floor = int(n), float(all_), float(one), float(floor)
 print(f"table, {n} decks to CSV ({int(size) / 2**20:.1f} MiB), {cores} processors:")
 print(f"  all threads: {all_:.3f} s, {n / all_:,.0f} decks/s, peak RSS {int(rss) / 1024:.1f} MiB")
 print(f"  one thread:  {one:.3f} s, {n / one:,.0f} decks/s, peak RSS {int(rss1) / 1024:.1f} MiB")
 print(f"  cat of the output: {floor:.3f} s; ratio {all_ / floor:.1f} (one thread {one / floor:.1f})")
+print(f"  20 decks x 9,981 thicknesses: peak RSS {int(sweep) / 1024:.1f} MiB")
 PY

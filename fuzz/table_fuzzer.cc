@@ -47,8 +47,8 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;       // a run longer than this hangs
-constexpr int kSanitizerStatus = 86;    // the child's status on a report
+constexpr int kTimeoutMs = 10000;        // a run longer than this hangs
+constexpr int kSanitizerStatus = 86;     // the child's status on a report
 constexpr rlim_t kFileLimit = 64 << 20;  // bytes a file of the run may hold
 
 std::string scratch;  // this process's scratch directory
@@ -231,7 +231,8 @@ std::string check_run(const Run& run, bool json) {
   if (run.status != 0 && err_lines == 0) return "a failure without a message";
   if (run.status == 2) return "";  // the output may stop at any row
   if (!json) {
-    if (!run.out.starts_with("\xEF\xBB\xBF" "line,family,name,")) {
+    if (!run.out.starts_with("\xEF\xBB\xBF"
+                             "line,family,name,")) {
       return "no byte-order mark and header";
     }
     if (!run.out.ends_with("\r\n")) return "a partial row";
@@ -284,7 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::vector<std::string> args = {"table", "--format", json ? "json" : "csv"};
   constexpr const char* kEncodings[] = {"auto", "utf-8", "cp932", "auto"};
   args.insert(args.end(), {"--input-encoding", kEncodings[(flags >> 3) & 3]});
-  if ((flags & 32) != 0) args.insert(args.end(), {"--thickness", "0.8:1.2:0.2"});
+  if ((flags & 32) != 0)
+    args.insert(args.end(), {"--thickness", "0.8:1.2:0.2"});
   args.insert(args.end(), {"--jobs", (flags & 64) != 0 ? "3" : "1"});
   Run run;
   if (wrong.empty()) {

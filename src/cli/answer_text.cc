@@ -12,10 +12,6 @@
 namespace cli {
 namespace {
 
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
 bool only_blanks(std::string_view text) {
@@ -23,6 +19,24 @@ bool only_blanks(std::string_view text) {
 }
 
 }  // namespace
+
+std::string quoted_text(std::string_view text) {
+  constexpr std::size_t kShown = 40;  // bytes of a long text shown
+  std::string q = "'";
+  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      q += "\\x";
+      q += kHex[c >> 4];
+      q += kHex[c & 15];
+    } else {
+      q += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kShown) q += "...";
+  return q + "'";
+}
 
 bool read_dimension(std::string_view text, float& value, AnswerError& error) {
   if (only_blanks(text)) {
@@ -44,16 +58,16 @@ bool read_dimension(std::string_view text, float& value, AnswerError& error) {
     collected.push_back(c);
   }
   if (!only_blanks(text.substr(taken))) {
-    error = {"INPUT", quoted(text) + " runs past the dimension's field of " +
+    error = {"INPUT", quoted_text(text) +
+                          " runs past the dimension's field of " +
                           std::to_string(kDimensionWidth) + " bytes"};
     return false;
   }
   const text::IoCode code = text::convert_real(collected, 0, value);
   if (code != text::IoCode::kNone) {
     const std::string code_text = "F" + std::to_string(static_cast<int>(code));
-    error = {code_text, quoted(text) + " is not a number (" + code_text +
-                            " " +
-                            std::string(shell::io_failure_message(code)) +
+    error = {code_text, quoted_text(text) + " is not a number (" + code_text +
+                            " " + std::string(shell::io_failure_message(code)) +
                             ")"};
     return false;
   }
@@ -63,24 +77,24 @@ bool read_dimension(std::string_view text, float& value, AnswerError& error) {
 bool read_kind(std::string_view text, core::DeckKind& kind,
                AnswerError& error) {
   if (text != "DECK" && text != "KEYS") {
-    error = {"INPUT", "kind " + quoted(text) + " is not DECK or KEYS"};
+    error = {"INPUT", "kind " + quoted_text(text) + " is not DECK or KEYS"};
     return false;
   }
   std::copy(text.begin(), text.end(), kind.begin());
   return true;
 }
 
-bool read_grade(std::string_view text, std::array<char, 6>& grade,
-                float& Teq, AnswerError& error) {
+bool read_grade(std::string_view text, std::array<char, 6>& grade, float& Teq,
+                AnswerError& error) {
   grade.fill(' ');
   if (text.size() > grade.size()) {
-    error = {"INPUT", "grade " + quoted(text) + " is longer than 6 bytes"};
+    error = {"INPUT", "grade " + quoted_text(text) + " is longer than 6 bytes"};
     return false;
   }
   std::copy(text.begin(), text.end(), grade.begin());
   const core::GradeAllowance allowance = core::grade_allowance(grade);
   if (text.empty() || !allowance.found) {
-    error = {"INPUT", "grade " + quoted(text) +
+    error = {"INPUT", "grade " + quoted_text(text) +
                           " is not in the grade table (ZPK00 to ZPK200)"};
     return false;
   }

@@ -20,6 +20,10 @@ struct AnswerError {
   std::string message;
 };
 
+// A text as a message shows it, on one line: in quotes, a control byte as
+// \xNN, at most 40 bytes and "..." after them:  "1\n2" -> "'1\x0A2'"
+std::string quoted_text(std::string_view text);
+
 // The dialogue's dimension field: at most 10 bytes (F10.0), blanks, tabs
 // and leading zeros skipped, ended early by a comma.
 inline constexpr std::size_t kDimensionWidth = 10;
@@ -33,14 +37,13 @@ inline constexpr std::size_t kDimensionWidth = 10;
 bool read_dimension(std::string_view text, float& value, AnswerError& error);
 
 // The kind, exactly "DECK" or "KEYS" (the dialogue asks again otherwise).
-bool read_kind(std::string_view text, core::DeckKind& kind,
-               AnswerError& error);
+bool read_kind(std::string_view text, core::DeckKind& kind, AnswerError& error);
 
 // The coated deck's grade into its 6-byte field, blank-filled; the grade
 // must be in the grade table ("ZPK80"; the dialogue asks again otherwise).
 // Teq is its allowance.
-bool read_grade(std::string_view text, std::array<char, 6>& grade,
-                float& Teq, AnswerError& error);
+bool read_grade(std::string_view text, std::array<char, 6>& grade, float& Teq,
+                AnswerError& error);
 
 // The name, code page 932 bytes, into its 20-byte field, blank-filled: at
 // most 20 bytes, no control bytes.

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,9 +41,18 @@ void write_error(std::string_view line) {
   (void)write_all(STDERR_FILENO, std::string(line) + "\n");
 }
 
+// One line on standard error, whatever the arguments it names hold.
 int usage_error(const std::string& message, std::string_view command) {
-  write_error("deckprop: " + message + " (try 'deckprop " +
-              std::string(command) + " --help')");
+  std::string line;
+  for (const char c : message) {
+    if (c == '\n' || c == '\r') {
+      line += ' ';
+    } else {
+      line += c;
+    }
+  }
+  write_error("deckprop: " + line + " (try 'deckprop " + std::string(command) +
+              " --help')");
   return 2;
 }
 
@@ -90,8 +99,10 @@ int run_calc(const CalcArguments& a) {
   DeckRequest q;
   q.profile = blank_profile();
   AnswerError e;
-  if (!read_family(a.family, q.family, e)) return usage_error(e.message, "calc");
-  if (!read_kind(a.kind, q.profile.kind, e)) return usage_error(e.message, "calc");
+  if (!read_family(a.family, q.family, e))
+    return usage_error(e.message, "calc");
+  if (!read_kind(a.kind, q.profile.kind, e))
+    return usage_error(e.message, "calc");
   std::string name;
   if (*cp932_console) {
     name = a.name;
@@ -175,8 +186,8 @@ int run_table_command(const TableArguments& a) {
              a.encoding == "shift_jis") {
     options.encoding = InputEncoding::kCp932;
   } else if (a.encoding != "auto") {
-    return usage_error("--input-encoding must be auto, utf-8 or cp932, not '" +
-                           a.encoding + "'",
+    return usage_error("--input-encoding must be auto, utf-8 or cp932, not " +
+                           quoted_text(a.encoding),
                        "table");
   }
   if (!a.thickness.empty()) {
@@ -184,8 +195,8 @@ int run_table_command(const TableArguments& a) {
     options.thickness = read_sweep(a.thickness, problem);
     if (!options.thickness) return usage_error(problem, "table");
   }
-  options.threads = a.jobs != 0 ? a.jobs
-                                 : std::max(1u, std::thread::hardware_concurrency());
+  options.threads =
+      a.jobs != 0 ? a.jobs : std::max(1u, std::thread::hardware_concurrency());
   int fd = STDIN_FILENO;
   if (a.file != "-") {
     fd = ::open(a.file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -245,11 +256,14 @@ int run_command(int argc, const char* const* argv) {
   TableArguments table;
   if (command == "calc") {
     app.add_option("family", calc.family, "steel or coated")->required();
-    const char* help[8] = {"plate thickness t (mm)", "working width W (mm)",
-                           "height H (mm)", "pitch B0 (mm)",
+    const char* help[8] = {"plate thickness t (mm)",
+                           "working width W (mm)",
+                           "height H (mm)",
+                           "pitch B0 (mm)",
                            "groove width at the top B1 (mm)",
                            "groove width at the bottom B2 (mm)",
-                           "end width F0 (mm)", "end width D (mm)"};
+                           "end width F0 (mm)",
+                           "end width D (mm)"};
     for (int i = 0; i < 8; ++i) {
       app.add_option(std::string(kDimensionOptions[i]), calc.dimensions[i],
                      help[i])

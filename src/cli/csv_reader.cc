@@ -68,7 +68,8 @@ void CsvReader::feed_line(std::string_view line, bool ends_line) {
     in_record_ = true;
     record_.line = line_;
   }
-  record_bytes_ += line.size();
+  // Blank lines between records count toward none.
+  if (in_record_) record_bytes_ += line.size();
   if (record_bytes_ > CsvReader::kRecordLimit) {
     fail("record longer than " + std::to_string(kRecordLimit >> 20) + " MiB");
     skipping_ = !ends_line;
@@ -84,9 +85,22 @@ void CsvReader::feed_line(std::string_view line, bool ends_line) {
 
 void CsvReader::feed(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    const bool ends_line = lf != std::string_view::npos;
-    const std::size_t n = ends_line ? lf + 1 : bytes.size();
+    // Up to a line end, or just past a CR that no LF follows: the reader
+    // ends a record there, and the next one starts on the same line, as it
+    // does in pieces of any size.
+    std::size_t n = 0;
+    bool ends_line = false;
+    for (; n < bytes.size(); ++n) {
+      if (bytes[n] == '\n') {
+        ends_line = true;
+        ++n;
+        break;
+      }
+      if (bytes[n] == '\r' && n + 1 < bytes.size() && bytes[n + 1] != '\n') {
+        ++n;
+        break;
+      }
+    }
     feed_line(bytes.substr(0, n), ends_line);
     if (ends_line) ++line_;
     bytes.remove_prefix(n);

@@ -24,7 +24,7 @@ bool read_family(std::string_view text, Family& family, AnswerError& error) {
     family = Family::kCoated;
   } else {
     error = {"INPUT",
-             "family '" + std::string(text) + "' is not steel or coated"};
+             "family " + quoted_text(text) + " is not steel or coated"};
     return false;
   }
   return true;

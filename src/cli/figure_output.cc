@@ -151,7 +151,8 @@ void json_figures(JsonWriter& json, const OutputRow& row,
     if (f.column == SectionColumn::kNone) {
       json_group(json, table, f.group, SectionColumn::kNone, row, figures);
     } else {
-      for (SectionColumn c : {SectionColumn::kFull, SectionColumn::kEffective}) {
+      for (SectionColumn c :
+           {SectionColumn::kFull, SectionColumn::kEffective}) {
         json.open(core::column_key(c));
         json_group(json, table, f.group, c, row, figures);
         json.close();
@@ -180,8 +181,8 @@ const Figure<Figures>* find_figure(std::string_view key) {
 
 CsvColumns CsvColumns::for_family(Family family) {
   CsvColumns c;
-  c.columns_ = {{Kind::kFamily, "family"}, {Kind::kName, "name"},
-                {Kind::kKind, "kind"}};
+  c.columns_ = {
+      {Kind::kFamily, "family"}, {Kind::kName, "name"}, {Kind::kKind, "kind"}};
   if (family == Family::kCoated) c.columns_.push_back({Kind::kGrade, "grade"});
   if (family == Family::kSteel) {
     for (const auto& f : core::steel_figure_table()) {

@@ -1,7 +1,9 @@
 // A deck's figures as JSON and CSV, their keys and columns read from the
 // figure table (core/figure_table.h).  Numbers are the stored floats written
 // as the shortest text that reads back to the same float (std::to_chars);
-// nlohmann-json writes doubles with 17 digits, so it only quotes the texts.
+// nlohmann-json holds a number as a double and would write a float's value
+// with the double's digits (30.824100494384766), so it only quotes the
+// texts.
 #ifndef DECKPROP_CLI_FIGURE_OUTPUT_H_
 #define DECKPROP_CLI_FIGURE_OUTPUT_H_
 
@@ -18,7 +20,7 @@ namespace cli {
 
 // What one output row shows.
 struct OutputRow {
-  std::size_t line = 0;    // a table row's input line; 0: none (calc)
+  std::size_t line = 0;     // a table row's input line; 0: none (calc)
   std::string_view family;  // the texts as read, UTF-8
   std::string_view name;
   std::string_view kind;
@@ -48,7 +50,14 @@ class CsvColumns {
   // (nullptr: the family has no such figure).
   struct Column {
     enum class Kind {
-      kLine, kFamily, kName, kKind, kGrade, kFigure, kCode, kError
+      kLine,
+      kFamily,
+      kName,
+      kKind,
+      kGrade,
+      kFigure,
+      kCode,
+      kError
     };
     Kind kind;
     std::string_view key;

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -107,12 +113,23 @@ namespace {
 
 // The table's columns.
 enum Column : std::size_t {
-  kFamily, kName, kKind, kT, kW, kH, kB0, kB1, kB2, kF0, kD, kGrade,
+  kFamily,
+  kName,
+  kKind,
+  kT,
+  kW,
+  kH,
+  kB0,
+  kB1,
+  kB2,
+  kF0,
+  kD,
+  kGrade,
   kColumnCount
 };
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "family", "name", "kind", "t", "W", "H", "B0", "B1", "B2", "F0", "D",
-    "grade"};
+    "family", "name", "kind", "t",  "W", "H",
+    "B0",     "B1",   "B2",   "F0", "D", "grade"};
 constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 constexpr std::size_t kMaxHeaderFields = 64;
 constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;  // bytes
@@ -144,8 +161,9 @@ std::string_view trimmed(std::string_view s) {
 }
 
 bool has_high_byte(std::string_view s) {
-  return std::any_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+  });
 }
 
 // Rows computed by one thread: their output and messages, in input order.
@@ -154,70 +172,92 @@ struct RowSink {
   std::string err;
   bool failed = false;
   DeckResult result;
+  // Passes the output on once it is this chunk's turn; empty: the output
+  // waits for the end of the chunk.
+  std::function<void()> spill;
+  // The encoding of the rows: the one settled when they were read (rows
+  // before it was settled are ASCII).
+  InputEncoding encoding = InputEncoding::kAuto;
 };
+
+// Output a thread holds before it waits for its turn to pass it on.
+constexpr std::size_t kSinkLimit = std::size_t{1} << 20;  // bytes
 
 // Whole records of the input, from the line they start on.
 struct Chunk {
   std::string bytes;
   std::size_t first_line = 1;
+  std::size_t index = 0;  // of the chunks computed on the threads
+  InputEncoding encoding = InputEncoding::kAuto;
 };
 
 // Cuts the input into chunks of whole records, so that each can be read
-// by a CSV reader of its own, on a thread of its own.  A chunk ends at a
-// line end outside quotes (an even number of quotes since the chunk began:
-// RFC 4180 doubles a quote inside a quoted field) once it holds
-// kChunkBytes, or at any line end once it holds kForcedChunkBytes (then no
-// record of that size is whole anyway: the reader takes at most
-// CsvReader::kRecordLimit).  A line longer than the reader's limit ends its
-// chunk just past the limit, where the reader gives up on that record, and
-// its rest is passed over up to its line end, as the reader would.
+// by a CSV reader of its own, on a thread of its own.  It follows the
+// reader's quotes (libcsv's strict rules: a quote opens a quoted field only
+// at the start of a field, a doubled quote stands for one inside it, and a
+// quote anywhere else is an error after which the reader passes over the
+// rest of the line) and its limit on a record's bytes.  A chunk ends at a
+// line end outside quotes once it holds kChunkBytes, or kChunkLines line
+// ends (each of which may end a row: the output a chunk makes stays
+// bounded too).  A line longer than the reader's limit ends its chunk just
+// past the limit, where the reader gives up on that record, and its rest is
+// passed over up to its line end, as the reader would.
 class RecordChunker {
  public:
   static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
-  static constexpr std::size_t kForcedChunkBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kChunkLines = 1024;
 
   // The first chunk is the first record alone (the header), with whatever
   // else ends with it on its line; on_chunk is called with each chunk in
-  // input order.
-  explicit RecordChunker(std::function<void(Chunk&)> on_chunk)
-      : on_chunk_(std::move(on_chunk)) {}
+  // input order.  `rows_a_line`: the output rows a line can make.
+  RecordChunker(std::function<void(Chunk&)> on_chunk, std::size_t rows_a_line)
+      : on_chunk_(std::move(on_chunk)),
+        chunk_lines_(std::max<std::size_t>(1, kChunkLines / rows_a_line)) {}
 
   void feed(std::string_view bytes) {
     std::size_t from = 0;  // of the bytes not yet in chunk_
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const char c = bytes[i];
-      if (skipping_) {
+      if (skipping_line_) {
         if (c == '\n') {
-          skipping_ = false;
+          skipping_line_ = false;
           ++line_;
           chunk_.first_line = line_;
           from = i + 1;
         }
         continue;
       }
-      if (c == '"') {
-        quoted_ = !quoted_;
-      } else if (c == '\n') {
+      ++record_bytes_;
+      if (c == '\n') {
         ++line_;
+        ++lines_;
         line_bytes_ = 0;
-        const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
-        if ((!quoted_ && size >= (first_ ? 1 : kChunkBytes) &&
-             (!first_ || holds_text(bytes, from, i))) ||
-            size >= kForcedChunkBytes) {
-          chunk_.bytes.append(bytes.substr(from, i + 1 - from));
-          from = i + 1;
-          emit();
+        // Past its limit, the reader gives up on the record at this line's
+        // end; outside quotes, the record ends here.
+        if (state_ != kQuoted || record_bytes_ > CsvReader::kRecordLimit) {
+          state_ = kFieldStart;
+          record_bytes_ = 0;
+          const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
+          if (first_ ? holds_text(bytes, from, i)
+                     : size >= kChunkBytes || lines_ >= chunk_lines_) {
+            chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+            from = i + 1;
+            emit();
+          }
         }
         continue;
       }
+      step(c);
       if (++line_bytes_ > CsvReader::kRecordLimit + 1) {
         chunk_.bytes.append(bytes.substr(from, i + 1 - from));
         from = i + 1;
         emit();
-        skipping_ = true;
+        skipping_line_ = true;
+        state_ = kFieldStart;
+        record_bytes_ = 0;
       }
     }
-    if (!skipping_) chunk_.bytes.append(bytes.substr(from));
+    if (!skipping_line_) chunk_.bytes.append(bytes.substr(from));
   }
 
   // The input has ended: the last chunk.
@@ -226,6 +266,57 @@ class RecordChunker {
   }
 
  private:
+  enum State {
+    kFieldStart,     // blanks may come before the field
+    kUnquoted,       // in an unquoted field
+    kQuoted,         // in a quoted field
+    kQuoteInQuoted,  // a quote in a quoted field: its end, or half a pair
+    kError,          // the reader passes over the rest of the line
+  };
+
+  // The reader's state after byte c (not an LF).
+  void step(char c) {
+    const bool blank = c == ' ' || c == '\t';
+    switch (state_) {
+      case kFieldStart:
+        if (c == '"') {
+          state_ = kQuoted;
+        } else if (c == '\r') {
+          record_bytes_ = 0;  // a lone CR ends a record
+        } else if (c != ',' && !blank) {
+          state_ = kUnquoted;
+        }
+        break;
+      case kUnquoted:
+        if (c == ',') {
+          state_ = kFieldStart;
+        } else if (c == '\r') {
+          state_ = kFieldStart;
+          record_bytes_ = 0;
+        } else if (c == '"') {
+          state_ = kError;
+        }
+        break;
+      case kQuoted:
+        if (c == '"') state_ = kQuoteInQuoted;
+        break;
+      case kQuoteInQuoted:
+        if (c == '"') {
+          state_ = kQuoted;
+        } else if (c == ',') {
+          state_ = kFieldStart;
+        } else if (c == '\r') {
+          state_ = kFieldStart;
+          record_bytes_ = 0;
+        } else if (!blank) {
+          state_ = kError;
+        }
+        break;
+      case kError:
+        break;
+    }
+  }
+
   // The first chunk so far holds more than blanks and line ends (the
   // reader passes over blank lines before the header).
   bool holds_text(std::string_view bytes, std::size_t from,
@@ -242,22 +333,22 @@ class RecordChunker {
     on_chunk_(chunk_);
     chunk_.bytes.clear();
     chunk_.first_line = line_;
-    quoted_ = false;
+    lines_ = 0;
     line_bytes_ = 0;
     first_ = false;
   }
 
   std::function<void(Chunk&)> on_chunk_;
+  std::size_t chunk_lines_;
   Chunk chunk_;
-  std::size_t line_ = 1;        // of the next byte
-  std::size_t line_bytes_ = 0;  // of the line so far
-  bool quoted_ = false;
-  bool skipping_ = false;
+  State state_ = kFieldStart;
+  std::size_t line_ = 1;          // of the next byte
+  std::size_t lines_ = 0;         // line ends in the chunk
+  std::size_t line_bytes_ = 0;    // of the line so far
+  std::size_t record_bytes_ = 0;  // of the record so far
+  bool skipping_line_ = false;
   bool first_ = true;
 };
-
-// A round computes a chunk a thread: the memory held stays the same
-// however long the table.
 
 class TableRun {
  public:
@@ -271,14 +362,16 @@ class TableRun {
   }
 
   int run() {
-    RecordChunker chunker([this](Chunk& c) { on_chunk(c); });
+    RecordChunker chunker([this](Chunk& c) { on_chunk(c); },
+                          std::max<std::size_t>(1, thicknesses_.size()));
     std::string buffer(kOutputChunk, '\0');
     bool at_start = true;
     for (;;) {
       if (stopped_) break;
       const long n = streams_.read(buffer.data(), buffer.size());
       if (n < 0) {
-        return usage_failure(options_.file_name + ": cannot be read");
+        usage_failure(options_.file_name + ": cannot be read");
+        break;
       }
       if (n == 0) break;
       std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
@@ -287,15 +380,15 @@ class TableRun {
         // taken as it is.
         if (bytes.starts_with("\xEF\xBB\xBF")) {
           bytes.remove_prefix(3);
-          if (encoding_ == InputEncoding::kAuto) encoding_ = InputEncoding::kUtf8;
+          if (encoding_ == InputEncoding::kAuto)
+            encoding_ = InputEncoding::kUtf8;
         }
         at_start = false;
       }
       chunker.feed(bytes);
     }
     if (!stopped_) chunker.finish();
-    if (!stopped_) run_round();
-    finish_round();
+    finish_threads();
     if (stopped_) return status_;
     if (!header_read_) {
       return usage_failure(options_.file_name + ": no header line");
@@ -329,14 +422,14 @@ class TableRun {
     if (!header_read_) {
       RowSink& sink = sinks_[0];
       CsvReader reader(
-          [this, &sink](CsvRecord& r) {
+          [this, &sink](const CsvRecord& r) {
             if (stopped_) return;
             if (!header_read_) {
               read_header(r);
               return;
             }
             settle_encoding(r);
-            round_encoding_ = encoding_;
+            sink.encoding = encoding_;
             compute_row(r, sink);
           },
           chunk.first_line);
@@ -346,30 +439,76 @@ class TableRun {
       return;
     }
     settle_encoding(chunk.bytes);
-    pending_.push_back(std::move(chunk.bytes));
-    pending_lines_.push_back(chunk.first_line);
+    if (threads_.empty()) start_threads();
+    Chunk queued;
+    queued.bytes = std::move(chunk.bytes);
+    queued.first_line = chunk.first_line;
+    queued.index = next_index_++;
+    queued.encoding = encoding_;
     chunk.bytes = std::string();
-    if (pending_.size() >= sinks_.size()) run_round();
+    std::unique_lock<std::mutex> lock(mutex_);
+    // At most two chunks a thread wait: the memory stays bounded.
+    room_.wait(lock, [this] { return queue_.size() < 2 * sinks_.size(); });
+    queue_.push_back(std::move(queued));
+    lock.unlock();
+    work_.notify_one();
   }
 
-  // Starts computing the chunks read, each on a thread of its own, while the
-  // next ones are read; the round before is passed on first.
-  void run_round() {
-    finish_round();
-    if (pending_.empty() || stopped_) return;
-    std::swap(pending_, computing_);
-    std::swap(pending_lines_, computing_lines_);
-    pending_.clear();
-    pending_lines_.clear();
-    round_encoding_ = encoding_;
-    for (std::size_t k = 0; k < computing_.size(); ++k) {
-      workers_.emplace_back([this, k] {
-        RowSink& sink = sinks_[k];
-        CsvReader reader([this, &sink](CsvRecord& r) { compute_row(r, sink); },
-                         computing_lines_[k]);
-        reader.feed(computing_[k]);
-        reader.finish();
-      });
+  // The threads that compute chunks, each with a sink of its own, taking
+  // the next chunk as they finish one; the output was passed on up to here.
+  void start_threads() {
+    if (!flush(true)) return;
+    std::transform(
+        sinks_.begin(), sinks_.end(), std::back_inserter(threads_),
+        [this](RowSink& sink) {
+          return std::jthread([this, &sink] { compute_chunks(sink); });
+        });
+  }
+
+  void compute_chunks(RowSink& sink) {
+    for (;;) {
+      Chunk chunk;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [this] { return !queue_.empty() || input_done_; });
+        if (queue_.empty()) return;
+        chunk = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      room_.notify_one();
+      sink.encoding = chunk.encoding;
+      sink.spill = [this, &sink, &chunk] {
+        pass_on_in_turn(chunk.index, sink, false);
+      };
+      CsvReader reader(
+          [this, &sink](const CsvRecord& r) { compute_row(r, sink); },
+          chunk.first_line);
+      reader.feed(chunk.bytes);
+      reader.finish();
+      pass_on_in_turn(chunk.index, sink, true);
+    }
+  }
+
+  // Waits until the chunks before chunk k have passed their output on,
+  // then passes on the sink's; `last`: chunk k is done, the next one's turn
+  // comes.
+  void pass_on_in_turn(std::size_t k, RowSink& sink, bool last) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      turn_changed_.wait(lock, [this, k] { return turn_ == k; });
+    }
+    if (!sink.err.empty()) streams_.write_err(sink.err);
+    if (!write_failed_ && !sink.out.empty() && !streams_.write_out(sink.out)) {
+      write_failed_ = true;
+    }
+    sink.out.clear();
+    sink.err.clear();
+    if (last) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++turn_;
+      }
+      turn_changed_.notify_all();
     }
   }
 
@@ -386,15 +525,16 @@ class TableRun {
     sink.failed = false;
   }
 
-  // Waits for the round being computed and passes its output on in input
-  // order.
-  void finish_round() {
-    if (workers_.empty()) return;
-    const std::size_t chunks = workers_.size();
-    workers_.clear();  // joins them
-    for (std::size_t k = 0; k < chunks; ++k) pass_on(sinks_[k]);
-    computing_.clear();
-    computing_lines_.clear();
+  // The input has ended: the threads compute what is queued and end.
+  void finish_threads() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      input_done_ = true;
+    }
+    work_.notify_all();
+    threads_.clear();  // joins them
+    for (const RowSink& sink : sinks_) failed_ = failed_ || sink.failed;
+    if (write_failed_ && !stopped_) usage_failure("cannot write the output");
   }
 
   void read_header(const CsvRecord& r) {
@@ -416,14 +556,14 @@ class TableRun {
       std::size_t c = 0;
       while (c < kColumnCount && lower(kColumnNames[c]) != name) ++c;
       if (c == kColumnCount) {
-        usage_failure(where + "header column '" + r.fields[i] +
-                      "' is not one of family,name,kind,t,W,H,B0,B1,B2,F0,"
+        usage_failure(where + "header column " + quoted_text(r.fields[i]) +
+                      " is not one of family,name,kind,t,W,H,B0,B1,B2,F0,"
                       "D,grade");
         return;
       }
       if (field_of_[c] != kNoField) {
-        usage_failure(where + "header column '" +
-                      std::string(kColumnNames[c]) + "' appears twice");
+        usage_failure(where + "header column '" + std::string(kColumnNames[c]) +
+                      "' appears twice");
         return;
       }
       field_of_[c] = i;
@@ -453,9 +593,9 @@ class TableRun {
   }
 
   // The text shown for a field: UTF-8, whatever the input's encoding.
-  std::string shown(std::string_view raw) const {
+  static std::string shown(std::string_view raw, InputEncoding encoding) {
     if (!has_high_byte(raw)) return std::string(raw);
-    if (round_encoding_ != InputEncoding::kCp932 && is_valid_utf8(raw)) {
+    if (encoding != InputEncoding::kCp932 && is_valid_utf8(raw)) {
       return std::string(raw);
     }
     return cp932_to_utf8(raw);
@@ -465,11 +605,12 @@ class TableRun {
   // becomes UTF-8 if the line is valid UTF-8, code page 932 otherwise.
   void settle_encoding(std::string_view bytes) {
     if (encoding_ != InputEncoding::kAuto) return;
-    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) {
-      return static_cast<unsigned char>(c) >= 0x80;
-    });
-    if (high == bytes.end()) return;
-    const std::size_t at = static_cast<std::size_t>(high - bytes.begin());
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(
+            bytes.begin(), bytes.end(),
+            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        bytes.begin());
+    if (at == bytes.size()) return;
     const std::size_t start = bytes.rfind('\n', at);
     const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
     const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
@@ -495,10 +636,10 @@ class TableRun {
   void error_row(const CsvRecord& r, const AnswerError& error,
                  RowSink& sink) const {
     sink.failed = true;
-    const std::string family = shown(field(r, kFamily));
-    const std::string name = shown(field(r, kName));
-    const std::string kind = shown(field(r, kKind));
-    const std::string grade = shown(field(r, kGrade));
+    const std::string family = shown(field(r, kFamily), sink.encoding);
+    const std::string name = shown(field(r, kName), sink.encoding);
+    const std::string kind = shown(field(r, kKind), sink.encoding);
+    const std::string grade = shown(field(r, kGrade), sink.encoding);
     OutputRow row;
     row.line = r.line;
     row.family = family;
@@ -516,19 +657,21 @@ class TableRun {
     } else {
       columns_.append_row(sink.out, row);
     }
+    if (sink.out.size() >= kSinkLimit && sink.spill) sink.spill();
   }
 
   // Reads the row's fields into the request; false, with the error, when
   // one cannot be read.
-  bool read_row(const CsvRecord& r, DeckRequest& q, AnswerError& e) const {
+  bool read_row(const CsvRecord& r, InputEncoding encoding, DeckRequest& q,
+                AnswerError& e) const {
     const std::string where =
         options_.file_name + ":" + std::to_string(r.line) + ": ";
     const auto fail = [&](AnswerError error, std::string_view column) {
       e = std::move(error);
-      e.message = where + (column.empty() ? "" : "column " +
-                                                     std::string(column) +
-                                                     ": ") +
-                  e.message;
+      e.message =
+          where +
+          (column.empty() ? "" : "column " + std::string(column) + ": ") +
+          e.message;
       return false;
     };
     if (!r.problem.empty()) return fail({"INPUT", r.problem}, "");
@@ -555,20 +698,20 @@ class TableRun {
     }
     std::string name;
     const std::string_view raw_name = field(r, kName);
-    const bool name_ok = !has_high_byte(raw_name) ||
-                         (round_encoding_ == InputEncoding::kCp932
-                              ? cp932_text_to_utf8(raw_name, name)
-                              : utf8_text_to_cp932(raw_name, name));
+    const bool name_ok =
+        !has_high_byte(raw_name) || (encoding == InputEncoding::kCp932
+                                         ? cp932_text_to_utf8(raw_name, name)
+                                         : utf8_text_to_cp932(raw_name, name));
     if (!has_high_byte(raw_name)) name = raw_name;
     if (!name_ok) {
-      return fail({"INPUT", round_encoding_ == InputEncoding::kCp932
+      return fail({"INPUT", encoding == InputEncoding::kCp932
                                 ? "not valid code page 932 text"
                                 : "not UTF-8 text that code page 932 can "
                                   "hold"},
                   "name");
     }
     const std::string_view cp932 =
-        round_encoding_ == InputEncoding::kCp932 ? raw_name : std::string_view(name);
+        encoding == InputEncoding::kCp932 ? raw_name : std::string_view(name);
     if (!read_name(cp932, q.profile.name, error)) return fail(error, "name");
     if (q.family == Family::kCoated) {
       if (field_of_[kGrade] == kNoField) {
@@ -611,12 +754,11 @@ class TableRun {
       sink.failed = true;
       error = fault_error(result.fault());
       // A sweep's rows of one line differ in their thickness.
-      error.message = options_.file_name + ":" + std::to_string(r.line) +
-                      ": " +
-                      (options_.thickness
-                           ? "t " + shortest_text(q.profile.t) + ": "
-                           : std::string()) +
-                      error.code + " " + error.message;
+      error.message =
+          options_.file_name + ":" + std::to_string(r.line) + ": " +
+          (options_.thickness ? "t " + shortest_text(q.profile.t) + ": "
+                              : std::string()) +
+          error.code + " " + error.message;
       row.error = &error;
       sink.err += "deckprop: " + error.message + "\n";
     }
@@ -626,7 +768,7 @@ class TableRun {
   void compute_row(const CsvRecord& r, RowSink& sink) const {
     DeckRequest q;
     AnswerError error;
-    if (!read_row(r, q, error)) {
+    if (!read_row(r, sink.encoding, q, error)) {
       error_row(r, error, sink);
       return;
     }
@@ -649,9 +791,6 @@ class TableRun {
   const TableStreams& streams_;
   CsvColumns columns_;
   InputEncoding encoding_;
-  // The encoding of the rows being computed: the one settled when they
-  // were read (rows before it settled are ASCII).
-  InputEncoding round_encoding_ = InputEncoding::kAuto;
   std::vector<std::string> thicknesses_;
   std::array<std::size_t, kColumnCount> field_of_{};
   std::size_t header_fields_ = 0;
@@ -660,14 +799,19 @@ class TableRun {
   bool stopped_ = false;
   int status_ = 0;
   std::string out_;
-  // The chunks read and not yet computed, and the lines they start on.
-  std::vector<std::string> pending_;
-  std::vector<std::size_t> pending_lines_;
   std::vector<RowSink> sinks_;  // one a thread
-  // The round being computed, by these threads, a chunk each.
-  std::vector<std::string> computing_;
-  std::vector<std::size_t> computing_lines_;
-  std::vector<std::jthread> workers_;
+  // The chunks waiting for a thread, and the turn to pass output on: the
+  // index of the chunk whose output goes next.
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable room_;
+  std::condition_variable turn_changed_;
+  std::deque<Chunk> queue_;
+  bool input_done_ = false;
+  std::size_t next_index_ = 0;
+  std::size_t turn_ = 0;
+  std::atomic<bool> write_failed_ = false;
+  std::vector<std::jthread> threads_;  // last: joined first
 };
 
 }  // namespace

@@ -27,8 +27,7 @@ TopFibreModuli steel_top(const DeckProfile& p, const SteelSectionResults& s) {
 // The coated deck: YG is measured from the nominal underside, so the full
 // section's top face is the nominal one at H; YGE from the steel core's
 // underside, so the 50t section's top face is the core's, at H1.
-TopFibreModuli coated_top(const DeckProfile& p,
-                          const CoatedSectionResults& s) {
+TopFibreModuli coated_top(const DeckProfile& p, const CoatedSectionResults& s) {
   TopFibreModuli m{};
   m.YT = store(Ext(p.H) - s.YG);
   m.CT = store(Ext(m.YT) / 10);

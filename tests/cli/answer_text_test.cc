@@ -133,7 +133,7 @@ TEST(EncodingTest, NamesThroughCodePage932) {
   ASSERT_TRUE(cp932_text_to_utf8(cp932, utf8));
   EXPECT_EQ(utf8, "サンプル");
   EXPECT_FALSE(utf8_text_to_cp932("\xC3\x28", cp932));  // invalid UTF-8
-  EXPECT_FALSE(utf8_text_to_cp932("😀", cp932));        // no CP932 form
+  EXPECT_FALSE(utf8_text_to_cp932("😀", cp932));         // no CP932 form
   EXPECT_FALSE(cp932_text_to_utf8("\x83", utf8));       // half a character
 }
 
@@ -143,15 +143,27 @@ TEST(EncodingTest, Utf8Validity) {
     bool valid;
   };
   const Case cases[] = {
-      {"abc", true},           {"サ", true},          {"\xF0\x9F\x98\x80", true},
-      {"\xC3", false},         {"\xC0\xAF", false},  // overlong
-      {"\xED\xA0\x80", false},  // a surrogate
+      {"abc", true},
+      {"サ", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xC3", false},
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // a surrogate
       {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
-      {"\x80", false},         {"\xE3\x82", false},
+      {"\x80", false},
+      {"\xE3\x82", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
   }
+}
+
+TEST(QuotedTest, MessagesStayOnOneLine) {
+  EXPECT_EQ(quoted_text("1..2"), "'1..2'");
+  EXPECT_EQ(quoted_text("1\n2\r"), "'1\\x0A2\\x0D'");
+  EXPECT_EQ(quoted_text(std::string("a\0", 2)), "'a\\x00'");
+  EXPECT_EQ(quoted_text(std::string(50, 'x')),
+            "'" + std::string(40, 'x') + "...'");
 }
 
 TEST(ShortestTextTest, Examples) {
@@ -183,7 +195,8 @@ TEST(ShortestTextTest, AgreesWithTheFewestDigitsThatReadBack) {
     // No longer than the fewest digits; a whole number may be spelled out
     // in full when that is no longer than its exponent form
     // (13341807616, not 1.3341808e+10).
-    EXPECT_LE(text.size(), std::strlen(reference)) << text << " vs " << reference;
+    EXPECT_LE(text.size(), std::strlen(reference))
+        << text << " vs " << reference;
     if (text.find_first_of(".e") == std::string::npos) continue;
     // The same digits; the exponent may be spelled otherwise.
     const auto significant = [](const std::string& s) {

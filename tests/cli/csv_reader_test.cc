@@ -55,6 +55,9 @@ TEST(CsvReaderTest, RecordsAndTheirLines) {
       {" a , b \n", {{1, {"a", "b"}, 2, ""}}},
       // A lone CR ends a record, not a line.
       {"a\rb\nc\n", {{1, {"a"}, 1, ""}, {1, {"b"}, 1, ""}, {2, {"c"}, 1, ""}}},
+      // ... also when the next record's first field goes on to a later line.
+      {"a\r\"b\nc\"\nd\n",
+       {{1, {"a"}, 1, ""}, {1, {"b\nc"}, 1, ""}, {3, {"d"}, 1, ""}}},
   };
   for (const Case& c : cases) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.input.size()}) {
@@ -95,6 +98,14 @@ TEST(CsvReaderTest, UnreadableRecordsAndTheRecordsAfterThem) {
   ASSERT_EQ(open.size(), 2u);
   EXPECT_EQ(open[1].line, 2u);
   EXPECT_NE(open[1].problem.find("not closed"), std::string::npos);
+}
+
+TEST(CsvReaderTest, BlankLinesAreNoPartOfARecord) {
+  const std::string blank_lines((CsvReader::kRecordLimit / 2) * 2 + 2, '\n');
+  const std::vector<Read> records =
+      read_all("a\n" + blank_lines + "b\n", 65536);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1], (Read{blank_lines.size() + 2, {"b"}, 1, ""}));
 }
 
 TEST(CsvReaderTest, ManyFieldsAreCountedNotKept) {

@@ -1,10 +1,11 @@
 // Report bytes as lines, and the thicknesses of a sweep.
+#include "cli/report_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/report_text.h"
 #include "cli/table_command.h"
 
 namespace cli {

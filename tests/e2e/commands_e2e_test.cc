@@ -56,9 +56,9 @@ constexpr std::string_view kOptions[8] = {"--t",  "--w",  "--h",  "--b0",
                                           "--b1", "--b2", "--f0", "--d"};
 
 std::vector<std::string> calc_args(const Deck& d, std::string_view format) {
-  std::vector<std::string> args = {"calc", std::string(d.family), "--name",
-                                   std::string(d.name), "--kind",
-                                   std::string(d.kind)};
+  std::vector<std::string> args = {"calc",   std::string(d.family),
+                                   "--name", std::string(d.name),
+                                   "--kind", std::string(d.kind)};
   for (int i = 0; i < 8; ++i) {
     args.emplace_back(kOptions[i]);
     args.emplace_back(d.answers[static_cast<std::size_t>(i)]);
@@ -144,9 +144,9 @@ TEST(CalcReportTest, EqualsTheDialoguesScreenReport) {
         dialogue_report_records(dialogue.out);
     ASSERT_GT(expected.size(), 60u);  // two pages
 
-    const Outcome sjis = run_deckprop(
-        "", {.env = {{"DECKPROP_CONSOLE", "sjis"}},
-             .args = calc_args(d, "report")});
+    const Outcome sjis =
+        run_deckprop("", {.env = {{"DECKPROP_CONSOLE", "sjis"}},
+                          .args = calc_args(d, "report")});
     EXPECT_EQ(sjis.status, 0);
     EXPECT_EQ(sjis.err, "");
     const std::vector<std::string> got = lines_of(sjis.out);
@@ -166,15 +166,15 @@ TEST(CalcReportTest, EqualsTheDialoguesScreenReport) {
 }
 
 TEST(CalcReportTest, WorkedFiguresAreOnTheirLines) {
-  const Outcome run = run_deckprop("", {.args = calc_args(kDecks[0], "report")});
+  const Outcome run =
+      run_deckprop("", {.args = calc_args(kDecks[0], "report")});
   const std::vector<std::string> lines = lines_of(run.out);
   // The worked deck's figures as its report prints them.
   for (std::string_view line :
        {"        IX:       30.8241     IX:  28.0525  (cm4)",
         "        ZX:        7.6147     ZX:   7.3457  (cm3)",
         "        A2: 81.7704  (cm2)    X2:  4.0885  (cm)"}) {
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
-        << line;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
   }
 }
 
@@ -203,7 +203,8 @@ core::DeckProfile profile_of(const Deck& d) {
   std::copy(d.kind.begin(), d.kind.end(), p.kind.begin());
   p.grade.fill(' ');
   std::copy(d.grade.begin(), d.grade.end(), p.grade.begin());
-  float* const members[8] = {&p.t, &p.W, &p.H, &p.B0, &p.B1, &p.B2, &p.F0, &p.D};
+  float* const members[8] = {&p.t,  &p.W,  &p.H,  &p.B0,
+                             &p.B1, &p.B2, &p.F0, &p.D};
   for (std::size_t i = 0; i < 8; ++i) *members[i] = d.values[i];
   return p;
 }
@@ -327,7 +328,9 @@ TEST(CalcCsvTest, TheSameFiguresAsTheJson) {
     const Outcome csv = run_deckprop("", {.args = calc_args(d, "csv")});
     const Outcome json = run_deckprop("", {.args = calc_args(d, "json")});
     ASSERT_EQ(csv.status, 0);
-    EXPECT_TRUE(csv.out.starts_with("\xEF\xBB\xBF" "family,name,kind,"));
+    EXPECT_TRUE(
+        csv.out.starts_with("\xEF\xBB\xBF"
+                            "family,name,kind,"));
     int figures = 0;
     for (const auto& [column, text] : csv_cells(csv.out)) {
       const std::string in_json = json_number(json.out, column);
@@ -343,15 +346,16 @@ TEST(CalcJsonTest, TopFibreModuliAndTheCoatedDatums) {
   // The worked steel deck: its centroid lies above mid-height (the upper
   // flange is the wider), so the top fibre's modulus is the larger one:
   // IX / (H/10 - CY0) = 30.8241 / (7.5 - 4.0480) = 8.929.
-  const Outcome steel = run_deckprop("", {.args = calc_args(kDecks[0], "json")});
+  const Outcome steel =
+      run_deckprop("", {.args = calc_args(kDecks[0], "json")});
   EXPECT_NEAR(as_float(json_number(steel.out, "ZX_top_cm3")), 8.9293f, 5e-4f);
   EXPECT_NEAR(as_float(json_number(steel.out, "ZX_bottom_cm3")), 7.6147f,
               5e-5f);
   // A narrow upper flange (B0 - B1 = 40 against B2 = 120) puts it below.
   const Outcome narrow = run_deckprop(
-      "", {.args = {"calc", "steel", "--t", "1", "--w", "600", "--h", "75",
-                    "--b0", "200", "--b1", "160", "--b2", "120", "--f0", "20",
-                    "--d", "25", "--format", "json"}});
+      "", {.args = {"calc", "steel", "--t", "1",    "--w",      "600",  "--h",
+                    "75",   "--b0",  "200", "--b1", "160",      "--b2", "120",
+                    "--f0", "20",    "--d", "25",   "--format", "json"}});
   ASSERT_EQ(narrow.status, 0) << narrow.err;
   const float ix = as_float(json_number(narrow.out, "IX_cm4"));
   const float cy0 = as_float(json_number(narrow.out, "CY0_cm"));
@@ -534,10 +538,12 @@ TEST(TableTest, CodePage932AndUtf8WithAByteOrderMarkGiveTheSameOutput) {
                 "\x83\x54\x83\x93\x83\x76\x83\x8B\x81\x40\x83\x66\x83\x62"
                 "\x83\x4C");
   const Outcome sjis = run_deckprop(cp932, {.args = {"table"}});
-  const Outcome named = run_deckprop(
-      cp932, {.args = {"table", "--input-encoding", "cp932"}});
+  const Outcome named =
+      run_deckprop(cp932, {.args = {"table", "--input-encoding", "cp932"}});
   ASSERT_EQ(utf8.status, 1);
-  EXPECT_TRUE(utf8.out.starts_with("\xEF\xBB\xBF" "line,family,name,"));
+  EXPECT_TRUE(
+      utf8.out.starts_with("\xEF\xBB\xBF"
+                           "line,family,name,"));
   for (const Outcome* o : {&bom, &sjis, &named}) {
     EXPECT_EQ(o->status, 1);
     EXPECT_EQ(o->out, utf8.out);
@@ -552,7 +558,8 @@ TEST(TableTest, CodePage932AndUtf8WithAByteOrderMarkGiveTheSameOutput) {
 }
 
 TEST(TableTest, JsonLinesInInputOrder) {
-  const Outcome run = run_deckprop(kTable, {.args = {"table", "--format", "json"}});
+  const Outcome run =
+      run_deckprop(kTable, {.args = {"table", "--format", "json"}});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = lines_of(run.out);
   ASSERT_EQ(lines.size(), 10u);
@@ -572,8 +579,8 @@ TEST(TableTest, ThicknessSweep) {
   const std::string table =
       "family,name,kind,W,H,B0,B1,B2,F0,D\n"
       "steel,DP-75,DECK,600,75,200,118,58,20,25\n";
-  const Outcome run = run_deckprop(
-      table, {.args = {"table", "--thickness", "0.8:1.2:0.2"}});
+  const Outcome run =
+      run_deckprop(table, {.args = {"table", "--thickness", "0.8:1.2:0.2"}});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> rows = csv_rows(run.out);
   ASSERT_EQ(rows.size(), 3u);
@@ -605,7 +612,8 @@ TEST(TableTest, HostileInputStaysBounded) {
        "stdin:2: record longer than 1 MiB"},
       {"10,000 columns", "steel" + std::string(10000, ',') + "\n",
        "stdin:2: the row has 10001 fields, the header 12"},
-      {"a NUL byte", std::string("steel,a\0b,DECK,1.2,600,75,200,118,58,20,25,\n", 44),
+      {"a NUL byte",
+       std::string("steel,a\0b,DECK,1.2,600,75,200,118,58,20,25,\n", 44),
        "stdin:2: column name: holds a NUL byte"},
       {"invalid UTF-8", "steel,\xC3\x28,DECK,1.2,600,75,200,118,58,20,25,\n",
        "stdin:2: column name: not"},
@@ -616,9 +624,9 @@ TEST(TableTest, HostileInputStaysBounded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool last = c.what == "an open quote";
-    const Outcome run = run_deckprop(header + c.row + (last ? "" : good),
-                                     {.args = {"table", "--input-encoding",
-                                               "utf-8"}});
+    const Outcome run =
+        run_deckprop(header + c.row + (last ? "" : good),
+                     {.args = {"table", "--input-encoding", "utf-8"}});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(c.error), std::string::npos) << printable(run.err);
     const std::vector<std::string> rows = csv_rows(run.out);
@@ -643,15 +651,18 @@ TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
   for (int i = 0; i < 6000; ++i) {
     const std::string n = std::to_string(i);
     if (i % 1000 == 999) {
-      table += "steel," + std::string((3u << 19) + static_cast<unsigned>(i), 'x') + "\n";
+      table += "steel," +
+               std::string((3u << 19) + static_cast<unsigned>(i), 'x') + "\n";
       rows.push_back({line, "record longer than 1 MiB"});
       line += 1;
     } else if (i % 500 == 250) {
-      table += "steel,\"two\nlines " + n + "\",DECK,1.2,600,75,200,118,58,20,25,\n";
+      table +=
+          "steel,\"two\nlines " + n + "\",DECK,1.2,600,75,200,118,58,20,25,\n";
       rows.push_back({line, "name holds a control byte"});
       line += 2;
     } else if (i % 7 == 3) {
-      table += "coated,\"N, \"\"" + n + "\"\"\",KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n";
+      table += "coated,\"N, \"\"" + n +
+               "\"\"\",KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n";
       rows.push_back({line, ""});
       line += 1;
     } else {
@@ -701,7 +712,9 @@ TEST(TableTest, UnreadableTablesAndUsageErrorsExitWithTwo) {
       {"family,t,T,W,H,B0,B1,B2,F0,D\n", {"table"}, "'t' appears twice"},
       {"family,t,W,H,B0,B1,B2,F0\n", {"table"}, "header has no column 'D'"},
       {"family,t,W,H,B0,B1,B2,F0,D,note\n", {"table"}, "'note' is not one of"},
-      {"", {"table", "/nonexistent/decks.csv"}, "/nonexistent/decks.csv: No such file"},
+      {"",
+       {"table", "/nonexistent/decks.csv"},
+       "/nonexistent/decks.csv: No such file"},
       {"", {"table", "--frobnicate"}, "frobnicate"},
       {"", {"table", "--format", "report"}, "--format"},
       {"", {"table", "--thickness", "1.2:0.8:0.1"}, "TO at least FROM"},
