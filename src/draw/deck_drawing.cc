@@ -34,8 +34,15 @@ constexpr double kLine = 0.18;      // thin lines
 constexpr double kCentroidLine = 0.4;
 constexpr double kCentroid50tLine = 0.25;
 constexpr double kLeft = 24, kRight = 44, kTop = 30, kBelow = 30;
-constexpr double kTitleHeight = 40;  // title block and legend
-constexpr double kTitleWidth = 170;
+constexpr double kTitleHeight = 40;  // title block, legend and detail
+constexpr double kTitleWidth = 180;  // the frame at its narrowest
+constexpr double kTitleBlockWidth = 84;
+constexpr double kTitleText = 2.6;
+// The detail: its side, where it starts right of the title block's left
+// edge, and the least thickness it shows the plate with.
+constexpr double kDetailSide = 26;
+constexpr double kDetailLeft = 150;
+constexpr double kDetailThickness = 5;
 
 // The largest paper area the drawing is fitted into, by view (mm).
 constexpr double kMaxPaperWidth[] = {180, 260};
@@ -201,22 +208,35 @@ class Sheet {
   double n_;
 };
 
-// The scale's denominator: the smallest of 1, 2, 5, 10, 20, 50, … at which
-// the drawing and its margins fit the paper.
-double scale_for(double width, double height, View view) {
-  const double max_w = kMaxPaperWidth[view == View::kSheet ? 1 : 0];
+// The drawing's scales: 1, 2, 5, 10, 20, 50, … up to 5e11.
+constexpr std::array<double, 36> scale_series() {
+  std::array<double, 36> scales{};
   double decade = 1;
-  for (int i = 0; i < 12; ++i) {
-    for (double m : {1.0, 2.0, 5.0}) {
-      const double n = m * decade;
-      if (width / n + kLeft + kRight <= max_w &&
-          height / n + kTop + kBelow + kTitleHeight <= kMaxPaperHeight) {
-        return n;
-      }
-    }
+  for (std::size_t i = 0; i < scales.size(); i += 3) {
+    scales[i] = decade;
+    scales[i + 1] = 2 * decade;
+    scales[i + 2] = 5 * decade;
     decade *= 10;
   }
-  return 1e12;
+  return scales;
+}
+constexpr std::array<double, 36> kScales = scale_series();
+
+// The first scale of the series that `fits`, or the last.
+template <class Fits>
+double first_scale(Fits fits) {
+  const auto* const n = std::find_if(kScales.begin(), kScales.end(), fits);
+  return n == kScales.end() ? kScales.back() : *n;
+}
+
+// The scale's denominator: the smallest at which the drawing and its
+// margins fit the paper.
+double scale_for(double width, double height, View view) {
+  const double max_w = kMaxPaperWidth[view == View::kSheet ? 1 : 0];
+  return first_scale([&](double n) {
+    return width / n + kLeft + kRight <= max_w &&
+           height / n + kTop + kBelow + kTitleHeight <= kMaxPaperHeight;
+  });
 }
 
 // The family's name as the title block gives it.
@@ -257,6 +277,229 @@ void mould_lines(Sheet& sheet, const PlateShape& s, const PlateLayout& l) {
   }
 }
 
+// The plate: the coating allowance round the equivalent steel core, then
+// what the 50t section leaves out of the core.
+void write_plate(SvgWriter& svg, const PlateShape& s, const PlateLayout& l) {
+  if (s.coated) {
+    svg.element("path", {{"d", strip_path(l.midline, s.t / 2)},
+                         {"fill", std::string(kCoatingColour)}});
+    svg.element("path", {{"d", strip_path(l.midline, s.t / 2 - s.coating)},
+                         {"fill", std::string(kPlateColour)}});
+  } else {
+    svg.element("path", {{"d", strip_path(l.midline, s.t / 2)},
+                         {"fill", std::string(kPlateColour)}});
+  }
+  for (const Quad& q : l.uncounted) {
+    svg.element("path",
+                {{"d", quad_path(q)}, {"fill", std::string(kUncountedColour)}});
+  }
+}
+
+// One drawing being written: the deck, its layout, the frame and the scale.
+struct Frame {
+  const core::DeckProfile& p;
+  const PlateShape& s;
+  const PlateLayout& l;
+  View view;
+  double n;   // the scale's denominator
+  double H;   // the deck's height (mm)
+  double vx;  // the frame's left edge
+};
+
+// The centroid lines under the plate, past its ends; the full section's
+// runs 2 mm further at each end, so that both show where they coincide.
+void write_centroids(SvgWriter& svg, Sheet& sheet, const Frame& f) {
+  const PlateShape& s = f.s;
+  const double n = f.n;
+  svg.open("g", {{"id", "centroids"}});
+  const double line_to_x = f.l.x_max + 6 * n;
+  sheet.line({f.l.x_min - 4 * n, s.YG}, {line_to_x, s.YG}, kCentroidColour,
+             kCentroidLine);
+  sheet.line({f.l.x_min - 2 * n, s.YGE}, {f.l.x_max + 4 * n, s.YGE},
+             kCentroid50tColour, kCentroid50tLine);
+  // The higher label above its line, the lower one below.
+  const bool full_higher = s.YG >= s.YGE;
+  const double above = 1.0 * n;
+  const double below = -(kText + 0.4) * n;
+  sheet.text({line_to_x + 1 * n, s.YG + (full_higher ? above : below)},
+             "CY0 = " + f84(s.CY0) + " cm", kText, "start");
+  sheet.text({line_to_x + 1 * n, s.YGE + (full_higher ? below : above)},
+             "CY0E = " + f84(s.CY0E) + " cm (50t)", kText, "start");
+  svg.close("g");
+}
+
+// Dimensions, each at the face it is measured to.
+void write_dimensions(SvgWriter& svg, Sheet& sheet, const Frame& f) {
+  const core::DeckProfile& p = f.p;
+  const PlateLayout& l = f.l;
+  const double n = f.n;
+  const double H = f.H;
+  const auto mm = [](float v) { return static_cast<double>(v); };
+  svg.open("g", {{"id", "dimensions"}, {"fill", std::string(kInk)}});
+  const double left = l.x_min;
+  sheet.vertical(0, H, left - 16 * n, left - 1 * n,
+                 "H " + dimension_text("H", p.H));
+  sheet.thickness(H - f.s.t, H, left - 5 * n, left - 0.5 * n,
+                  "t " + dimension_text("t", p.t));
+  // B1 on the top face and B2 on the underside of the first groove, between
+  // its webs' outer mould points; B0 over the first pitch.
+  const Point b1a = l.top_mould[0], b1b = l.top_mould[1];
+  const Point b2a = l.bottom_mould[0], b2b = l.bottom_mould[1];
+  sheet.horizontal(b1a.x, b1b.x, H + 7 * n, H, H,
+                   "B1 " + dimension_text("B1", p.B1));
+  sheet.horizontal(b2a.x, b2b.x, -8 * n, 0, 0,
+                   "B2 " + dimension_text("B2", p.B2));
+  const double pitch0 =
+      f.view == View::kSheet ? l.first_pitch : -mm(p.B0) / 2.0;
+  sheet.horizontal(pitch0, pitch0 + mm(p.B0), H + 15 * n, H, H,
+                   "B0 " + dimension_text("B0", p.B0));
+  if (f.view == View::kSheet) {
+    // The end widths on rows of their own, clear of B1 and B2.
+    sheet.horizontal(left, left + mm(p.F0), H + 23 * n, H, H,
+                     "F " + dimension_text("F0", p.F0));
+    const Segment& end = l.midline.back();
+    const bool end_up = end.to.y > H / 2;
+    const double end_face = end.to.y + (end_up ? f.s.t / 2 : -f.s.t / 2);
+    sheet.horizontal(l.x_max - mm(p.D), l.x_max, end_up ? H + 23 * n : -22 * n,
+                     end_face, end_face, "D " + dimension_text("D", p.D));
+    sheet.horizontal(pitch0, pitch0 + mm(p.W), -15 * n, 0, 0,
+                     "W " + dimension_text("W", p.W));
+  }
+  svg.close("g");
+}
+
+// The detail A: the first groove's right-hand upper bend magnified, so
+// that the thickness, the bend and the coated deck's coating can be seen.
+struct Detail {
+  double scale;  // d, for d:1
+  Point centre;  // of its view, on the drawing
+  double half;   // half the side of its view (mm of the section)
+};
+
+Detail detail_of(const PlateShape& s, const PlateLayout& l) {
+  // The bend's centre lies RO tan(TH) past B1's mould point along the top
+  // face, RO below it; the view is centred between the two, so that it
+  // shows the bend and the mould point B1 is measured to.
+  const Point mould = l.top_mould[1];
+  const Point bend{mould.x + s.RO * s.tan1, mould.y - s.RO};
+  Detail d{};
+  // d:1, the least of the series at which the plate shows at least
+  // kDetailThickness mm thick.
+  d.scale = first_scale([&](double m) { return m * s.t >= kDetailThickness; });
+  d.half = kDetailSide / 2 / d.scale;
+  d.centre = {(mould.x + bend.x) / 2, (mould.y + bend.y) / 2};
+  return d;
+}
+
+void write_detail(SvgWriter& svg, Sheet& sheet, const Frame& f, double left,
+                  double top) {
+  const double n = f.n;
+  const Detail d = detail_of(f.s, f.l);
+  const double side = kDetailSide * n;
+  svg.open("g", {{"id", "detail"}, {"fill", std::string(kInk)}});
+  sheet.text({left, top - kText * n}, "A  " + svg_number(d.scale) + ":1", kText,
+             "start");
+  const double box_top = top - (kText + 1.2) * n;
+  svg.open(
+      "svg",
+      {{"x", X(left)},
+       {"y", Y(box_top)},
+       {"width", svg_number(side)},
+       {"height", svg_number(side)},
+       {"viewBox", X(d.centre.x - d.half) + " " + Y(d.centre.y + d.half) + " " +
+                       svg_number(2 * d.half) + " " + svg_number(2 * d.half)}});
+  write_plate(svg, f.s, f.l);
+  // Its lines as thin on paper as the drawing's.
+  Sheet magnified(svg, 1 / d.scale);
+  mould_lines(magnified, f.s, f.l);
+  svg.close("svg");
+  svg.element("rect", {{"x", X(left)},
+                       {"y", Y(box_top)},
+                       {"width", svg_number(side)},
+                       {"height", svg_number(side)},
+                       {"fill", "none"},
+                       {"stroke", std::string(kInk)},
+                       {"stroke-width", svg_number(kLine * n)}});
+  svg.close("g");
+}
+
+// Where the detail is taken from, under the plate.
+void write_detail_mark(SvgWriter& svg, Sheet& sheet, const Frame& f) {
+  const Detail d = detail_of(f.s, f.l);
+  const double r = d.half * 1.2;
+  svg.element("circle", {{"cx", X(d.centre.x)},
+                         {"cy", Y(d.centre.y)},
+                         {"r", svg_number(r)},
+                         {"fill", "none"},
+                         {"stroke", std::string(kInk)},
+                         {"stroke-width", svg_number(kLine * f.n)},
+                         {"stroke-dasharray", svg_number(0.8 * f.n) + " " +
+                                                  svg_number(0.5 * f.n)}});
+  sheet.text({d.centre.x + r * 0.75, d.centre.y + r * 0.75}, "A", kText,
+             "start");
+}
+
+// Title block, legend and detail, under the drawing.
+void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
+                       const Family& family) {
+  const PlateShape& s = f.s;
+  const double n = f.n;
+  svg.open("g", {{"id", "title-block"}, {"fill", std::string(kInk)}});
+  const double tb_top = -kBelow * n;
+  const double tb_left = f.vx + 3 * n;
+  const double row = 5.2 * n;
+  const std::string name = trimmed_utf8(f.p.name);
+  const std::string grade =
+      s.coated ? trimmed_utf8(f.p.grade) : std::string("-");
+  const std::string kind(core::as_text(f.p.kind));
+  const std::string rows[][2] = {
+      {"名称 NAME", name.empty() ? "-" : name},
+      {"種類 KIND", kind},
+      {"family",
+       std::string(family.japanese) + " (" + std::string(family.english) + ")"},
+      {"材質 GRADE", grade},
+      {"板厚 t", dimension_text("t", f.p.t) + " mm"},
+      {"尺度 SCALE",
+       "1:" + svg_number(n) +
+           (f.view == View::kSheet ? "  (sheet)" : "  (1 pitch)")},
+  };
+  svg.element("rect", {{"x", X(tb_left)},
+                       {"y", Y(tb_top)},
+                       {"width", svg_number(kTitleBlockWidth * n)},
+                       {"height", svg_number(row * 6 + 1.5 * n)},
+                       {"fill", "none"},
+                       {"stroke", std::string(kInk)},
+                       {"stroke-width", svg_number(kLine * 2 * n)}});
+  for (int i = 0; i < 6; ++i) {
+    const double y = tb_top - row * (i + 1) + 0.8 * n;
+    sheet.text({tb_left + 2 * n, y}, rows[i][0], kTitleText, "start");
+    sheet.text({tb_left + 24 * n, y}, rows[i][1], kTitleText, "start");
+  }
+  // Legend.
+  const double lg_left = tb_left + (kTitleBlockWidth + 4) * n;
+  const auto swatch = [&](int i, std::string_view colour,
+                          const std::string& label) {
+    const double y = tb_top - row * (i + 1) + 0.8 * n;
+    svg.element("rect", {{"x", X(lg_left)},
+                         {"y", Y(y + 2.4 * n)},
+                         {"width", svg_number(5 * n)},
+                         {"height", svg_number(2.4 * n)},
+                         {"fill", std::string(colour)}});
+    sheet.text({lg_left + 7 * n, y}, label, kSmallText, "start");
+  };
+  int legend = 0;
+  swatch(legend++, kPlateColour,
+         s.coated ? "相当鋼板 (steel core, T1)" : "鋼板 (steel)");
+  if (s.coated) swatch(legend++, kCoatingColour, "被覆 (coating, Teq)");
+  swatch(legend++, kUncountedColour, "有効幅５０Ｔに入らない部分 (not in 50t)");
+  swatch(legend++, kCentroidColour, "CY0 全断面 (full section)");
+  swatch(legend++, kCentroid50tColour, "CY0E 有効幅５０Ｔ (50t)");
+  sheet.text({lg_left, tb_top - row * (legend + 1) + 0.8 * n},
+             "B1, B2: outer mould lines (dashed)", kSmallText, "start");
+  svg.close("g");
+  write_detail(svg, sheet, f, tb_left + kDetailLeft * n, tb_top);
+}
+
 Drawing draw(const core::DeckProfile& p, const PlateShape& s,
              const Family& family, View view) {
   Drawing out;
@@ -295,132 +538,17 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
                        {"height", svg_number(vh)},
                        {"fill", "#ffffff"}});
   Sheet sheet(svg, n);
-
-  // The centroid lines under the plate, past its ends; the full section's
-  // runs 2 mm further at each end, so that both show where they coincide.
-  svg.open("g", {{"id", "centroids"}});
-  const double line_to_x = l.x_max + 6 * n;
-  sheet.line({l.x_min - 4 * n, s.YG}, {line_to_x, s.YG}, kCentroidColour,
-             kCentroidLine);
-  sheet.line({l.x_min - 2 * n, s.YGE}, {l.x_max + 4 * n, s.YGE},
-             kCentroid50tColour, kCentroid50tLine);
-  // The higher label above its line, the lower one below.
-  const bool full_higher = s.YG >= s.YGE;
-  const double above = 1.0 * n;
-  const double below = -(kText + 0.4) * n;
-  sheet.text({line_to_x + 1 * n, s.YG + (full_higher ? above : below)},
-             "CY0 = " + f84(s.CY0) + " cm", kText, "start");
-  sheet.text({line_to_x + 1 * n, s.YGE + (full_higher ? below : above)},
-             "CY0E = " + f84(s.CY0E) + " cm (50t)", kText, "start");
-  svg.close("g");
-
-  // The plate: the coating allowance round the equivalent steel core, then
-  // what the 50t section leaves out of the core.
+  const Frame frame{p, s, l, view, n, H, vx};
+  write_centroids(svg, sheet, frame);
+  write_detail_mark(svg, sheet, frame);
   svg.open("g", {{"id", "plate"}});
-  if (s.coated) {
-    svg.element("path", {{"d", strip_path(l.midline, s.t / 2)},
-                         {"fill", std::string(kCoatingColour)}});
-    svg.element("path", {{"d", strip_path(l.midline, s.t / 2 - s.coating)},
-                         {"fill", std::string(kPlateColour)}});
-  } else {
-    svg.element("path", {{"d", strip_path(l.midline, s.t / 2)},
-                         {"fill", std::string(kPlateColour)}});
-  }
-  for (const Quad& q : l.uncounted) {
-    svg.element("path",
-                {{"d", quad_path(q)}, {"fill", std::string(kUncountedColour)}});
-  }
+  write_plate(svg, s, l);
   svg.close("g");
-
   svg.open("g", {{"id", "mould-lines"}});
   mould_lines(sheet, s, l);
   svg.close("g");
-
-  // Dimensions, each at the face it is measured to.
-  svg.open("g", {{"id", "dimensions"}, {"fill", std::string(kInk)}});
-  const double left = l.x_min;
-  sheet.vertical(0, H, left - 16 * n, left - 1 * n,
-                 "H " + dimension_text("H", p.H));
-  sheet.thickness(H - s.t, H, left - 5 * n, left - 0.5 * n,
-                  "t " + dimension_text("t", p.t));
-  // B1 on the top face and B2 on the underside of the first groove, between
-  // its webs' outer mould points; B0 over the first pitch.
-  const Point b1a = l.top_mould[0], b1b = l.top_mould[1];
-  const Point b2a = l.bottom_mould[0], b2b = l.bottom_mould[1];
-  sheet.horizontal(b1a.x, b1b.x, H + 7 * n, H, H,
-                   "B1 " + dimension_text("B1", p.B1));
-  sheet.horizontal(b2a.x, b2b.x, -8 * n, 0, 0,
-                   "B2 " + dimension_text("B2", p.B2));
-  const double pitch0 =
-      view == View::kSheet ? l.first_pitch : -static_cast<double>(p.B0) / 2.0;
-  sheet.horizontal(pitch0, pitch0 + static_cast<double>(p.B0), H + 15 * n, H, H,
-                   "B0 " + dimension_text("B0", p.B0));
-  if (view == View::kSheet) {
-    // The end widths on rows of their own, clear of B1 and B2.
-    sheet.horizontal(left, left + static_cast<double>(p.F0), H + 23 * n, H, H,
-                     "F " + dimension_text("F0", p.F0));
-    const Segment& end = l.midline.back();
-    const bool end_up = end.to.y > H / 2;
-    const double end_face = end.to.y + (end_up ? s.t / 2 : -s.t / 2);
-    sheet.horizontal(l.x_max - static_cast<double>(p.D), l.x_max,
-                     end_up ? H + 23 * n : -22 * n, end_face, end_face,
-                     "D " + dimension_text("D", p.D));
-    sheet.horizontal(pitch0, pitch0 + static_cast<double>(p.W), -15 * n, 0, 0,
-                     "W " + dimension_text("W", p.W));
-  }
-  svg.close("g");
-
-  // Title block and legend, under the drawing.
-  svg.open("g", {{"id", "title-block"}, {"fill", std::string(kInk)}});
-  const double tb_top = -kBelow * n;
-  const double tb_left = vx + 3 * n;
-  const double row = 5.2 * n;
-  const std::string grade = s.coated ? trimmed_utf8(p.grade) : std::string("-");
-  const std::string kind(core::as_text(p.kind));
-  const std::string rows[][2] = {
-      {"名称 NAME", name.empty() ? "-" : name},
-      {"種類 KIND", kind},
-      {"family",
-       std::string(family.japanese) + " (" + std::string(family.english) + ")"},
-      {"材質 GRADE", grade},
-      {"板厚 t", dimension_text("t", p.t) + " mm"},
-      {"尺度 SCALE", "1:" + svg_number(n) +
-                         (view == View::kSheet ? "  (sheet)" : "  (1 pitch)")},
-  };
-  svg.element("rect", {{"x", X(tb_left)},
-                       {"y", Y(tb_top)},
-                       {"width", svg_number(95 * n)},
-                       {"height", svg_number(row * 6 + 1.5 * n)},
-                       {"fill", "none"},
-                       {"stroke", std::string(kInk)},
-                       {"stroke-width", svg_number(kLine * 2 * n)}});
-  for (int i = 0; i < 6; ++i) {
-    const double y = tb_top - row * (i + 1) + 0.8 * n;
-    sheet.text({tb_left + 2 * n, y}, rows[i][0], kText, "start");
-    sheet.text({tb_left + 28 * n, y}, rows[i][1], kText, "start");
-  }
-  // Legend.
-  const double lg_left = tb_left + 100 * n;
-  const auto swatch = [&](int i, std::string_view colour,
-                          const std::string& label) {
-    const double y = tb_top - row * (i + 1) + 0.8 * n;
-    svg.element("rect", {{"x", X(lg_left)},
-                         {"y", Y(y + 2.4 * n)},
-                         {"width", svg_number(5 * n)},
-                         {"height", svg_number(2.4 * n)},
-                         {"fill", std::string(colour)}});
-    sheet.text({lg_left + 7 * n, y}, label, kSmallText, "start");
-  };
-  int legend = 0;
-  swatch(legend++, kPlateColour,
-         s.coated ? "相当鋼板 (steel core, T1)" : "鋼板 (steel)");
-  if (s.coated) swatch(legend++, kCoatingColour, "被覆 (coating, Teq)");
-  swatch(legend++, kUncountedColour, "有効幅５０Ｔに入らない部分 (not in 50t)");
-  swatch(legend++, kCentroidColour, "CY0 全断面 (full section)");
-  swatch(legend++, kCentroid50tColour, "CY0E 有効幅５０Ｔ (50t)");
-  sheet.text({lg_left, tb_top - row * (legend + 1) + 0.8 * n},
-             "B1, B2: outer mould lines (dashed)", kSmallText, "start");
-  svg.close("g");
+  write_dimensions(svg, sheet, frame);
+  write_title_block(svg, sheet, frame, family);
   svg.close("svg");
   return out;
 }

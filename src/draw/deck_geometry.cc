@@ -7,7 +7,8 @@
 namespace draw {
 namespace {
 
-constexpr double kLargestDrawn = 1e8;  // mm: 100 km, far past any deck
+constexpr double kLargestDrawn = 1e8;    // mm: 100 km, far past any deck
+constexpr double kThinnestDrawn = 0.01;  // mm: ten of the drawing's units
 
 Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -20,12 +21,11 @@ Point polar(Point c, double r, double a) {
   return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
 }
 
-// The corner of a web: its mould points on the outer faces.  `rising` when
-// the web goes up from left to right.
+// A web by its outer mould points, where the faces outside its bends meet;
+// `rising` when it goes up from left to right.
 struct Web {
-  Point lower;  // underside (or the lower flange's lower face) meets the
-                // web's outer face: B2 is measured between these
-  Point upper;  // top face meets the web's groove-side face: B1
+  Point lower;  // the underside meets the web's outer face: B2's ends
+  Point upper;  // the top face meets the web's groove-side face: B1's ends
   bool rising;
 };
 
@@ -227,6 +227,10 @@ std::string drawing_problem(const core::DeckProfile& p, const PlateShape& s) {
   }
   if (!(p.t > 0) || !(p.H > 0) || !(p.B0 > 0)) {
     return "t, H and B0 must be more than 0";
+  }
+  // The drawing's numbers have three decimals.
+  if (static_cast<double>(p.t) < kThinnestDrawn) {
+    return "a plate thinner than 0.01 mm is not drawn";
   }
   if (!(s.sin2 > 0) || !std::isfinite(s.tan1)) {
     return "the web does not rise: t is too large for H and the groove";

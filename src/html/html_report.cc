@@ -96,12 +96,12 @@ h1 { font-size: 14pt; margin: 0 0 1mm 0; font-weight: 700; }
 h2 { font-size: 11pt; margin: 3mm 0 1mm 0; font-weight: 700; }
 .program { color: #606060; font-size: 9pt; margin: 0 0 3mm 0; }
 table { border-collapse: collapse; margin: 0 0 2mm 0; }
-th, td { border-bottom: 0.2mm solid var(--rule); padding: 0.6mm 3mm;
+th, td { border-bottom: 0.2mm solid var(--rule); padding: 0.5mm 2mm;
          text-align: left; white-space: nowrap; }
 td.value { text-align: right; font-family: 'DejaVu Sans Mono', monospace; }
 th { font-weight: 700; }
-.drawing svg { display: block; width: 100%; height: auto; max-height: 95mm; }
-.pair { display: flex; gap: 8mm; }
+.drawing svg { display: block; width: 100%; height: auto; max-height: 90mm; }
+.pair { display: flex; flex-wrap: wrap; column-gap: 8mm; }
 .fault { color: #b00000; font-weight: 700; }
 section { break-inside: avoid; }
 .technical { break-before: page; }
@@ -290,14 +290,34 @@ class Report {
           .raw(value(b))
           .raw("</td><td>(")
           .text(a.unit)
-          .raw(")</td></tr>\n");
+          .raw(")</td>");
+      for (const ExtraFigure& e : extra_) {
+        if (e.beside.empty() || (e.beside != a.name && e.beside != b.name)) {
+          continue;
+        }
+        page_.raw("<th>")
+            .text(e.label)
+            .raw("</th><td class=\"value\" data-extra=\"")
+            .text(e.label)
+            .raw("\">")
+            .raw(draw::field_text(e.value, e.width, e.decimals))
+            .raw("</td>");
+      }
+      page_.raw("</tr>\n");
     }
     page_.raw("</table>\n</section>\n");
   }
 
+  // The extra figures shown beside none of the report's.
   void extra_table() {
-    page_.raw("<section>\n<table>\n");
+    std::vector<const ExtraFigure*> rest;
     for (const ExtraFigure& e : extra_) {
+      if (e.beside.empty()) rest.push_back(&e);
+    }
+    if (rest.empty()) return;
+    page_.raw("<section>\n<table>\n");
+    for (const ExtraFigure* const p : rest) {
+      const ExtraFigure& e = *p;
       page_.raw("<tr><th>")
           .text(e.label)
           .raw("</th><td class=\"value\">")

@@ -16,18 +16,21 @@
 
 namespace html {
 
-// A figure the report does not print, shown after the report's own: the
-// command line's top-fibre moduli, say.
+// A figure the report does not print: the command line's top-fibre
+// moduli, say.  Shown in the row of the report's figure `beside` (a name of
+// the figure table: "ZX", "ZXSE"), or, without one, in a table after the
+// per-metre one.
 struct ExtraFigure {
   std::string_view label;  // "ZX_top"
   std::string_view unit;   // "cm3"
   float value;
   int width, decimals;  // its Fw.d field
+  std::string_view beside{};
 };
 
 // The page for the steel deck p with its figures f (a faulted evaluation
 // shows the figures found before the fault, says which fault, and has no
-// drawing).  `extra` go in a table of their own after the per-metre one.
+// drawing), with the `extra` figures.
 std::string write_html_report(const core::DeckProfile& p,
                               const core::SteelDeckFigures& f,
                               std::span<const ExtraFigure> extra = {});

@@ -35,7 +35,7 @@ CY0E_GREEN = (0x10, 0xA0, 0x10)
 BACKGROUND = (0xFF, 0xFF, 0xFF)
 
 # The grades' allowances (mm) that the tests use.
-TEQ = {"ZPK200": 0.111}
+TEQ = {"ZPK120": 0.066, "ZPK200": 0.111}
 
 WORKED = dict(t=1.2, W=600, H=75, B0=200, B1=118, B2=58, F0=20, D=25)
 CASES = {
@@ -53,9 +53,15 @@ CASES = {
                        W=600, H=40, B0=80, B1=50, B2=26, F0=20, D=15),
     "coated-zpk200": dict(family="coated", kind="DECK", grade="ZPK200",
                           **WORKED),
+    # The coated deck worked by hand whose flanges and web are all cut.
+    "coated-long-web": dict(family="coated", kind="DECK", grade="ZPK120",
+                            t=0.8, W=600, H=100, B0=200, B1=118, B2=58,
+                            F0=20, D=25),
 }
-# The reports printed to PDF.
-PRINTED = ["worked", "coated-zpk200", "deep-narrow", "keys-sheet"]
+# The reports printed to PDF, and the extra options of each.
+PRINTED = [("worked", []), ("worked", ["--top-fibre"]),
+           ("coated-zpk200", []), ("deep-narrow", ["--top-fibre"]),
+           ("keys-sheet", [])]
 
 
 class Failure(Exception):
@@ -694,13 +700,45 @@ def glyphs_case(deckprop, report_page, browser, scratch):
 # --- Printing ----------------------------------------------------------------
 
 
+class TagBalance(html.parser.HTMLParser):
+    """Every element of the page closed in order."""
+
+    VOID = {"meta", "br", "img", "hr", "input", "link"}
+
+    def __init__(self):
+        super().__init__()
+        self.open = []
+        self.problems = []
+
+    def handle_starttag(self, tag, attrs):
+        if tag not in self.VOID:
+            self.open.append(tag)
+
+    def handle_endtag(self, tag):
+        if not self.open or self.open[-1] != tag:
+            self.problems.append("</%s> closes %s" % (tag, self.open[-1:]))
+        else:
+            self.open.pop()
+
+
+def check_balanced(name, page):
+    parser = TagBalance()
+    parser.feed(page)
+    parser.close()
+    check(not parser.problems and not parser.open,
+          "%s: %s, left open %s" % (name, parser.problems[:3], parser.open))
+
+
 def print_case(deckprop, report_page, browser, scratch, tools_found):
     count = 0
-    for name in PRINTED:
+    for name, extra in PRINTED:
         case = CASES[name]
+        name += "".join(extra)
         page = os.path.join(scratch, name + "-report.html")
+        text_of_page = run([report_page] + options(case) + extra)
+        check_balanced(name, text_of_page.decode())
         with open(page, "wb") as f:
-            f.write(run([report_page] + options(case)))
+            f.write(text_of_page)
         pdf = browser.pdf(page)
         info = run([tools_found["pdfinfo"], pdf]).decode()
         pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
@@ -719,8 +757,9 @@ def print_case(deckprop, report_page, browser, scratch, tools_found):
         first, second = text(1), text(2)
         # The drawing and every section property table on the first page,
         # whole; the technical data on the second.
-        for what in ("B2 %.2f" % case["B2"],
-                     "尺度", "AL1P", "断面性能（１ｍ当り）", "ZX"):
+        for what in ["B2 %.2f" % case["B2"], "尺度", "AL1P",
+                     "断面性能（１ｍ当り）", "ZX"] + (
+                         ["ZXME_top"] if extra else []):
             check(what in first, "%s: %r not on page 1" % (name, what))
         for what in ("技術計算", "ALPHA", "COS(THETA", "みぞ断面の計算", "X2"):
             check(what in second, "%s: %r not on page 2" % (name, what))

@@ -126,6 +126,36 @@ TEST(DeckDrawing, LabelsWithTheReportsRounding) {
   }
 }
 
+TEST(DeckDrawing, DetailShowsThePlateAtLeast5mmThick) {
+  struct Case {
+    double t;
+    std::string_view scale, view_width;  // 26 mm of paper at that scale
+  };
+  // clang-format off
+  const Case cases[] = {
+      {1.2, ">A  5:1<",  " 5.2 "},   // 6 mm
+      {0.8, ">A  10:1<", " 2.6 "},   // 4 mm at 5:1 is too thin
+      {2.5, ">A  2:1<",  " 13 "},    // exactly 5 mm
+      {6.0, ">A  1:1<",  " 26 "},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    draw_test::Dimensions d = kProfiles[0];
+    d.t = c.t;
+    d.H = 150;  // room for the thickest
+    const core::DeckProfile p = profile(d);
+    const std::string svg =
+        draw_steel_deck(p, core::evaluate_steel_deck(p), View::kPitch).svg;
+    EXPECT_NE(svg.find(c.scale), std::string::npos) << c.t;
+    // The detail's own viewBox, the second one.
+    const std::size_t inner = svg.find("viewBox", svg.find("viewBox") + 1);
+    ASSERT_NE(inner, std::string::npos);
+    const std::string box = svg.substr(inner, svg.find('"', inner + 9) - inner);
+    EXPECT_NE((box + " ").find(c.view_width), std::string::npos)
+        << c.t << ": " << box;
+  }
+}
+
 TEST(DeckDrawing, CoatedDeckShowsItsCoatingAndGrade) {
   const core::DeckProfile p = profile(kProfiles[0], "KEYS", "", "ZPK200");
   const core::CoatedDeckFigures f =

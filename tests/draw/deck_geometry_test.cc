@@ -178,24 +178,27 @@ TEST(SheetLayout, PitchesAndEndWidthsAsTheSheetFiguresCount) {
 
 TEST(DrawingProblem, RefusesWhatCannotBeDrawn) {
   struct Case {
-    std::string_view what;
+    std::string_view says;
     draw_test::Dimensions d;
   };
   // clang-format off
   const Case cases[] = {
-      {"bends wider than the lower flange", {"", 1.2, 600, 75, 200, 118, 2, 20, 25}},
-      {"bends wider than the upper flange", {"", 1.2, 600, 75, 120, 118, 58, 20, 25}},
-      {"pitch beyond 100 km",               {"", 1.2, 600, 75, 2e8, 118, 58, 20, 25}},
-      {"negative end width",                {"", 1.2, 600, 75, 200, 118, 58, -1, 25}},
-      {"H under 2t",                        {"", 40, 600, 75, 2000, 1180, 580, 20, 25}},
+      {"lower flange",     {"", 1.2, 600, 75, 200, 118, 2, 20, 25}},     // bends wider than B2
+      {"upper flange",     {"", 1.2, 600, 75, 120, 118, 58, 20, 25}},    // ... than B0 - B1
+      {"beyond 100 km",    {"", 1.2, 600, 75, 2e8, 118, 58, 20, 25}},
+      {"0 or more",        {"", 1.2, 600, 75, 200, 118, 58, -1, 25}},    // negative end width
+      {"twice t",          {"", 40, 600, 75, 2000, 1180, 580, 20, 25}},
+      {"thinner than 0.01", {"", 0.009, 600, 75, 200, 118, 58, 20, 25}},
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.says);
     const core::DeckProfile p = profile(c.d);
     const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
-    if (!f.ok()) continue;  // refused before it is drawn
-    EXPECT_NE(drawing_problem(p, steel_shape(p, f)), "");
+    ASSERT_TRUE(f.ok());  // computable, yet not drawable
+    EXPECT_NE(drawing_problem(p, steel_shape(p, f)).find(c.says),
+              std::string::npos)
+        << drawing_problem(p, steel_shape(p, f));
   }
   for (const auto& d : kProfiles) {
     const core::DeckProfile p = profile(d);

@@ -161,6 +161,13 @@ TEST(DrawCommand, NumbersAsTheDialogueReadsThem) {
   EXPECT_NE(other.out, plain.out);
 }
 
+TEST(DrawCommand, NameInCodePage932AndBack) {
+  // 20 bytes of code page 932: ten characters of two bytes each.
+  const Outcome r = run(worked("steel", {{"--name", "断面断面断面断面断面"}}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(">断面断面断面断面断面<"), std::string::npos);
+}
+
 TEST(DrawCommand, WritesTheFileNamed) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / "deckprop_draw_test";

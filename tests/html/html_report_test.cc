@@ -110,7 +110,7 @@ TEST(HtmlReport, SelfContainedWithDrawingAndVersion) {
   const std::string page = write_html_report(p, core::evaluate_steel_deck(p));
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0U);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
-  EXPECT_EQ(count(page, "<svg"), 1U);
+  EXPECT_EQ(count(page, "<svg xmlns="), 1U);
   EXPECT_EQ(page.find("<?xml"), std::string::npos);
   // Nothing fetched: the only address is the SVG namespace's name.
   EXPECT_EQ(count(page, "http"), 1U);
@@ -147,16 +147,32 @@ TEST(HtmlReport, FaultShowsTheFiguresBeforeItAndNoDrawing) {
   EXPECT_NE(none.find("data-figure=\"H\""), std::string::npos);
 }
 
-TEST(HtmlReport, ExtraFiguresAfterTheReportsOwn) {
+TEST(HtmlReport, ExtraFiguresBesideTheReportsOwnOrAfterThem) {
   const core::DeckProfile p = profile(kProfiles[0]);
-  const ExtraFigure extra[] = {{"ZX_top", "cm3", 8.6541f, 8, 4}};
+  const ExtraFigure extra[] = {{"ZX_top", "cm3", 8.6541f, 8, 4, "ZX"},
+                               {"ZXME_top", "cm3", 41.5f, 8, 4, "ZXME"},
+                               {"spare", "cm", 1.5f, 6, 2}};
   const std::string page =
       write_html_report(p, core::evaluate_steel_deck(p), extra);
-  const std::size_t top = page.find(">ZX_top<");
-  ASSERT_NE(top, std::string::npos);
-  EXPECT_NE(page.find(">8.6541<", top), std::string::npos);
-  EXPECT_GT(top, page.find("data-figure=\"ZXME\""));
-  EXPECT_LT(top, page.find("（技術計算デ－タ－）"));
+  // In the row of its figure: after the figure's cell, before the row ends.
+  const auto row_of = [&](std::string_view figure) {
+    const std::size_t at = page.find("data-figure=\"" + std::string(figure));
+    return page.substr(at, page.find("</tr>", at) - at);
+  };
+  EXPECT_NE(row_of("ZX").find(">ZX_top</th><td class=\"value\" "
+                              "data-extra=\"ZX_top\">8.6541<"),
+            std::string::npos)
+      << row_of("ZX");
+  EXPECT_NE(row_of("ZXM").find(">41.5000<"), std::string::npos);
+  EXPECT_EQ(row_of("ZXS").find("_top"), std::string::npos);
+  // Beside nothing: a table after the per-metre one.
+  const std::size_t spare = page.find(">spare<");
+  ASSERT_NE(spare, std::string::npos);
+  EXPECT_NE(page.find(">1.50<", spare), std::string::npos);
+  EXPECT_GT(spare, page.find("data-figure=\"ZXME\""));
+  EXPECT_LT(spare, page.find("（技術計算デ－タ－）"));
+  EXPECT_EQ(page.find(">ZX_top<", page.find("data-figure=\"ZXME\"")),
+            std::string::npos);
 }
 
 }  // namespace
