@@ -236,16 +236,18 @@ Answer drawing(const std::vector<QueryParameter>& query) {
   return a;
 }
 
-// The figures the report does not print (the top fibre's moduli), for its
-// table of extra figures, in their report fields.
+// The figures the report does not print (the top fibre's moduli), in their
+// report fields, each beside the report's figure of the bottom fibre.
 template <class Figures>
 std::vector<html::ExtraFigure> extra_figures(const core::DeckProfile& p,
                                              const Figures& f) {
   std::vector<html::ExtraFigure> extra;
   for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
     if (!figure.extra || !figure.applies(p) || !figure.available(f)) continue;
-    extra.push_back({figure.name, figure.unit, figure.value(p, f),
-                     figure.field.width, figure.field.decimals});
+    // "ZX_top" beside the report's "ZX", the bottom fibre's.
+    const std::string_view name = figure.name;
+    extra.push_back({name, figure.unit, figure.value(p, f), figure.field.width,
+                     figure.field.decimals, name.substr(0, name.find("_top"))});
   }
   return extra;
 }
