@@ -229,7 +229,8 @@ class Report {
     const bool typed = group == FigureGroup::kDimensions;
     std::string labels, values, rows;
     for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
-      if (g.group != group || !g.applies(p_)) continue;
+      // The figures the report does not print come as ExtraFigure.
+      if (g.group != group || !g.applies(p_) || g.extra) continue;
       if (!typed && !f_.reached(g.stage)) continue;
       const std::string label = xml_escape(label_of(g.name, g.label));
       const std::string unit = "(" + xml_escape(unit_of(g.unit)) + ")";
@@ -264,7 +265,7 @@ class Report {
   void column_table(FigureGroup group, std::string_view heading) {
     std::vector<const core::Figure<Figures>*> full, effective;
     for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
-      if (g.group != group) continue;
+      if (g.group != group || g.extra) continue;  // those come as ExtraFigure
       (g.column == SectionColumn::kFull ? full : effective).push_back(&g);
     }
     page_.raw("<section>\n<h2 class=\"jp\">").text(heading).raw("</h2>\n");

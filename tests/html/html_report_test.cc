@@ -79,7 +79,8 @@ TEST(HtmlReport, EveryFigureTheReportPrintsOnce) {
     const std::string page = write_html_report(p, f);
     for (const auto& g : core::coated_figure_table()) {
       const std::string key = "data-figure=\"" + std::string(g.name) + "\"";
-      EXPECT_EQ(count(page, key), g.applies(p) ? 1U : 0U) << g.name;
+      // The figures the report does not print come only as ExtraFigure.
+      EXPECT_EQ(count(page, key), g.applies(p) && !g.extra ? 1U : 0U) << g.name;
     }
   }
 }
