@@ -38,7 +38,8 @@ int run_server_program(int argc, char** argv) {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string program =
       n > 0 ? std::string(self, static_cast<std::size_t>(n)) : "";
-  program = program.substr(0, program.rfind('/') + 1) + "deckprop-serve";
+  program.erase(program.rfind('/') + 1);  // npos + 1: no folder at all
+  program += "deckprop-serve";
   std::vector<char*> arguments{program.data()};
   for (int i = 2; i < argc; ++i) arguments.push_back(argv[i]);
   arguments.push_back(nullptr);

@@ -43,8 +43,8 @@ GradeAllowance grade_allowance(std::span<const char> grade) {
 }
 
 std::vector<std::string_view> grade_codes() {
-  std::vector<std::string_view> codes;
-  for (const Grade& g : kGrades) codes.push_back(g.code);
+  std::vector<std::string_view> codes(std::size(kGrades));
+  std::ranges::transform(kGrades, codes.begin(), &Grade::code);
   return codes;
 }
 

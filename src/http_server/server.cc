@@ -193,7 +193,7 @@ class DeadlineStream : public httplib::Stream {
   int sock_;
   const std::atomic<bool>& running_;
   Clock::time_point deadline_ = Clock::time_point::max();
-  char buffer_[4096];  // httplib's own socket reads take as much
+  char buffer_[4096] = {};  // httplib's own socket reads take as much
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t head_bytes_ = 0;

@@ -78,11 +78,12 @@ std::optional<Problem> read_deck(const std::vector<QueryParameter>& query,
   if (find_parameter(query, "family") == nullptr) {
     return Problem{400, "INPUT", "family is required", "family"};
   }
-  for (std::string_view d : kDimensions) {
-    if (find_parameter(query, d) == nullptr) {
-      return Problem{400, "INPUT", "--" + std::string(d) + " is required",
-                     std::string(d)};
-    }
+  const auto* missing = std::ranges::find_if(
+      kDimensions,
+      [&](std::string_view d) { return find_parameter(query, d) == nullptr; });
+  if (missing != kDimensions.end()) {
+    return Problem{400, "INPUT", "--" + std::string(*missing) + " is required",
+                   std::string(*missing)};
   }
   const auto text = [&](std::string_view name, std::string_view fallback) {
     const std::string* v = find_parameter(query, name);
@@ -320,11 +321,12 @@ std::size_t line_count(std::string_view text) {
 }
 
 Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
-  for (const QueryParameter& p : query) {
-    if (p.name != "format") {
-      return problem_answer(
-          {400, "REQUEST", "unknown query parameter '" + p.name + "'", p.name});
-    }
+  const auto unknown = std::ranges::find_if(
+      query, [](const QueryParameter& p) { return p.name != "format"; });
+  if (unknown != query.end()) {
+    return problem_answer({400, "REQUEST",
+                           "unknown query parameter '" + unknown->name + "'",
+                           unknown->name});
   }
   cli::TableOptions options;
   options.file_name = "table.csv";

@@ -1,5 +1,6 @@
 #include "serve/query.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cli/answer_text.h"
@@ -84,10 +85,8 @@ std::optional<std::vector<QueryParameter>> read_query(std::string_view query,
 
 const std::string* find_parameter(const std::vector<QueryParameter>& query,
                                   std::string_view name) {
-  for (const QueryParameter& p : query) {
-    if (p.name == name) return &p.value;
-  }
-  return nullptr;
+  const auto found = std::ranges::find(query, name, &QueryParameter::name);
+  return found == query.end() ? nullptr : &found->value;
 }
 
 }  // namespace serve
