@@ -521,6 +521,35 @@ TEST(Serve, StalledConnectionsHoldUpNobody) {
   EXPECT_TRUE(told.starts_with("HTTP/1.1 408 Request Timeout")) << told;
 }
 
+// One connection beyond kMaxConnections (2,048) is refused at once with a
+// 503, while the others are being served.
+TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
+  constexpr int kLimit = 2048;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(server().port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<int> held;
+  for (int i = 0; i < kLimit; ++i) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    held.push_back(sock);
+  }
+  // Every one of them taken up by a thread of the server.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::string refused =
+      exchange("GET /api/grades HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 503 Service Unavailable"))
+      << refused;
+  EXPECT_NE(refused.find("too many connections"), std::string::npos);
+  for (int sock : held) ::close(sock);
+  // Once they are gone, it answers again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto ok = server().client()->Get("/api/grades");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+}
+
 // A client that sends its request a byte at a time, each within the read
 // timeout, is cut off at the request's deadline.
 TEST(Serve, ADripFedRequestEndsAtItsDeadline) {
@@ -530,8 +559,9 @@ TEST(Serve, ADripFedRequestEndsAtItsDeadline) {
   a.sin_port = htons(static_cast<uint16_t>(server().port()));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  const std::string request = "GET /api/grades HTTP/1.1\r\nX-Slow: " +
-                              std::string(1000, 'a') + "\r\n\r\n";
+  const std::string request =
+      "GET /api/grades HTTP/1.1\r\nX-Slow: " + std::string(1000, 'a') +
+      "\r\n\r\n";
   const auto start = std::chrono::steady_clock::now();
   std::size_t sent = 0;
   bool cut_off = false;
