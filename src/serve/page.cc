@@ -120,6 +120,7 @@ fieldset { border: 1px solid #b0b0b0; }
 .field { display: grid; grid-template-columns: 15em 10em; gap: 0.2em 0.5em;
   align-items: center; margin: 0.3em 0; }
 .field .error { grid-column: 1 / span 2; }
+[hidden] { display: none !important; }
 .error { color: #b00000; font-weight: bold; }
 .error:empty { display: none; }
 input[aria-invalid="true"], select[aria-invalid="true"] { border: 2px solid #b00000; }

@@ -145,6 +145,11 @@ try {
   await page.goto(url, { waitUntil: 'networkidle0' });
   await page.waitForFunction(() => document.querySelectorAll('#grade option').length > 0);
   check(await page.$eval('label[for="t"]', (e) => e.textContent) === '板厚 t(mm)', 'Japanese labels by default');
+  const grade_shown = () => page.$eval('#grade-field', (e) => getComputedStyle(e).display !== 'none');
+  check(!(await grade_shown()), 'no grade for the steel deck');
+  await page.select('#family', 'coated');
+  check(await grade_shown(), 'the grade list for the coated deck');
+  await page.select('#family', 'steel');
 
   // The worked profile, typed with the keyboard field after field.
   async function type_profile(p) {
