@@ -8,6 +8,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 DESTDIR="$stage" "$cmake" --install "$build" --prefix /opt/deckprop >/dev/null
 test -x "$stage/opt/deckprop/bin/deckprop"
+"$stage/opt/deckprop/bin/deckprop" serve --help | grep -q -- '--listen'
 test -f "$stage/opt/deckprop/share/man/man1/deckprop.1"
 test -x "$stage/opt/deckprop/libexec/deckprop/deckprop-commands"
 "$stage/opt/deckprop/bin/deckprop" --version | grep -q '^deckprop '

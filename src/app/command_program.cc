@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kCommands[] = {"calc", "table", "draw"};
+constexpr std::string_view kCommands[] = {"calc", "table", "draw", "serve"};
 constexpr std::string_view kProgram = "deckprop-commands";
 
 // This program's folder, with its final '/', or "" if it cannot be told.

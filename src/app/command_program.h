@@ -6,7 +6,8 @@
 
 namespace app {
 
-// The argument names a command of deckprop-commands: calc, table, draw.
+// The argument names a command of deckprop-commands: calc, table, draw,
+// serve.
 bool is_command(std::string_view argument);
 
 // Runs deckprop-commands with the same arguments, in place of this

@@ -2,11 +2,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/command_program.h"
 #include "dialogue/byte_sink.h"
@@ -36,7 +39,7 @@ void write_line(dialogue::ByteSink& sink, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // deckprop calc|table|draw ...: the commands' own program, which never
+  // deckprop calc|table|draw|serve ...: the commands' own program, which never
   // starts the dialogue.
   if (argc > 1 && app::is_command(argv[1])) {
     return app::run_command_program(argv);

@@ -42,4 +42,10 @@ GradeAllowance grade_allowance(std::span<const char> grade) {
   return {true, found->Teq};
 }
 
+std::vector<std::string_view> grade_codes() {
+  std::vector<std::string_view> codes(std::size(kGrades));
+  std::ranges::transform(kGrades, codes.begin(), &Grade::code);
+  return codes;
+}
+
 }  // namespace core

@@ -3,6 +3,8 @@
 #define DECKPROP_CORE_GRADE_TABLE_H_
 
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -18,6 +20,10 @@ struct GradeAllowance {
 //   "ZPK80 " -> found, 0.044     "ZPK100" -> found, 0.056
 //   "zpk80 " -> not found        " ZPK80" -> not found
 GradeAllowance grade_allowance(std::span<const char> grade);
+
+// The table's codes in its order, for lists to choose from:
+//   "ZPK00", "ZPK40", ..., "ZPK200"
+std::vector<std::string_view> grade_codes();
 
 }  // namespace core
 

@@ -108,7 +108,7 @@ bool is_utf8_terminal(int fd) { return isatty(fd) != 0 && locale_is_utf8(); }
 
 std::string_view help_text() {
   return R"(Usage: deckprop [--help | --version]
-       deckprop calc|table|draw ... (the commands below)
+       deckprop calc|table|draw|serve ... (the commands below)
 Computes the section properties of trapezoidal steel and coated deck plates
 (developed length, area, centroid, second moment and section modulus per
 pitch, per sheet and per metre, full and 50t effective section) in an
@@ -149,6 +149,8 @@ Commands (each with --help):
   deckprop draw steel|coated (the profile options of calc) [--sheet]
                 [--output FILE]
                   the drawing of the deck's profile as SVG
+  deckprop serve [--listen ADDRESS:PORT]
+                  the page and its HTTP API (default 127.0.0.1:8080)
 )";
 }
 

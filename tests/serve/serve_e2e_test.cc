@@ -1,0 +1,627 @@
+// deckprop serve, run as a user runs it, on a free loopback port: its
+// answers are what calc, table and draw write for the same inputs, byte for
+// byte; malformed and oversized requests get their 4xx; every answer has
+// the safety headers; stalled connections hold up no other client; SIGTERM
+// ends it cleanly.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// What a run of the program wrote, and its status.
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// Reads the descriptor to its end.
+std::string drain(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+// Runs deckprop with the arguments and the input; standard error to a file.
+Outcome run_deckprop(const std::vector<std::string>& args,
+                     std::string_view input = "") {
+  int in[2], out[2];
+  EXPECT_EQ(::pipe(in), 0);
+  EXPECT_EQ(::pipe(out), 0);
+  char err_path[] = "/tmp/deckprop-serve-test-XXXXXX";
+  const int err = ::mkstemp(err_path);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  posix_spawn_file_actions_addclose(&actions, in[1]);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> argv_text = {DECKPROP_BINARY};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, DECKPROP_BINARY, &actions, nullptr, argv.data(),
+                        environ),
+            0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  std::thread feeder([&] {
+    std::string_view rest = input;
+    while (!rest.empty()) {
+      const ssize_t n = ::write(in[1], rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(in[1]);
+  });
+  Outcome r;
+  r.out = drain(out[0]);
+  feeder.join();
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ::lseek(err, 0, SEEK_SET);
+  r.err = drain(err);
+  ::close(err);
+  ::unlink(err_path);
+  return r;
+}
+
+// The message of calc's one line of standard error, as the server gives it:
+// without "deckprop: " and the hint at --help.
+std::string calc_message(const Outcome& r) {
+  std::string line = r.err.substr(0, r.err.find('\n'));
+  const std::string lead = "deckprop: ";
+  const std::string hint = " (try 'deckprop calc --help')";
+  if (line.starts_with(lead)) line.erase(0, lead.size());
+  if (line.ends_with(hint)) line.erase(line.size() - hint.size());
+  return line;
+}
+
+// `deckprop serve --listen 127.0.0.1:0`, for the whole test suite.
+class Server {
+ public:
+  Server() {
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = DECKPROP_BINARY;
+    std::string serve = "serve", listen = "--listen", where = "127.0.0.1:0";
+    char* argv[] = {program.data(), serve.data(), listen.data(), where.data(),
+                    nullptr};
+    EXPECT_EQ(
+        posix_spawn(&pid_, DECKPROP_BINARY, &actions, nullptr, argv, environ),
+        0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    out_ = out[0];
+    // "deckprop: listening on http://127.0.0.1:PORT/ (Ctrl-C ends)"
+    std::string line;
+    char c;
+    pollfd p{out_, POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 &&
+           ::read(out_, &c, 1) == 1) {
+      line += c;
+    }
+    first_line_ = line;
+    const std::string lead = "deckprop: listening on http://127.0.0.1:";
+    EXPECT_TRUE(line.starts_with(lead)) << line;
+    port_ = std::atoi(line.c_str() + lead.size());
+  }
+
+  ~Server() {
+    if (pid_ > 0) stop();
+  }
+
+  // Ends it with SIGTERM; its exit status, and what it wrote after the
+  // first line.
+  int stop(std::string* rest = nullptr) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    const std::string tail = drain(out_);
+    ::close(out_);
+    if (rest != nullptr) *rest = tail;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  int port() const { return port_; }
+  const std::string& first_line() const { return first_line_; }
+
+  std::unique_ptr<httplib::Client> client() const {
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    c->set_url_encode(false);
+    c->set_read_timeout(10);
+    return c;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int port_ = 0;
+  std::string first_line_;
+};
+
+Server& server() {
+  static Server s;
+  return s;
+}
+
+// The answer holds a whole head and as many bytes of body as its
+// Content-Length says.
+bool complete(const std::string& answer) {
+  const std::size_t head = answer.find("\r\n\r\n");
+  if (head == std::string::npos) return false;
+  const std::size_t length = answer.find("Content-Length: ");
+  if (length == std::string::npos || length > head) return true;
+  return answer.size() - head - 4 >= std::stoul(answer.substr(length + 16));
+}
+
+// Sends the bytes on a connection of their own and returns the answer that
+// comes back, once complete or when the server closes the connection (or
+// `wait` passes).
+std::string exchange(std::string_view bytes, int wait_ms = 10000) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(server().port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  (void)::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string answer;
+  pollfd p{sock, POLLIN, 0};
+  char buffer[65536];
+  while (::poll(&p, 1, wait_ms) > 0) {
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+    if (complete(answer)) break;
+  }
+  ::close(sock);
+  return answer;
+}
+
+// One deck, as calc's options and as the API's query.
+struct Deck {
+  std::vector<std::string> options;  // after "calc"
+  std::string query;
+};
+
+// clang-format off
+const Deck kDecks[] = {
+    {{"steel", "--t", "1.2", "--w", "600", "--h", "75", "--b0", "200", "--b1", "118", "--b2", "58", "--f0", "20", "--d", "25"},
+     "family=steel&t=1.2&w=600&h=75&b0=200&b1=118&b2=58&f0=20&d=25"},
+    // The dialogue's other spellings of numbers, a KEYS sheet, a name.
+    {{"steel", "--kind", "KEYS", "--name", "KP-75 試験", "--t", "12D-1", "--w", "6E2", "--h", "75.", "--b0", "200", "--b1", "118", "--b2", "58", "--f0", "20", "--d", "2.5E1"},
+     "family=steel&kind=KEYS&name=KP-75+%E8%A9%A6%E9%A8%93&t=12D-1&w=6E2&h=75.&b0=200&b1=118&b2=58&f0=20&d=2.5E1"},
+    {{"coated", "--grade", "ZPK80", "--name", "SAMPLE DECK 75", "--t", "1.2", "--w", "600", "--h", "75", "--b0", "200", "--b1", "118", "--b2", "58", "--f0", "20", "--d", "25"},
+     "family=coated&grade=ZPK80&name=SAMPLE%20DECK%2075&t=1.2&w=600&h=75&b0=200&b1=118&b2=58&f0=20&d=25"},
+    {{"coated", "--kind", "KEYS", "--grade", "ZPK200", "--t", "0.8", "--w", "600", "--h", "100", "--b0", "200", "--b1", "118", "--b2", "58", "--f0", "20", "--d", "25"},
+     "family=coated&kind=KEYS&grade=ZPK200&t=0.8&w=600&h=100&b0=200&b1=118&b2=58&f0=20&d=25"},
+    // A dovetail (B1 < B2).
+    {{"steel", "--t", "1.6", "--w", "600", "--h", "50", "--b0", "200", "--b1", "60", "--b2", "90", "--f0", "20", "--d", "25"},
+     "family=steel&t=1.6&w=600&h=50&b0=200&b1=60&b2=90&f0=20&d=25"},
+};
+// clang-format on
+
+std::vector<std::string> calc(const Deck& d, std::string_view format) {
+  std::vector<std::string> args = {"calc"};
+  args.insert(args.end(), d.options.begin(), d.options.end());
+  args.insert(args.end(), {"--format", std::string(format)});
+  return args;
+}
+
+TEST(Serve, PrintsTheLoopbackAddressItListensOn) {
+  EXPECT_EQ(server().first_line(), "deckprop: listening on http://127.0.0.1:" +
+                                       std::to_string(server().port()) +
+                                       "/ (Ctrl-C ends)\n");
+  EXPECT_GT(server().port(), 0);
+}
+
+TEST(Serve, FiguresAreCalcsByteForByte) {
+  const auto c = server().client();
+  for (const Deck& d : kDecks) {
+    const Outcome json = run_deckprop(calc(d, "json"));
+    ASSERT_EQ(json.status, 0) << d.query << json.err;
+    const auto a = c->Get("/api/calc?" + d.query);
+    ASSERT_TRUE(a) << d.query;
+    EXPECT_EQ(a->status, 200) << d.query;
+    EXPECT_EQ(a->body, json.out) << d.query;
+
+    const Outcome csv = run_deckprop(calc(d, "csv"));
+    const auto b = c->Get("/api/calc.csv?" + d.query);
+    ASSERT_TRUE(b) << d.query;
+    EXPECT_EQ(b->status, 200) << d.query;
+    EXPECT_EQ(b->body, csv.out) << d.query;
+    EXPECT_EQ(b->get_header_value("Content-Disposition"),
+              "attachment; filename=\"deck.csv\"");
+
+    for (const char* view : {"pitch", "sheet"}) {
+      std::vector<std::string> args = {"draw"};
+      args.insert(args.end(), d.options.begin(), d.options.end());
+      if (std::string_view(view) == "sheet") args.push_back("--sheet");
+      const Outcome svg = run_deckprop(args);
+      ASSERT_EQ(svg.status, 0) << d.query << svg.err;
+      const auto s = c->Get("/api/drawing.svg?" + d.query + "&view=" + view);
+      ASSERT_TRUE(s) << d.query;
+      EXPECT_EQ(s->status, 200) << d.query;
+      EXPECT_EQ(s->body, svg.out) << d.query << " " << view;
+    }
+  }
+}
+
+// A profile calc refuses gets calc's message; a faulting one calc's object.
+TEST(Serve, RefusedProfilesGetCalcsMessage) {
+  const Deck& base = kDecks[0];
+  struct Change {
+    const char* option;     // replaced in calc's options ("" to add)
+    const char* value;      // its new value ("" with `drop`)
+    const char* parameter;  // the query's
+    const char* encoded;    // the value percent-encoded
+    bool drop;
+  };
+  // clang-format off
+  const Change kChanges[] = {
+      {"--t",    "1.2x",  "t",      "1.2x",      false},
+      {"--t",    "1..2",  "t",      "1..2",      false},
+      {"--h",    "",      "h",      "",          false},
+      {"--b1",   "1,5",   "b1",     "1%2C5",     false},
+      {"--d",    "12345678901", "d", "12345678901", false},
+      {"--w",    "",      "w",      "",          true},
+      {"--kind", "deck",  "kind",   "deck",      false},
+      {"--grade", "ZPK80", "grade", "ZPK80",     false},
+      {"--name", "ABCDEFGHIJKLMNOPQRSTU", "name", "ABCDEFGHIJKLMNOPQRSTU", false},
+      {"--name", "名前は二十バイトを超える", "name",
+       "%E5%90%8D%E5%89%8D%E3%81%AF%E4%BA%8C%E5%8D%81%E3%83%90%E3%82%A4%E3%83%88%E3%82%92%E8%B6%85%E3%81%88%E3%82%8B", false},
+      {"steel",  "iron",  "family", "iron",      false},
+      {"steel",  "coated", "family", "coated",   false},
+  };
+  // clang-format on
+  const auto c = server().client();
+  for (const Change& ch : kChanges) {
+    std::vector<std::string> options = base.options;
+    std::string query = base.query;
+    const std::string param = std::string(ch.parameter) + "=";
+    const auto at = std::find(options.begin(), options.end(), ch.option);
+    if (at == options.end()) {
+      options.insert(options.end(), {ch.option, ch.value});
+      query += "&" + param + ch.encoded;
+    } else if (ch.drop) {
+      options.erase(at, at + 2);
+      const std::size_t p = query.find("&" + param);
+      query.erase(p, query.find('&', p + 1) - p);
+    } else {
+      *(at + (ch.option[0] == '-' ? 1 : 0)) = ch.value;
+      const std::size_t p = query.find(param) + param.size();
+      query.replace(p, query.find('&', p) - p, ch.encoded);
+    }
+    const Outcome r = run_deckprop([&] {
+      std::vector<std::string> a = {"calc"};
+      a.insert(a.end(), options.begin(), options.end());
+      return a;
+    }());
+    ASSERT_EQ(r.status, 2) << query << r.err;
+    const auto a = c->Get("/api/calc?" + query);
+    ASSERT_TRUE(a) << query;
+    EXPECT_EQ(a->status, 400) << query;
+    const std::string message = calc_message(r);
+    EXPECT_NE(a->body.find("\"message\": \"" + message + "\""),
+              std::string::npos)
+        << query << "\ncalc: " << message << "\nserve: " << a->body;
+  }
+
+  // H = 0 divides by zero: calc's object, its error, and the input to show
+  // it by.
+  std::vector<std::string> options = base.options;
+  options[std::find(options.begin(), options.end(), "--h") - options.begin() +
+          1] = "0";
+  std::vector<std::string> args = {"calc"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {"--format", "json"});
+  const Outcome fault = run_deckprop(args);
+  ASSERT_EQ(fault.status, 1);
+  std::string query = base.query;
+  query.replace(query.find("h=75"), 4, "h=0");
+  const auto a = c->Get("/api/calc?" + query);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->status, 422);
+  EXPECT_EQ(a->body, fault.out);
+  EXPECT_NE(a->body.find("\"code\": \"M6103\""), std::string::npos);
+  EXPECT_EQ(a->get_header_value("Deckprop-Field"), "h");
+}
+
+TEST(Serve, TablesAreTablesByteForByte) {
+  const std::string table =
+      "\xEF\xBB\xBF"
+      "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\r\n"
+      "steel,\"DP-75, 試験\",DECK,1.2,600,75,200,118,58,20,25,\r\n"
+      "coated,SAMPLE,KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n"
+      "steel,FAULT,DECK,1.2,600,0,200,118,58,20,25,\r\n"
+      "steel,BAD,DECK,1.2x,600,75,200,118,58,20,25,\r\n"
+      "coated,NOGRADE,DECK,1.2,600,75,200,118,58,20,25,ZPK81\r\n";
+  const auto c = server().client();
+  for (const char* format : {"csv", "json"}) {
+    const Outcome r = run_deckprop({"table", "-", "--format", format}, table);
+    ASSERT_EQ(r.status, 1) << r.err;  // rows failed
+    const auto a =
+        c->Post(std::string("/api/table?format=") + format, table, "text/csv");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->status, 200);
+    // The table's messages name the upload as table.csv, the command stdin.
+    std::string expected = r.out;
+    for (std::size_t at; (at = expected.find("stdin:")) != std::string::npos;) {
+      expected.replace(at, 6, "table.csv:");
+    }
+    EXPECT_EQ(a->body, expected) << format;
+  }
+  const auto bad = c->Post("/api/table", "name,t\nA,1\n", "text/csv");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 400);
+  EXPECT_NE(bad->body.find("\"code\": \"INPUT\""), std::string::npos);
+}
+
+// The status line of an answer.
+std::string status_line(const std::string& answer) {
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
+  const std::string profile(kDecks[0].query);
+  struct Case {
+    std::string request;
+    const char* status_line;
+    const char* says;  // in the body
+  };
+  const std::string host = " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+  const Case kCases[] = {
+      {"GET /api/calc?t=1%2" + host + "\r\n", "HTTP/1.1 400 Bad Request",
+       "bad percent-encoding"},
+      {"GET /api/calc?" + profile + "&t=2" + host + "\r\n",
+       "HTTP/1.1 400 Bad Request", "given more than once"},
+      {"GET /api/calc?" + profile + "&name=%FF%FE" + host + "\r\n",
+       "HTTP/1.1 400 Bad Request", "is not UTF-8 text"},
+      {"GET /api/calc?" + profile + "&name=\xFF" + host + "\r\n",
+       "HTTP/1.1 400 Bad Request", "is not UTF-8 text"},
+      {"GET /api/calc?family=steel&t=1.2" + host + "\r\n",
+       "HTTP/1.1 400 Bad Request", "--w is required"},
+      {"GET /api/calc?" + std::string(9000, 'a') + host + "\r\n",
+       "HTTP/1.1 414 URI Too Long", "too long"},
+      {"GET /api/calc?" + std::string(200000, 'a') + host + "\r\n",
+       "HTTP/1.1 414 URI Too Long", "too long"},
+      {"GET /" + host + "X-Big: " + std::string(9000, 'a') + "\r\n\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large", "headers are too large"},
+      {"GET /" + host +
+           [] {
+             std::string many;
+             for (int i = 0; i < 2000; ++i)
+               many += "X-H" + std::to_string(i) + ": 1\r\n";
+             return many;
+           }() +
+           "\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large", "headers are too large"},
+      {"POST /api/table" + host + "Content-Length: 5000000\r\n\r\n",
+       "HTTP/1.1 413 Payload Too Large", "larger than 4 MiB"},
+      {"PUT /api/calc" + host + "Content-Length: 0\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed", "does not take that method"},
+      {"GET /nothing" + host + "\r\n", "HTTP/1.1 404 Not Found", "nothing at"},
+      // A TLS client hello's first bytes, then line ends.
+      {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15),
+       "HTTP/1.1 400 Bad Request", "malformed"},
+      {"GET\r\n\r\n", "HTTP/1.1 400 Bad Request", "malformed"},
+  };
+  for (const Case& c : kCases) {
+    const std::string a = exchange(c.request);
+    EXPECT_EQ(status_line(a), c.status_line)
+        << c.request.substr(0, 80) << " (" << c.request.size() << " bytes)";
+    EXPECT_NE(a.find(c.says), std::string::npos)
+        << c.request.substr(0, 80) << a;
+    EXPECT_NE(a.find("Content-Type: application/json; charset=utf-8"),
+              std::string::npos)
+        << c.request.substr(0, 80);
+  }
+  // After all that, it still answers.
+  const auto ok = server().client()->Get("/api/grades");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+}
+
+TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
+  const auto c = server().client();
+  const std::string profile(kDecks[0].query);
+  const std::pair<std::string, std::string> kTargets[] = {
+      {"/", "text/html; charset=utf-8"},
+      {"/deckprop.js", "text/javascript; charset=utf-8"},
+      {"/deckprop.css", "text/css; charset=utf-8"},
+      {"/api/calc?" + profile, "application/json; charset=utf-8"},
+      {"/api/drawing.svg?" + profile, "image/svg+xml; charset=utf-8"},
+      {"/api/calc?t=%", "application/json; charset=utf-8"},
+      {"/missing", "application/json; charset=utf-8"},
+  };
+  for (const auto& [target, type] : kTargets) {
+    const auto a = c->Get(target);
+    ASSERT_TRUE(a) << target;
+    EXPECT_EQ(a->get_header_value("Content-Type"), type) << target;
+    const std::string csp = a->get_header_value("Content-Security-Policy");
+    EXPECT_TRUE(csp.starts_with("default-src 'none';")) << target << csp;
+    EXPECT_NE(csp.find("script-src 'self';"), std::string::npos) << csp;
+    EXPECT_NE(csp.find("frame-ancestors 'none'"), std::string::npos) << csp;
+    EXPECT_EQ(csp.find("unsafe"), std::string::npos) << csp;
+    EXPECT_EQ(a->get_header_value("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(a->get_header_value("X-Frame-Options"), "DENY");
+    EXPECT_EQ(a->get_header_value("Referrer-Policy"), "no-referrer");
+  }
+}
+
+// Connections that never finish their request hold no thread that another
+// client waits for, and are closed after the read timeout.
+TEST(Serve, StalledConnectionsHoldUpNobody) {
+  constexpr int kStalled = 300;
+  std::vector<int> stalled;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(server().port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int i = 0; i < kStalled; ++i) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    if (i % 2 == 1) (void)::send(sock, "GET /api/calc?fam", 17, MSG_NOSIGNAL);
+    stalled.push_back(sock);
+  }
+  const auto c = server().client();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) {
+    const auto r = c->Get("/api/calc?" + kDecks[0].query);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // The stalled ones are closed by the server after its read timeout.
+  for (int sock : {stalled.front(), stalled.back()}) {
+    pollfd p{sock, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 15000), 1);
+    char buffer[512];
+    EXPECT_EQ(::recv(sock, buffer, sizeof buffer, 0), 0);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  for (int sock : stalled) ::close(sock);
+  // One whose headers stall is told so.
+  const std::string told = exchange("GET / HTTP/1.1\r\nHost: x\r\n", 15000);
+  EXPECT_TRUE(told.starts_with("HTTP/1.1 408 Request Timeout")) << told;
+}
+
+// One connection beyond kMaxConnections (2,048) is refused at once with a
+// 503, while the others are being served.
+TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
+  constexpr int kLimit = 2048;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(server().port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<int> held;
+  for (int i = 0; i < kLimit; ++i) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    held.push_back(sock);
+  }
+  // Every one of them taken up by a thread of the server.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::string refused =
+      exchange("GET /api/grades HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 503 Service Unavailable"))
+      << refused;
+  EXPECT_NE(refused.find("too many connections"), std::string::npos);
+  for (int sock : held) ::close(sock);
+  // Once they are gone, it answers again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto ok = server().client()->Get("/api/grades");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+}
+
+// A client that sends its request a byte at a time, each within the read
+// timeout, is cut off at the request's deadline.
+TEST(Serve, ADripFedRequestEndsAtItsDeadline) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(server().port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const std::string request =
+      "GET /api/grades HTTP/1.1\r\nX-Slow: " + std::string(1000, 'a') +
+      "\r\n\r\n";
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t sent = 0;
+  bool cut_off = false;
+  while (sent < request.size() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(40)) {
+    if (::send(sock, request.data() + sent, 1, MSG_NOSIGNAL) != 1) {
+      cut_off = true;
+      break;
+    }
+    ++sent;
+    pollfd p{sock, POLLIN, 0};
+    if (::poll(&p, 1, 1000) > 0) {  // an answer, or the end of the connection
+      cut_off = true;
+      break;
+    }
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::close(sock);
+  EXPECT_TRUE(cut_off) << sent << " bytes sent";
+  EXPECT_GE(took, std::chrono::seconds(19));
+  EXPECT_LT(took, std::chrono::seconds(25));
+}
+
+// SIGTERM ends the server, status 0 (named to run last when the whole
+// suite runs in one process).
+TEST(ServeZ, SigtermEndsItCleanly) {
+  std::string rest;
+  EXPECT_EQ(server().stop(&rest), 0);
+  EXPECT_EQ(rest, "deckprop: stopped\n");
+}
+
+TEST(ServeCommand, HelpNamesIt) {
+  const Outcome help = run_deckprop({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("deckprop serve [--listen ADDRESS:PORT]"),
+            std::string::npos);
+  const Outcome serve_help = run_deckprop({"serve", "--help"});
+  EXPECT_EQ(serve_help.status, 0);
+  EXPECT_NE(serve_help.out.find("--listen"), std::string::npos);
+  EXPECT_NE(serve_help.out.find("127.0.0.1:8080"), std::string::npos);
+}
+
+TEST(ServeCommand, RefusesAnAddressItCannotUse) {
+  struct Case {
+    const char* listen;
+    const char* says;
+  };
+  const Case kCases[] = {
+      {"8080", "--listen must be ADDRESS:PORT"},
+      {"127.0.0.1:80x", "is not a port"},
+      {"127.0.0.1:65536", "is not a port"},
+      {"example.org:8080", "is not a numeric address"},
+      {"::1:8080", "is not a numeric address"},
+      {"192.0.2.1:8080", "cannot listen on 192.0.2.1:8080"},
+  };
+  for (const Case& c : kCases) {
+    const Outcome r = run_deckprop({"serve", "--listen", c.listen});
+    EXPECT_EQ(r.status, 2) << c.listen;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.listen << r.err;
+  }
+}
+
+}  // namespace
