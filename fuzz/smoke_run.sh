@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a bounded time on a scratch copy of its seed
+# Runs one fuzz target for a bounded time on a scratch copy of its starting
 # corpus, so that the corpus in the source tree is never written to.
 # A crash's reproducer is kept in the artifact directory.
 #
@@ -24,6 +24,6 @@ trap 'rm -rf "$scratch"' EXIT
 cp -R "$seeds/." "$scratch/"
 mkdir -p "$artifacts"
 
-# Every seed is run first, then mutations until the time is up.
+# Every input of the corpus is run first, then mutations until the time is up.
 "$fuzzer" "$scratch" -max_total_time="$seconds" -timeout=10 \
   -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts/"
