@@ -140,8 +140,9 @@ Exit status:
 Commands (each with --help):
   deckprop calc steel|coated --t T --w W --h H --b0 B0 --b1 B1 --b2 B2
                 --f0 F0 --d D [--kind DECK|KEYS] [--grade GRADE] [--name TEXT]
-                [--format report|json|csv]
-                  one deck's report, or its figures as JSON or CSV
+                [--format report|json|csv|html]
+                  one deck's report, its figures as JSON or CSV, or the
+                  printable HTML page
   deckprop table [FILE|-] [--format csv|json] [--thickness FROM:TO:STEP]
                 [--input-encoding auto|utf-8|cp932]
                   a CSV table of decks (columns family,name,kind,t,W,H,B0,
