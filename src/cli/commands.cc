@@ -88,15 +88,7 @@ int run_calc(const CalcArguments& a) {
               : html::write_html_report(q.profile, result.coated);
   } else {
     const std::string shown_name = cp932_to_utf8(trimmed_name(q.profile.name));
-    std::string_view grade = core::as_text(q.profile.grade);
-    while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
-    OutputRow row;
-    row.family = family_name(q.family);
-    row.name = shown_name;
-    row.kind = core::as_text(q.profile.kind);
-    row.grade = q.family == Family::kCoated ? grade : std::string_view{};
-    row.request = &q;
-    row.result = &result;
+    OutputRow row = evaluated_row(q, result, shown_name);
     row.error = fault ? &*fault : nullptr;
     if (a.format == OutputFormat::kJson) {
       append_json(out, row, /*pretty=*/true);

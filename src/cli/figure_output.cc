@@ -314,4 +314,18 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
   out += '\n';
 }
 
+OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result,
+                        std::string_view name) {
+  std::string_view grade = core::as_text(q.profile.grade);
+  while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
+  OutputRow row;
+  row.family = family_name(q.family);
+  row.name = name;
+  row.kind = core::as_text(q.profile.kind);
+  row.grade = q.family == Family::kCoated ? grade : std::string_view{};
+  row.request = &q;
+  row.result = &result;
+  return row;
+}
+
 }  // namespace cli

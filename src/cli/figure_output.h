@@ -30,6 +30,11 @@ struct OutputRow {
   const AnswerError* error = nullptr;    // why the row has no figures
 };
 
+// The row of a deck read whole and evaluated, its name as shown (UTF-8);
+// `q` and `result` must outlive the row.
+OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result,
+                        std::string_view name);
+
 // The columns of a CSV output.
 class CsvColumns {
  public:

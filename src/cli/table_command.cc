@@ -788,16 +788,8 @@ class TableRun {
     const std::string name = has_high_byte(stored_name)
                                  ? cp932_to_utf8(stored_name)
                                  : std::string(stored_name);
-    std::string_view grade = core::as_text(q.profile.grade);
-    while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
-    OutputRow row;
+    OutputRow row = evaluated_row(q, result, name);
     row.line = r.line;
-    row.family = family_name(q.family);
-    row.name = name;
-    row.kind = core::as_text(q.profile.kind);
-    row.grade = q.family == Family::kCoated ? grade : std::string_view{};
-    row.request = &q;
-    row.result = &result;
     AnswerError error;
     if (!result.ok()) {
       sink.failed = true;

@@ -112,14 +112,6 @@ CoatedSectionResults compute_coated_section(const DeckProfile& p, float Teq) {
 
 namespace {
 
-float effective_area(const CoatedSectionResults& s) {
-  return store(Ext(s.AE) / 100);
-}
-
-float effective_centroid(const CoatedSectionResults& s) {
-  return store(Ext(s.YGE) / 10);
-}
-
 AnglesInDegrees angles_in_degrees(const CoatedSectionResults& s) {
   AnglesInDegrees d{};
   d.ALPHA = store(degrees_per_radian() * s.ALPHA);

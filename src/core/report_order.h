@@ -9,6 +9,17 @@
 
 namespace core {
 
+// A0E, the 50t area of one pitch (cm2), and CY0E, the 50t centroid height
+// (cm): the same formulas for both decks.
+template <class Section>
+float effective_area(const Section& s) {
+  return store(Ext(s.AE) / 100);
+}
+template <class Section>
+float effective_centroid(const Section& s) {
+  return store(Ext(s.YGE) / 10);
+}
+
 // A deck's formulas for the figures its report finds after the section.
 template <class Section>
 struct LateFormulas {

@@ -122,14 +122,6 @@ SteelSectionResults compute_steel_section(const DeckProfile& p) {
 
 namespace {
 
-float effective_area(const SteelSectionResults& s) {
-  return store(Ext(s.AE) / 100);
-}
-
-float effective_centroid(const SteelSectionResults& s) {
-  return store(Ext(s.YGE) / 10);
-}
-
 AnglesInDegrees angles_in_degrees(const SteelSectionResults& s) {
   const Ext k = degrees_per_radian();
   AnglesInDegrees d{};
