@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -480,6 +481,13 @@ bool serve(const ListenAddress& address,
     const timespec pause{0, 200'000'000};  // how often `finished` is looked at
     while (!finished) {
       if (sigtimedwait(&ending, nullptr, &pause) > 0) {
+        // The library stops only a server that is running: a stop asked
+        // before the listening has begun would be lost, and the server
+        // would go on.
+        const timespec wait{0, 10'000'000};
+        while (!server.is_running() && !finished) {
+          (void)nanosleep(&wait, nullptr);
+        }
         server.stop_serving();
         return;
       }

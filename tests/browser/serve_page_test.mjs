@@ -189,17 +189,24 @@ try {
     { x: 0, y: -H / 4, colour: '#ffffff', what: 'inside the groove' },
     { x: top_x, y: -H / 2, colour: '#ffffff', what: 'under the rib' },
   ];
-  const points = await page.$eval('#drawing svg', (svg, samples) => {
-    const m = svg.getScreenCTM();
-    return samples.map((s) => {
-      const p = new DOMPoint(s.x, s.y).matrixTransform(m);
-      return { x: p.x + window.scrollX, y: p.y + window.scrollY };
-    });
-  }, samples);
-  const pixel = decode_png(await page.screenshot({ fullPage: true }));
+  // The page settles first (the last answer in, its layout done); a
+  // screenshot taken while it moved is taken again.
+  let seen = [];
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 }).catch(() => {});
+    const points = await page.$eval('#drawing svg', (svg, samples) => {
+      const m = svg.getScreenCTM();
+      return samples.map((s) => {
+        const p = new DOMPoint(s.x, s.y).matrixTransform(m);
+        return { x: p.x + window.scrollX, y: p.y + window.scrollY };
+      });
+    }, samples);
+    const pixel = decode_png(await page.screenshot({ fullPage: true }));
+    seen = points.map((p) => pixel(p.x * 2, p.y * 2));
+    if (seen.every((rgb) => rgb[0] !== undefined)) break;
+  }
   samples.forEach((s, i) => {
-    const rgb = pixel(points[i].x * 2, points[i].y * 2);
-    check(near(rgb, s.colour), `${s.what} is ${s.colour} (seen ${rgb})`);
+    check(near(seen[i], s.colour), `${s.what} is ${s.colour} (seen ${seen[i]})`);
   });
 
   // The downloads: calc's CSV and JSON, byte for byte.
