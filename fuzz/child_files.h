@@ -11,6 +11,11 @@
 #include <string>
 #include <string_view>
 
+// The asan build's program, named by the build; a plain "deckprop" else.
+#ifndef DECKPROP_FUZZ_PROGRAM
+#define DECKPROP_FUZZ_PROGRAM "deckprop"
+#endif
+
 namespace fuzz_child {
 
 // The program run: DECKPROP_FUZZ_PROGRAM if set, else the asan build's.

@@ -79,10 +79,6 @@
 #include "byte_strings.h"
 #include "child_files.h"
 
-#ifndef DECKPROP_FUZZ_PROGRAM
-#define DECKPROP_FUZZ_PROGRAM "deckprop"
-#endif
-
 namespace {
 
 using fuzz_child::program_path;

@@ -42,10 +42,6 @@
 #include "child_files.h"
 #include "cli/csv_reader.h"
 
-#ifndef DECKPROP_FUZZ_PROGRAM
-#define DECKPROP_FUZZ_PROGRAM "deckprop"
-#endif
-
 namespace {
 
 using fuzz_child::program_path;

@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -20,7 +19,6 @@
 #include "cli/report_text.h"
 #include "cli/table_command.h"
 #include "html/html_report.h"
-#include "shell/start_up.h"
 #include "text/encoding.h"
 
 namespace cli {
