@@ -524,21 +524,40 @@ TEST(Serve, StalledConnectionsHoldUpNobody) {
 // One connection beyond kMaxConnections (2,048) is refused at once with a
 // 503, while the others are being served.
 TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the address sanitizer a thread costs so much more that the
+  // server cannot always start 2,048 of them; the release suite runs this.
+  GTEST_SKIP() << "2,048 connection threads under the address sanitizer";
+#endif
   constexpr int kLimit = 2048;
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(server().port()));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // Each held connection has begun a request whose head it never ends, and
+  // sends a header line now and then, within the read timeout (5 s), so
+  // that none is closed while a slow build is still taking up the rest.
+  const std::string_view begun = "GET /api/grades HTTP/1.1\r\nHost: x\r\n";
+  const std::string_view more = "X-Wait: 1\r\n";
   std::vector<int> held;
   for (int i = 0; i < kLimit; ++i) {
     const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    (void)::send(sock, begun.data(), begun.size(), MSG_NOSIGNAL);
     held.push_back(sock);
   }
-  // Every one of them taken up by a thread of the server.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const std::string refused =
-      exchange("GET /api/grades HTTP/1.1\r\nHost: x\r\n\r\n");
+  // Once every one of them is taken up by a thread of the server, the next
+  // is refused; asked again until then, within the requests' deadline (20 s).
+  const auto connected = std::chrono::steady_clock::now();
+  std::string refused;
+  do {
+    for (int sock : held)
+      (void)::send(sock, more.data(), more.size(), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    refused = exchange("GET /api/grades HTTP/1.1\r\nHost: x\r\n\r\n");
+  } while (!refused.starts_with("HTTP/1.1 503") &&
+           std::chrono::steady_clock::now() - connected <
+               std::chrono::seconds(12));
   EXPECT_TRUE(refused.starts_with("HTTP/1.1 503 Service Unavailable"))
       << refused;
   EXPECT_NE(refused.find("too many connections"), std::string::npos);
