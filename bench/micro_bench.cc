@@ -1,18 +1,21 @@
 // Micro-benchmarks of the hot pieces of a batch run: the two section
-// computations, a whole report written to memory, and the Fw.d field.
+// computations, a whole report written to memory, the Fw.d field, and the
+// shortest text of a float that calc and table write.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstring>
 #include <vector>
 
 #include "coated_deck/coated_report.h"
 #include "core/coated_section.h"
-#include "dialogue/byte_sink.h"
-#include "text/fixed_field.h"
-#include "dialogue/output_unit.h"
 #include "core/deck_profile.h"
-#include "steel_deck/steel_report.h"
 #include "core/steel_section.h"
+#include "dialogue/byte_sink.h"
+#include "dialogue/output_unit.h"
+#include "steel_deck/steel_report.h"
+#include "text/fixed_field.h"
+#include "text/shortest_float.h"
 
 namespace {
 
@@ -153,5 +156,27 @@ void BM_FixedFieldWorkedOut(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FixedFieldWorkedOut);
+
+// The same values as machine-readable output writes them.
+void BM_ShortestFloatToChars(benchmark::State& state) {
+  char out[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        std::to_chars(out, out + sizeof out, kFieldValues[i++ % 8]).ptr);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShortestFloatToChars);
+
+void BM_ShortestFloat(benchmark::State& state) {
+  char out[text::kShortestFloatRoom];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text::write_shortest(out, kFieldValues[i++ % 8]));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShortestFloat);
 
 }  // namespace

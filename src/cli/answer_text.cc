@@ -8,6 +8,7 @@
 #include "shell/run_time_failure.h"
 #include "text/encoding.h"
 #include "text/number_text.h"
+#include "text/shortest_float.h"
 
 namespace cli {
 namespace {
@@ -196,10 +197,8 @@ bool cp932_text_to_utf8(std::string_view cp932, std::string& utf8) {
 }
 
 void append_shortest(std::string& out, float value) {
-  char digits[32];
-  const std::to_chars_result r =
-      std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, r.ptr);
+  char digits[text::kShortestFloatRoom];
+  out.append(digits, text::write_shortest(digits, value));
 }
 
 std::string shortest_text(float value) {

@@ -3,10 +3,12 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "core/figure_table.h"
+#include "text/shortest_float.h"
 
 namespace cli {
 
@@ -34,28 +36,16 @@ std::optional<float> figure_value(const Figure<Figures>& f,
   return f.get(p, figures);
 }
 
-std::optional<float> figure_value(const Figure<SteelDeckFigures>* steel,
-                                  const Figure<CoatedDeckFigures>* coated,
-                                  const OutputRow& row) {
-  if (row.request == nullptr) return std::nullopt;
-  static const DeckResult kNone{};
-  const DeckResult& r = row.result != nullptr ? *row.result : kNone;
-  if (row.request->family == Family::kSteel) {
-    if (steel == nullptr) return std::nullopt;
-    return figure_value(*steel, row, r.steel);
-  }
-  if (coated == nullptr) return std::nullopt;
-  return figure_value(*coated, row, r.coated);
+// The most bytes a CSV text field of the text takes, quoted.
+std::size_t csv_text_bound(std::string_view text) {
+  return 2 * text.size() + 2;
 }
 
-// A CSV text field, always quoted (libcsv), so that a name with commas,
-// quotes or line ends stays one field.
-void append_csv_text(std::string& out, std::string_view text) {
-  const std::size_t at = out.size();
-  out.resize(at + 2 * text.size() + 2);
-  const std::size_t n =
-      csv_write(out.data() + at, out.size() - at, text.data(), text.size());
-  out.resize(at + n);
+// Writes a CSV text field at `out` (csv_text_bound bytes of room), always
+// quoted (libcsv), so that a name with commas, quotes or line ends stays
+// one field; returns the end.
+char* write_csv_text(char* out, std::string_view text) {
+  return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
 }
 
 // Writes JSON as it goes: keys in the order given, numbers from
@@ -227,40 +217,74 @@ void CsvColumns::append_header(std::string& out) const {
 }
 
 void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
+  // The row is written into room made for its longest text, then cut.
+  const std::string_view code =
+      row.error != nullptr ? std::string_view(row.error->code) : "";
+  const std::string_view message =
+      row.error != nullptr ? std::string_view(row.error->message) : "";
+  const std::size_t room = columns_.size() * (text::kShortestFloatBytes + 1) +
+                           text::kShortestFloatRoom +
+                           csv_text_bound(row.family) +
+                           csv_text_bound(row.name) + csv_text_bound(row.kind) +
+                           csv_text_bound(row.grade) + csv_text_bound(code) +
+                           csv_text_bound(message);
+  const std::size_t at = out.size();
+  out.resize(at + room);
+  char* p = out.data() + at;
+  // A figure is written from the row's family's table: a dimension once
+  // the row was read, any other once it was evaluated without a fault.
+  static const DeckResult kNone{};
+  const DeckResult& result = row.result != nullptr ? *row.result : kNone;
+  const bool read = row.request != nullptr;
+  const bool steel = read && row.request->family == Family::kSteel;
+  const bool evaluated = read && row.result != nullptr && row.result->ok();
+  const core::DeckProfile* profile = read ? &row.request->profile : nullptr;
+  const auto write_figure = [&](const auto* f, const auto& figures) {
+    if (f == nullptr) return;
+    if (f->group == FigureGroup::kDimensions ||
+        (evaluated && f->applies(*profile) && f->available(figures))) {
+      p = text::write_shortest(p, f->get(*profile, figures));
+    }
+  };
   bool first = true;
   for (const Column& c : columns_) {
-    if (!first) out += ',';
+    if (!first) *p++ = ',';
     first = false;
     switch (c.kind) {
       case Kind::kLine:
-        out += std::to_string(row.line);
+        p = std::to_chars(p, p + 20, row.line).ptr;
         break;
       case Kind::kFamily:
-        append_csv_text(out, row.family);
+        p = write_csv_text(p, row.family);
         break;
       case Kind::kName:
-        append_csv_text(out, row.name);
+        p = write_csv_text(p, row.name);
         break;
       case Kind::kKind:
-        append_csv_text(out, row.kind);
+        p = write_csv_text(p, row.kind);
         break;
       case Kind::kGrade:
-        if (!row.grade.empty()) append_csv_text(out, row.grade);
+        if (!row.grade.empty()) p = write_csv_text(p, row.grade);
         break;
       case Kind::kFigure:
-        if (const auto v = figure_value(c.steel, c.coated, row)) {
-          append_shortest(out, *v);
+        if (!read) break;
+        if (steel) {
+          write_figure(c.steel, result.steel);
+        } else {
+          write_figure(c.coated, result.coated);
         }
         break;
       case Kind::kCode:
-        if (row.error != nullptr) append_csv_text(out, row.error->code);
+        if (row.error != nullptr) p = write_csv_text(p, code);
         break;
       case Kind::kError:
-        if (row.error != nullptr) append_csv_text(out, row.error->message);
+        if (row.error != nullptr) p = write_csv_text(p, message);
         break;
     }
   }
-  out += "\r\n";
+  *p++ = '\r';
+  *p++ = '\n';
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string json_string(std::string_view text) {

@@ -18,6 +18,7 @@
 #include "cli/csv_reader.h"
 #include "cli/deck_request.h"
 #include "cli/figure_output.h"
+#include "cli/record_chunker.h"
 #include "text/encoding.h"
 
 namespace cli {
@@ -167,236 +168,32 @@ bool has_high_byte(std::string_view s) {
   });
 }
 
-// Rows computed by one thread: their output and messages, in input order.
+// Rows computed from one chunk: their output and messages, in input order.
 struct RowSink {
   std::string out;
   std::string err;
   bool failed = false;
   DeckResult result;
-  // Passes the output on once it is this chunk's turn; empty: the output
-  // waits for the end of the chunk.
+  // Writes the output so far once every chunk before this one is written;
+  // empty: the output waits for the end of the chunk.
   std::function<void()> spill;
   // The encoding of the rows: the one settled when they were read (rows
   // before it was settled are ASCII).
   InputEncoding encoding = InputEncoding::kAuto;
 };
 
-// Output a thread holds before it waits for its turn to pass it on.
+// Output a chunk holds before it waits for its turn to be written.
 constexpr std::size_t kSinkLimit = std::size_t{1} << 20;  // bytes
 
-// Whole records of the input, from the line they start on.
-struct Chunk {
-  std::string bytes;
-  std::size_t first_line = 1;
-  std::size_t index = 0;  // of the chunks computed on the threads
-  InputEncoding encoding = InputEncoding::kAuto;
-};
-
-// Cuts the input into chunks of whole records, so that each can be read
-// by a CSV reader of its own, on a thread of its own.  It follows the
-// reader's quotes (libcsv's strict rules: a quote opens a quoted field only
-// at the start of a field, a doubled quote stands for one inside it, and a
-// quote anywhere else is an error after which the reader passes over the
-// rest of the line) and its limit on a record's bytes.  A chunk ends at a
-// line end outside quotes once it holds kChunkBytes, or kChunkLines line
-// ends (each of which may end a row: the output a chunk makes stays
-// bounded too).  A line longer than the reader's limit ends its chunk just
-// past the limit, where the reader gives up on that record, and its rest is
-// passed over up to its line end, as the reader would.
-class RecordChunker {
- public:
-  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
-  static constexpr std::size_t kChunkLines = 1024;
-
-  // The first chunk is the first record alone (the header), with whatever
-  // else ends with it on its line; on_chunk is called with each chunk in
-  // input order.  `rows_a_line`: the output rows a line can make.
-  RecordChunker(std::function<void(Chunk&)> on_chunk, std::size_t rows_a_line)
-      : on_chunk_(std::move(on_chunk)),
-        chunk_lines_(std::max<std::size_t>(1, kChunkLines / rows_a_line)) {}
-
-  void feed(std::string_view bytes) {
-    std::size_t from = 0;  // of the bytes not yet in chunk_
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      // Whole lines without a quote, begun outside quotes, end their record
-      // at their LF whatever they hold: found by memchr, not byte by byte.
-      // (The bytes of the last, unended line still go byte by byte.)
-      while (!skipping_line_ && state_ != kQuoted && state_ != kQuoteInQuoted &&
-             i < bytes.size()) {
-        const char* const start = bytes.data() + i;
-        const std::size_t left = bytes.size() - i;
-        const auto* lf =
-            static_cast<const char*>(std::memchr(start, '\n', left));
-        if (lf == nullptr) break;
-        const auto length = static_cast<std::size_t>(lf - start);
-        if (line_bytes_ + length > CsvReader::kRecordLimit + 1 ||
-            std::memchr(start, '"', length) != nullptr) {
-          break;
-        }
-        i += length;
-        line_bytes_ += length;
-        record_bytes_ += length;
-        state_ =
-            kFieldStart;  // no quote on the line: outside quotes at its end
-        end_line(bytes, i, from);
-        ++i;
-      }
-      if (i == bytes.size()) break;
-      // Inside a field only a quote, a comma, a CR or an LF changes the
-      // state: the bytes before the next one only count, as long as the
-      // line stays within the reader's limit.
-      if (!skipping_line_ && (state_ == kUnquoted || state_ == kQuoted)) {
-        const std::size_t room = CsvReader::kRecordLimit + 1 - line_bytes_;
-        const std::size_t end = std::min(bytes.size(), i + room);
-        std::size_t j = i;
-        while (j < end && !is_special(bytes[j])) ++j;
-        record_bytes_ += j - i;
-        line_bytes_ += j - i;
-        i = j;
-        if (i == bytes.size()) break;
-      }
-      const char c = bytes[i];
-      if (skipping_line_) {
-        if (c == '\n') {
-          skipping_line_ = false;
-          ++line_;
-          chunk_.first_line = line_;
-          from = i + 1;
-        }
-        continue;
-      }
-      if (c == '\n') {
-        end_line(bytes, i, from);
-        continue;
-      }
-      ++record_bytes_;
-      step(c);
-      if (++line_bytes_ > CsvReader::kRecordLimit + 1) {
-        chunk_.bytes.append(bytes.substr(from, i + 1 - from));
-        from = i + 1;
-        emit();
-        skipping_line_ = true;
-        state_ = kFieldStart;
-        record_bytes_ = 0;
-      }
-    }
-    if (!skipping_line_) chunk_.bytes.append(bytes.substr(from));
-  }
-
-  // The input has ended: the last chunk.
-  void finish() {
-    if (!chunk_.bytes.empty()) emit();
-  }
-
- private:
-  enum State {
-    kFieldStart,     // blanks may come before the field
-    kUnquoted,       // in an unquoted field
-    kQuoted,         // in a quoted field
-    kQuoteInQuoted,  // a quote in a quoted field: its end, or half a pair
-    kError,          // the reader passes over the rest of the line
-  };
-
-  // The LF at bytes[i]: past its limit, the reader gives up on the record
-  // at this line's end; outside quotes, the record ends here, and the
-  // chunk may end with it.
-  void end_line(std::string_view bytes, std::size_t i, std::size_t& from) {
-    ++record_bytes_;
-    ++line_;
-    ++lines_;
-    line_bytes_ = 0;
-    if (state_ != kQuoted || record_bytes_ > CsvReader::kRecordLimit) {
-      state_ = kFieldStart;
-      record_bytes_ = 0;
-      const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
-      if (first_ ? holds_text(bytes, from, i)
-                 : size >= kChunkBytes || lines_ >= chunk_lines_) {
-        chunk_.bytes.append(bytes.substr(from, i + 1 - from));
-        from = i + 1;
-        emit();
-      }
-    }
-  }
-
-  // A byte that may change the reader's state inside a field.
-  static bool is_special(char c) {
-    return c == '"' || c == ',' || c == '\r' || c == '\n';
-  }
-
-  // The reader's state after byte c (not an LF).
-  void step(char c) {
-    const bool blank = c == ' ' || c == '\t';
-    switch (state_) {
-      case kFieldStart:
-        if (c == '"') {
-          state_ = kQuoted;
-        } else if (c == '\r') {
-          record_bytes_ = 0;  // a lone CR ends a record
-        } else if (c != ',' && !blank) {
-          state_ = kUnquoted;
-        }
-        break;
-      case kUnquoted:
-        if (c == ',') {
-          state_ = kFieldStart;
-        } else if (c == '\r') {
-          state_ = kFieldStart;
-          record_bytes_ = 0;
-        } else if (c == '"') {
-          state_ = kError;
-        }
-        break;
-      case kQuoted:
-        if (c == '"') state_ = kQuoteInQuoted;
-        break;
-      case kQuoteInQuoted:
-        if (c == '"') {
-          state_ = kQuoted;
-        } else if (c == ',') {
-          state_ = kFieldStart;
-        } else if (c == '\r') {
-          state_ = kFieldStart;
-          record_bytes_ = 0;
-        } else if (!blank) {
-          state_ = kError;
-        }
-        break;
-      case kError:
-        break;
-    }
-  }
-
-  // The first chunk so far holds more than blanks and line ends (the
-  // reader passes over blank lines before the header).
-  bool holds_text(std::string_view bytes, std::size_t from,
-                  std::size_t end) const {
-    const auto text = [](char c) {
-      return c != ' ' && c != '\t' && c != '\r' && c != '\n';
-    };
-    return std::any_of(chunk_.bytes.begin(), chunk_.bytes.end(), text) ||
-           std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(end), text);
-  }
-
-  void emit() {
-    on_chunk_(chunk_);
-    chunk_.bytes.clear();
-    chunk_.first_line = line_;
-    lines_ = 0;
-    line_bytes_ = 0;
-    first_ = false;
-  }
-
-  std::function<void(Chunk&)> on_chunk_;
-  std::size_t chunk_lines_;
-  Chunk chunk_;
-  State state_ = kFieldStart;
-  std::size_t line_ = 1;          // of the next byte
-  std::size_t lines_ = 0;         // line ends in the chunk
-  std::size_t line_bytes_ = 0;    // of the line so far
-  std::size_t record_bytes_ = 0;  // of the record so far
-  bool skipping_line_ = false;
-  bool first_ = true;
+// A place in the ring of chunks being computed: a chunk is read into a free
+// slot, queued for a thread, computed into the slot's sink, and written,
+// in input order, by the thread that reads the input; then the slot is free
+// again.  Its strings keep their room from chunk to chunk.
+struct Slot {
+  enum class State { kFree, kQueued, kDone };
+  State state = State::kFree;
+  Chunk chunk;
+  RowSink sink;
 };
 
 class TableRun {
@@ -406,7 +203,9 @@ class TableRun {
         streams_(streams),
         columns_(CsvColumns::for_table()),
         encoding_(options.encoding),
-        sinks_(std::max<std::size_t>(1, options.threads)) {
+        threads_wanted_(std::max<std::size_t>(1, options.threads)),
+        // Two chunks a thread: one computed, one waiting for it.
+        slots_(2 * threads_wanted_) {
     if (options.thickness) thicknesses_ = sweep_texts(*options.thickness);
   }
 
@@ -465,11 +264,11 @@ class TableRun {
   }
 
   // The first chunk, the header and what ends on its line, is read here;
-  // the others are computed in rounds.
+  // the others go to the threads through the ring of slots.
   void on_chunk(Chunk& chunk) {
     if (stopped_) return;
     if (!header_read_) {
-      RowSink& sink = sinks_[0];
+      RowSink& sink = header_sink_;
       CsvReader reader(
           [this, &sink](const CsvRecord& r) {
             if (stopped_) return;
@@ -489,76 +288,94 @@ class TableRun {
     }
     settle_encoding(chunk.bytes);
     if (threads_.empty()) start_threads();
-    Chunk queued;
-    queued.bytes = std::move(chunk.bytes);
-    queued.first_line = chunk.first_line;
-    queued.index = next_index_++;
-    queued.encoding = encoding_;
-    chunk.bytes = std::string();
+    if (stopped_) return;  // the output could not be written
+    const std::size_t k = next_index_++;
+    Slot& slot = slot_of(k);
     std::unique_lock<std::mutex> lock(mutex_);
-    // At most two chunks a thread wait: the memory stays bounded.
-    room_.wait(lock, [this] { return queue_.size() < 2 * sinks_.size(); });
-    queue_.push_back(std::move(queued));
+    // The ring is full: the oldest chunk is written first.
+    while (slot.state != Slot::State::kFree) write_oldest(lock);
+    slot.chunk.bytes.swap(chunk.bytes);
+    chunk.bytes.clear();
+    slot.chunk.first_line = chunk.first_line;
+    slot.sink.encoding = encoding_;
+    slot.state = Slot::State::kQueued;
+    queue_.push_back(k);
     lock.unlock();
     work_.notify_one();
   }
 
-  // The threads that compute chunks, each with a sink of its own, taking
-  // the next chunk as they finish one; the output was passed on up to here.
-  void start_threads() {
-    if (!flush(true)) return;
-    std::transform(
-        sinks_.begin(), sinks_.end(), std::back_inserter(threads_),
-        [this](RowSink& sink) {
-          return std::jthread([this, &sink] { compute_chunks(sink); });
-        });
+  Slot& slot_of(std::size_t k) { return slots_[k % slots_.size()]; }
+
+  // Waits until the oldest chunk not yet written is computed, writes its
+  // output and messages, and frees its slot.  Called with the lock held,
+  // which it lets go of while it writes.
+  void write_oldest(std::unique_lock<std::mutex>& lock) {
+    Slot& slot = slot_of(written_);
+    done_.wait(lock, [&slot] { return slot.state == Slot::State::kDone; });
+    lock.unlock();
+    write_sink(slot.sink);
+    failed_ = failed_ || slot.sink.failed;
+    slot.sink.failed = false;
+    lock.lock();
+    slot.state = Slot::State::kFree;
+    ++written_;
+    turn_.notify_all();
   }
 
-  void compute_chunks(RowSink& sink) {
-    for (;;) {
-      Chunk chunk;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        work_.wait(lock, [this] { return !queue_.empty() || input_done_; });
-        if (queue_.empty()) return;
-        chunk = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      room_.notify_one();
-      sink.encoding = chunk.encoding;
-      sink.spill = [this, &sink, &chunk] {
-        pass_on_in_turn(chunk.index, sink, false);
-      };
-      CsvReader reader(
-          [this, &sink](const CsvRecord& r) { compute_row(r, sink); },
-          chunk.first_line);
-      reader.feed(chunk.bytes);
-      reader.finish();
-      pass_on_in_turn(chunk.index, sink, true);
-    }
-  }
-
-  // Waits until the chunks before chunk k have passed their output on,
-  // then passes on the sink's; `last`: chunk k is done, the next one's turn
-  // comes.
-  void pass_on_in_turn(std::size_t k, RowSink& sink, bool last) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      turn_changed_.wait(lock, [this, k] { return turn_ == k; });
-    }
+  // The sink's output and messages written, and the sink emptied; the
+  // output is dropped once a write has failed.
+  void write_sink(RowSink& sink) {
     if (!sink.err.empty()) streams_.write_err(sink.err);
     if (!write_failed_ && !sink.out.empty() && !streams_.write_out(sink.out)) {
       write_failed_ = true;
     }
     sink.out.clear();
     sink.err.clear();
-    if (last) {
+  }
+
+  // The threads that compute chunks, taking the next queued chunk as they
+  // finish one; the output was passed on up to here.
+  void start_threads() {
+    if (!flush(true)) return;
+    for (std::size_t i = 0; i < threads_wanted_; ++i) {
+      threads_.emplace_back([this] { compute_chunks(); });
+    }
+  }
+
+  void compute_chunks() {
+    for (;;) {
+      std::size_t k = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [this] { return !queue_.empty() || input_done_; });
+        if (queue_.empty()) return;
+        k = queue_.front();
+        queue_.pop_front();
+      }
+      Slot& slot = slot_of(k);
+      RowSink& sink = slot.sink;
+      sink.spill = [this, &sink, k] { write_in_turn(k, sink); };
+      CsvReader reader(
+          [this, &sink](const CsvRecord& r) { compute_row(r, sink); },
+          slot.chunk.first_line);
+      reader.feed(slot.chunk.bytes);
+      reader.finish();
       {
         const std::lock_guard<std::mutex> lock(mutex_);
-        ++turn_;
+        slot.state = Slot::State::kDone;
       }
-      turn_changed_.notify_all();
+      done_.notify_one();
     }
+  }
+
+  // Chunk k's output so far, written once every chunk before it is: the
+  // reading thread then waits for chunk k to be done and writes nothing.
+  void write_in_turn(std::size_t k, RowSink& sink) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      turn_.wait(lock, [this, k] { return written_ == k; });
+    }
+    write_sink(sink);
   }
 
   // A sink's output and messages passed on, and the sink emptied.
@@ -574,15 +391,16 @@ class TableRun {
     sink.failed = false;
   }
 
-  // The input has ended: the threads compute what is queued and end.
+  // The input has ended: the queued chunks are computed and written, and
+  // the threads end.
   void finish_threads() {
     {
-      const std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
+      while (written_ < next_index_) write_oldest(lock);
       input_done_ = true;
     }
     work_.notify_all();
     threads_.clear();  // joins them
-    for (const RowSink& sink : sinks_) failed_ = failed_ || sink.failed;
     if (write_failed_ && !stopped_) usage_failure("cannot write the output");
   }
 
@@ -840,17 +658,19 @@ class TableRun {
   bool stopped_ = false;
   int status_ = 0;
   std::string out_;
-  std::vector<RowSink> sinks_;  // one a thread
-  // The chunks waiting for a thread, and the turn to pass output on: the
-  // index of the chunk whose output goes next.
+  RowSink header_sink_;  // the rows that end on the header's line
+  std::size_t threads_wanted_;
+  std::vector<Slot> slots_;
+  // The chunks waiting for a thread, by index, and the index of the next
+  // chunk to be written.
   std::mutex mutex_;
-  std::condition_variable work_;
-  std::condition_variable room_;
-  std::condition_variable turn_changed_;
-  std::deque<Chunk> queue_;
+  std::condition_variable work_;  // a chunk was queued, or the input ended
+  std::condition_variable done_;  // a chunk was computed
+  std::condition_variable turn_;  // a chunk was written
+  std::deque<std::size_t> queue_;
   bool input_done_ = false;
   std::size_t next_index_ = 0;
-  std::size_t turn_ = 0;
+  std::size_t written_ = 0;
   std::atomic<bool> write_failed_ = false;
   std::vector<std::jthread> threads_;  // last: joined first
 };
