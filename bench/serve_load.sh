@@ -26,7 +26,7 @@ cleanup() {
 trap cleanup EXIT
 
 "$bin" serve --listen 127.0.0.1:0 >"$scratch/out" &
-server=$!  # deckprop runs deckprop-commands in its place: the same process
+server=$!  # deckprop runs deckprop-serve in its place: the same process
 for _ in $(seq 100); do grep -q listening "$scratch/out" && break; sleep 0.05; done
 url=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$scratch/out")
 echo "server: $url (pid $server)"

@@ -12,7 +12,12 @@ namespace app {
 namespace {
 
 constexpr std::string_view kCommands[] = {"calc", "table", "draw", "serve"};
-constexpr std::string_view kProgram = "deckprop-commands";
+
+// The program that runs the command: the server links the HTTP library,
+// which the others need not load.
+std::string_view program_of(std::string_view command) {
+  return command == "serve" ? "deckprop-serve" : "deckprop-commands";
+}
 
 // This program's folder, with its final '/', or "" if it cannot be told.
 std::string own_folder() {
@@ -36,9 +41,9 @@ bool is_command(std::string_view argument) {
 
 int run_command_program(char** argv) {
   const std::string folder = own_folder();
-  const std::string candidates[] = {
-      folder + std::string(kProgram),
-      folder + "../libexec/deckprop/" + std::string(kProgram)};
+  const std::string name(program_of(argv[1]));
+  const std::string candidates[] = {folder + name,
+                                    folder + "../libexec/deckprop/" + name};
   int error = ENOENT;
   for (const std::string& program : candidates) {
     if (folder.empty()) break;
@@ -47,8 +52,7 @@ int run_command_program(char** argv) {
     error = errno;
     if (error != ENOENT) break;
   }
-  write_error("deckprop: cannot run " + std::string(kProgram) + ": " +
-              std::strerror(error));
+  write_error("deckprop: cannot run " + name + ": " + std::strerror(error));
   return 2;
 }
 

@@ -1,25 +1,23 @@
-// deckprop-commands: the commands of deckprop (calc, table, draw, serve), a
+// deckprop-commands: the commands calc, table and draw of deckprop, a
 // program apart from the interactive one so that the dialogue's program
-// stays small and static; `deckprop COMMAND ...` runs it as
+// stays small; `deckprop COMMAND ...` runs it as
 // `deckprop-commands COMMAND ...`.
 #include <cstdio>
 #include <string_view>
 
 #include "cli/commands.h"
 #include "draw_command/draw_command.h"
-#include "http_server/serve_command.h"
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "draw") {
     return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);
   }
-  if (command == "serve") {
-    return http_server::run_serve_command(argc - 1, argv + 1);
+  if (command != "serve" && cli::is_command(command)) {
+    return cli::run_command(argc, argv);
   }
-  if (cli::is_command(command)) return cli::run_command(argc, argv);
   (void)std::fprintf(stderr,
-                     "deckprop-commands: run as deckprop calc|table|draw|serve "
+                     "deckprop-commands: run as deckprop calc|table|draw "
                      "... (try 'deckprop --help')\n");
   return 2;
 }

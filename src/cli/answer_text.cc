@@ -45,7 +45,8 @@ bool read_dimension(std::string_view text, float& value, AnswerError& error) {
     return false;
   }
   // The field's text as the dialogue collects it from a typed line.
-  std::string collected;
+  char collected[kDimensionWidth];
+  std::size_t collected_size = 0;
   std::size_t taken = 0;
   for (; taken < text.size() && taken < kDimensionWidth; ++taken) {
     const char c = text[taken];
@@ -55,8 +56,8 @@ bool read_dimension(std::string_view text, float& value, AnswerError& error) {
       break;
     }
     if (blank(c)) continue;
-    if (c == '0' && collected.empty()) continue;
-    collected.push_back(c);
+    if (c == '0' && collected_size == 0) continue;
+    collected[collected_size++] = c;
   }
   if (!only_blanks(text.substr(taken))) {
     error = {"INPUT", quoted_text(text) +
@@ -64,7 +65,8 @@ bool read_dimension(std::string_view text, float& value, AnswerError& error) {
                           std::to_string(kDimensionWidth) + " bytes"};
     return false;
   }
-  const text::IoCode code = text::convert_real(collected, 0, value);
+  const text::IoCode code =
+      text::convert_real(std::string_view(collected, collected_size), 0, value);
   if (code != text::IoCode::kNone) {
     const std::string code_text = "F" + std::to_string(static_cast<int>(code));
     error = {code_text, quoted_text(text) + " is not a number (" + code_text +

@@ -43,9 +43,17 @@ void CsvReader::on_field(void* bytes, std::size_t size, void* reader) {
 void CsvReader::on_record_end(int /*terminator*/, void* reader) {
   auto* self = static_cast<CsvReader*>(reader);
   self->on_record_(self->record_);
-  self->record_ = CsvRecord{};
-  self->in_record_ = false;
-  self->record_bytes_ = 0;
+  self->start_record();
+}
+
+void CsvReader::start_record() {
+  // The fields' room is kept for the next record.
+  record_.line = 0;
+  record_.fields.clear();
+  record_.field_count = 0;
+  record_.problem.clear();
+  in_record_ = false;
+  record_bytes_ = 0;
 }
 
 void CsvReader::fail(std::string problem) {
@@ -53,9 +61,7 @@ void CsvReader::fail(std::string problem) {
   record_.problem = std::move(problem);
   record_.fields.clear();
   on_record_(record_);
-  record_ = CsvRecord{};
-  in_record_ = false;
-  record_bytes_ = 0;
+  start_record();
   restart_parser();
 }
 
@@ -88,21 +94,26 @@ void CsvReader::feed(std::string_view bytes) {
     // Up to a line end, or just past a CR that no LF follows: the reader
     // ends a record there, and the next one starts on the same line, as it
     // does in pieces of any size.
-    std::size_t n = 0;
-    bool ends_line = false;
-    for (; n < bytes.size(); ++n) {
-      if (bytes[n] == '\n') {
-        ends_line = true;
-        ++n;
+    const auto* lf =
+        static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    std::size_t n = lf != nullptr
+                        ? static_cast<std::size_t>(lf - bytes.data()) + 1
+                        : bytes.size();
+    for (std::size_t from = 0;;) {
+      const auto* cr = static_cast<const char*>(
+          std::memchr(bytes.data() + from, '\r', n - from));
+      if (cr == nullptr) break;
+      const auto at = static_cast<std::size_t>(cr - bytes.data());
+      if (at + 1 < bytes.size() && bytes[at + 1] != '\n') {
+        n = at + 1;  // a lone CR, not the last byte of the piece
         break;
       }
-      if (bytes[n] == '\r' && n + 1 < bytes.size() && bytes[n + 1] != '\n') {
-        ++n;
-        break;
-      }
+      from = at + 1;
+      if (from >= n) break;
     }
-    feed_line(bytes.substr(0, n), ends_line);
-    if (ends_line) ++line_;
+    const bool line_ended = bytes[n - 1] == '\n';
+    feed_line(bytes.substr(0, n), line_ended);
+    if (line_ended) ++line_;
     bytes.remove_prefix(n);
   }
 }

@@ -50,6 +50,8 @@ class CsvReader {
   static void on_field(void* bytes, std::size_t size, void* reader);
   static void on_record_end(int terminator, void* reader);
   void feed_line(std::string_view line, bool ends_line);
+  // The next record begins.
+  void start_record();
   // The current record with a problem; the parser starts afresh at the next
   // line.
   void fail(std::string problem);

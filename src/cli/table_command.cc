@@ -531,12 +531,10 @@ class TableRun {
   // one cannot be read.
   bool read_row(const CsvRecord& r, InputEncoding encoding, DeckRequest& q,
                 AnswerError& e) const {
-    const std::string where =
-        options_.file_name + ":" + std::to_string(r.line) + ": ";
     const auto fail = [&](AnswerError error, std::string_view column) {
       e = std::move(error);
       e.message =
-          where +
+          options_.file_name + ":" + std::to_string(r.line) + ": " +
           (column.empty() ? "" : "column " + std::string(column) + ": ") +
           e.message;
       return false;

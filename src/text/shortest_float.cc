@@ -186,6 +186,7 @@ void write_nine_digits(char* out, std::uint32_t n) {
   constexpr std::uint64_t kFraction = (std::uint64_t{1} << kPoint) - 1;
   std::uint64_t y = std::uint64_t{n} * 1441151881;  // ceil(2^57 / 10^8)
   out[0] = static_cast<char>('0' + (y >> kPoint));
+#pragma GCC unroll 4
   for (int i = 1; i < 9; i += 2) {
     y = (y & kFraction) * 100;
     std::memcpy(out + i, &kDigitPairs[2 * (y >> kPoint)], 2);
