@@ -14,13 +14,16 @@ std::string_view family_name(Family family) {
 }
 
 bool read_family(std::string_view text, Family& family, AnswerError& error) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  });
-  if (lower == "steel") {
+  // Any case of the ASCII letters.
+  const auto is = [text](std::string_view word) {
+    return std::equal(text.begin(), text.end(), word.begin(), word.end(),
+                      [](char c, char w) {
+                        return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == w;
+                      });
+  };
+  if (is("steel")) {
     family = Family::kSteel;
-  } else if (lower == "coated") {
+  } else if (is("coated")) {
     family = Family::kCoated;
   } else {
     error = {"INPUT",

@@ -207,6 +207,14 @@ class TableRun {
         // Two chunks a thread: one computed, one waiting for it.
         slots_(2 * threads_wanted_) {
     if (options.thickness) thicknesses_ = sweep_texts(*options.thickness);
+    // Room for what a slot holds at most, taken once: growing a buffer
+    // this large maps new memory and unmaps the old, which stops every
+    // thread a moment.  (Memory not written to is not resident.)
+    for (Slot& slot : slots_) {
+      slot.chunk.bytes.reserve(RecordChunker::kChunkBytes +
+                               CsvReader::kRecordLimit / 16);
+      slot.sink.out.reserve(kSinkLimit + kSinkLimit / 4);
+    }
   }
 
   int run() {
