@@ -2,7 +2,7 @@
 # Measures deckprop table on a table of ROWS decks (bench/make_table.py: both
 # families, both kinds, one row in a hundred failing) written as CSV to a
 # file, against cat copying the same output bytes to a file: best of nine
-# each, run in turn.  Also the single-thread rate (--jobs 1) and the peak
+# each, the three run in turn.  Also the single-thread rate (--jobs 1) and the peak
 # resident set of each, and of a sweep of 9,981 thicknesses over 20 decks.
 # Usage: bench/run_table.sh [ROWS]   (default 100000; builds the release preset)
 set -euo pipefail
@@ -21,20 +21,24 @@ wall() {  # the wall time of a command line, in seconds
   python3 -c "print($EPOCHREALTIME - $start)"
 }
 
-best_of_nine() {  # the best wall times of two command lines run in turn
-  local a=999 b=999
+best_of_nine() {  # the best wall times of the command lines, run in turn
+  local commands=("$@") best=() i
+  for i in "${!commands[@]}"; do best[i]=999; done
   for _ in 1 2 3 4 5 6 7 8 9; do
-    a=$(python3 -c "print(f'{min($a, $(wall "$1")):.4f}')")
-    b=$(python3 -c "print(f'{min($b, $(wall "$2")):.4f}')")
+    for i in "${!commands[@]}"; do
+      best[i]=$(python3 -c "print(f'{min(${best[i]}, $(wall "${commands[i]}")):.4f}')")
+    done
   done
-  echo "$a $b"
+  echo "${best[@]}"
 }
 
-read -r all one < <(best_of_nine \
+# The three in turn, so that each meets the machine as the others do; cat
+# copies the output the run before it wrote.
+read -r all one floor < <(best_of_nine \
   "'$bin' table '$work/decks.csv' > '$work/decks.out' 2>/dev/null" \
-  "'$bin' table --jobs 1 '$work/decks.csv' > '$work/decks1.out' 2>/dev/null")
+  "'$bin' table --jobs 1 '$work/decks.csv' > '$work/decks1.out' 2>/dev/null" \
+  "cat '$work/decks.out' > '$work/decks.cat'")
 cmp "$work/decks.out" "$work/decks1.out"
-read -r floor _ < <(best_of_nine "cat '$work/decks.out' > '$work/decks.cat'" true)
 bytes=$(stat -c %s "$work/decks.out")
 rss() { /usr/bin/time -f %M "$bin" table "$@" "$work/decks.csv" 2>&1 >/dev/null | tail -1; }
 head -21 "$work/decks.csv" > "$work/sweep.csv"

@@ -535,10 +535,11 @@ class TableRun {
     if (sink.out.size() >= kSinkLimit && sink.spill) sink.spill();
   }
 
-  // Reads the row's fields into the request; false, with the error, when
-  // one cannot be read.
+  // Reads the row's fields into the request, and the name as shown (UTF-8,
+  // without its blank fill); false, with the error, when one cannot be
+  // read.
   bool read_row(const CsvRecord& r, InputEncoding encoding, DeckRequest& q,
-                AnswerError& e) const {
+                std::string& shown_name, AnswerError& e) const {
     const auto fail = [&](AnswerError error, std::string_view column) {
       e = std::move(error);
       e.message =
@@ -586,6 +587,12 @@ class TableRun {
     const std::string_view cp932 =
         encoding == InputEncoding::kCp932 ? raw_name : std::string_view(name);
     if (!read_name(cp932, q.profile.name, error)) return fail(error, "name");
+    // The stored name's UTF-8 text, without its blank fill: the UTF-8 text
+    // read or made (each converts to the other and back unchanged).
+    std::string_view utf8 =
+        encoding == InputEncoding::kCp932 ? std::string_view(name) : raw_name;
+    while (!utf8.empty() && utf8.back() == ' ') utf8.remove_suffix(1);
+    shown_name = utf8;
     if (q.family == Family::kCoated) {
       if (field_of_[kGrade] == kNoField) {
         return fail({"INPUT", "a coated deck needs a grade column"}, "");
@@ -604,14 +611,11 @@ class TableRun {
     return true;
   }
 
+  // `name`: the name as shown, UTF-8.
   void computed_row(const CsvRecord& r, const DeckRequest& q,
-                    RowSink& sink) const {
+                    std::string_view name, RowSink& sink) const {
     DeckResult& result = sink.result;
     evaluate(q, result);
-    const std::string_view stored_name = trimmed_name(q.profile.name);
-    const std::string name = has_high_byte(stored_name)
-                                 ? cp932_to_utf8(stored_name)
-                                 : std::string(stored_name);
     OutputRow row = evaluated_row(q, result, name);
     row.line = r.line;
     AnswerError error;
@@ -633,12 +637,13 @@ class TableRun {
   void compute_row(const CsvRecord& r, RowSink& sink) const {
     DeckRequest q;
     AnswerError error;
-    if (!read_row(r, sink.encoding, q, error)) {
+    std::string name;
+    if (!read_row(r, sink.encoding, q, name, error)) {
       error_row(r, error, sink);
       return;
     }
     if (!options_.thickness) {
-      computed_row(r, q, sink);
+      computed_row(r, q, name, sink);
       return;
     }
     for (const std::string& t : thicknesses_) {
@@ -648,7 +653,7 @@ class TableRun {
         error_row(r, error, sink);
         continue;
       }
-      computed_row(r, q, sink);
+      computed_row(r, q, name, sink);
     }
   }
 
