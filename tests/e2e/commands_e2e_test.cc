@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -469,6 +471,19 @@ const std::string kTable =
     "coated,\"two\nlines\",DECK,1.2,600,75,200,118,58,20,25,ZPK80\r\n"
     "steel,last,KEYS,1.2,600,75,200,118,58,20,25,\r\n";
 
+// The fields of a row without quoted commas.
+std::vector<std::string> split(const std::string& row, char comma) {
+  std::vector<std::string> fields(1);
+  for (const char c : row) {
+    if (c == comma) {
+      fields.emplace_back();
+    } else {
+      fields.back().push_back(c);
+    }
+  }
+  return fields;
+}
+
 // The table's output rows (after the header), split at CR LF outside quotes.
 std::vector<std::string> csv_rows(const std::string& csv) {
   std::vector<std::string> rows;
@@ -618,6 +633,48 @@ TEST(TableTest, ThicknessSweep) {
       csv_rows(run_deckprop("", {.args = calc_args(d, "csv")}).out).at(0);
   EXPECT_EQ(calc_row.substr(calc_row.find(",297.")),
             rows[2].substr(rows[2].find(",297.")));
+}
+
+// A line's sweep makes more output than a thread holds before it passes it
+// on in its turn (a megabyte): the rows still come out whole and in order,
+// the same on any number of threads; and a full disk is said once.
+TEST(TableTest, ALargeSweepComesOutWholeAndInOrder) {
+  const std::string table =
+      "family,name,kind,W,H,B0,B1,B2,F0,D,grade\n"
+      "steel,A,DECK,600,75,200,118,58,20,25,\n"
+      "coated,B,KEYS,600,75,200,118,58,20,25,ZPK80\n"
+      "steel,C,KEYS,600,75,200,118,58,20,25,\n"
+      "coated,D,DECK,600,75,200,118,58,20,25,ZPK120\n";
+  constexpr int kThicknesses = 3000;  // 0.01 to 30.00
+  const Outcome one = run_deckprop(
+      table, {.args = {"table", "--thickness", "0.01:30:0.01", "--jobs", "1"}});
+  const Outcome three = run_deckprop(
+      table, {.args = {"table", "--thickness", "0.01:30:0.01", "--jobs", "3"}});
+  EXPECT_EQ(one.status, 0) << one.err.substr(0, 200);
+  EXPECT_EQ(three.status, 0);
+  EXPECT_GT(one.out.size(), std::size_t{4} << 20);
+  EXPECT_TRUE(one.out == three.out);
+  const std::vector<std::string> rows = csv_rows(three.out);
+  ASSERT_EQ(rows.size(), 4u * kThicknesses);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    // Line by line, each line's thicknesses in turn, as typed.
+    char typed[16];
+    const std::size_t i = k % kThicknesses + 1;
+    (void)std::snprintf(typed, sizeof typed, "%zu.%02zu", i / 100, i % 100);
+    char shortest[32];
+    const float t = std::strtof(typed, nullptr);
+    const std::string t_text(
+        shortest, std::to_chars(shortest, shortest + sizeof shortest, t).ptr);
+    const std::vector<std::string> f = split(rows[k], ',');
+    ASSERT_GT(f.size(), 6u) << k;
+    ASSERT_EQ(f[0], std::to_string(k / kThicknesses + 2)) << k;
+    ASSERT_EQ(f[5], t_text) << k;
+  }
+  const Outcome full = run_deckprop(
+      table, {.out_path = "/dev/full",
+              .args = {"table", "--thickness", "0.01:30:0.01", "--jobs", "3"}});
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.err, "deckprop: cannot write the output\n");
 }
 
 TEST(TableTest, HostileInputStaysBounded) {
