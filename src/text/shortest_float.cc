@@ -76,13 +76,15 @@ constexpr std::uint64_t scale_of(int k) {
   return static_cast<std::uint64_t>((beta + 1) >> 63);
 }
 
-constexpr std::array<std::uint64_t, kKMax - kKMin + 1> kScales = [] {
-  std::array<std::uint64_t, kKMax - kKMin + 1> t{};
-  for (int k = kKMin; k <= kKMax; ++k) {
-    t[static_cast<std::size_t>(k - kKMin)] = scale_of(k);
+constexpr std::size_t kScaleCount = kKMax - kKMin + 1;
+constexpr std::array<std::uint64_t, kScaleCount> scales() {
+  std::array<std::uint64_t, kScaleCount> t{};
+  for (std::size_t i = 0; i < kScaleCount; ++i) {
+    t[i] = scale_of(kKMin + static_cast<int>(i));
   }
   return t;
-}();
+}
+constexpr std::array<std::uint64_t, kScaleCount> kScales = scales();
 
 // digits * 10^exponent.
 struct ShortestDecimal {
@@ -92,6 +94,8 @@ struct ShortestDecimal {
 
 // The high bits of g * cp, rounded to odd.
 inline std::uint32_t round_to_odd(std::uint64_t g, std::uint64_t cp) {
+  // (cppcheck takes the 128-bit product for a 64-bit one.)
+  // cppcheck-suppress shiftTooManyBits
   const auto x = static_cast<std::uint64_t>((Uint128{g} * cp) >> 64);
   const std::uint64_t sticky = ((x & 0xFFFFFFFF) + 0xFFFFFFFF) >> 32;
   return static_cast<std::uint32_t>((x >> 31) | sticky);
@@ -125,7 +129,7 @@ ShortestDecimal shortest_of(int q, std::uint32_t c) {
     // The one multiple of ten in the interval, if there is one: shorter
     // than s.
     const auto sp10 = static_cast<std::uint32_t>(
-        10 * ((std::uint64_t{s} * 1717986919) >> 34));
+        10 * ((static_cast<std::uint64_t>(s) * 1717986919U) >> 34));
     const std::uint32_t tp10 = sp10 + 10;
     const bool upin = vbl + out <= sp10 << 2;
     const bool wpin = (tp10 << 2) + out <= vbr;
@@ -148,12 +152,16 @@ constexpr char kDigitPairs[] =
     "7475767778798081828384858687888990919293949596979899";
 
 // 10^0 to 10^19.
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = 10 * p[i - 1];
-  return p;
-}();
+constexpr std::array<std::uint64_t, 20> powers_of_ten() {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = powers_of_ten();
 
 // The count of n's decimal digits (1 for 0): log10 from the bit count,
 // which is low by at most one.
@@ -269,7 +277,8 @@ char* write_shortest(char* out, float value) {
   } else if (length + 1 - scientific_exponent <= scientific_bytes) {
     // 0.000ddd: at most three zeros after the point.
     const int zeros = -scientific_exponent - 1;
-    std::memcpy(out, "0.000", 5);
+    constexpr char kLeading[] = {'0', '.', '0', '0', '0'};
+    std::memcpy(out, kLeading, sizeof kLeading);
     std::memcpy(out + 2 + zeros, digits, 16);
     return out + 2 + zeros + length;
   }
@@ -282,8 +291,8 @@ char* write_shortest(char* out, float value) {
   }
   *p++ = 'e';
   *p++ = scientific_exponent < 0 ? '-' : '+';
-  const int magnitude =
-      scientific_exponent < 0 ? -scientific_exponent : scientific_exponent;
+  const auto magnitude = static_cast<std::size_t>(
+      scientific_exponent < 0 ? -scientific_exponent : scientific_exponent);
   std::memcpy(p, &kDigitPairs[2 * magnitude], 2);
   return p + 2;
 }
