@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Measures deckprop table on a table of ROWS decks (bench/make_table.py: both
 # families, both kinds, one row in a hundred failing) written as CSV to a
-# file, against cat copying the same output bytes to a file: best of nine
-# each, the three run in turn.  Also the single-thread rate (--jobs 1) and the peak
-# resident set of each, and of a sweep of 9,981 thicknesses over 20 decks.
+# file, against cat copying the same output bytes to a file, and the
+# single-thread rate (--jobs 1): best of nine each, the three run in turn.
+# Also the peak resident set of each, and of a sweep of 9,981 thicknesses
+# over 20 decks, and how many processors' work the machine did at the time
+# (a shared machine's host may give fewer than it shows).
 # Usage: bench/run_table.sh [ROWS]   (default 100000; builds the release preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,19 +41,24 @@ read -r all one floor < <(best_of_nine \
   "'$bin' table --jobs 1 '$work/decks.csv' > '$work/decks1.out' 2>/dev/null" \
   "cat '$work/decks.out' > '$work/decks.cat'")
 cmp "$work/decks.out" "$work/decks1.out"
+# What the machine's processors gave at the time, all together.
+g++ -O2 -std=c++20 -pthread bench/tools/parallel_capacity.cc -o "$work/capacity"
+capacity=$("$work/capacity")
 bytes=$(stat -c %s "$work/decks.out")
 rss() { /usr/bin/time -f %M "$bin" table "$@" "$work/decks.csv" 2>&1 >/dev/null | tail -1; }
 head -21 "$work/decks.csv" > "$work/sweep.csv"
 # Some of the thicknesses fault (exit status 1).
 sweep_rss=$(/usr/bin/time -f %M "$bin" table --thickness 0.1:99.9:0.01 \
   "$work/sweep.csv" 2>&1 >/dev/null | tail -1) || true
-python3 - "$n" "$all" "$one" "$floor" "$bytes" "$(rss)" "$(rss --jobs 1)" "$(nproc)" "$sweep_rss" <<'PY'
+python3 - "$n" "$all" "$one" "$floor" "$bytes" "$(rss)" "$(rss --jobs 1)" "$(nproc)" "$sweep_rss" "$capacity" <<'PY'
 import sys
-n, all_, one, floor, size, rss, rss1, cores, sweep = sys.argv[1:]
+n, all_, one, floor, size, rss, rss1, cores, sweep, capacity = sys.argv[1:]
 n, all_, one, floor = int(n), float(all_), float(one), float(floor)
 print(f"table, {n} decks to CSV ({int(size) / 2**20:.1f} MiB), {cores} processors:")
 print(f"  all threads: {all_:.3f} s, {n / all_:,.0f} decks/s, peak RSS {int(rss) / 1024:.1f} MiB")
 print(f"  one thread:  {one:.3f} s, {n / one:,.0f} decks/s, peak RSS {int(rss1) / 1024:.1f} MiB")
 print(f"  cat of the output: {floor:.3f} s; ratio {all_ / floor:.1f} (one thread {one / floor:.1f})")
 print(f"  20 decks x 9,981 thicknesses: peak RSS {int(sweep) / 1024:.1f} MiB")
+print(f"  the {cores} processors did {capacity} times one's work in its time"
+      " (bench/tools/parallel_capacity.cc)")
 PY
