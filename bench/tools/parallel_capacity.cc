@@ -24,17 +24,16 @@ double timed(unsigned n) {
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < n; ++i) threads.emplace_back([] { (void)work(); });
   for (std::thread& t : threads) t.join();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       start)
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
       .count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const unsigned n =
-      argc > 1 ? static_cast<unsigned>(std::atoi(argv[1]))
-               : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned n = argc > 1
+                         ? static_cast<unsigned>(std::atoi(argv[1]))
+                         : std::max(1u, std::thread::hardware_concurrency());
   double one = 1e9;
   double all = 1e9;
   for (int round = 0; round < 5; ++round) {
