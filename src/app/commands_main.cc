@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   if (command == "draw") {
     return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);
   }
-  if (command != "serve" && cli::is_command(command)) {
+  if (cli::is_command(command)) {
     return cli::run_command(argc, argv);
   }
   (void)std::fprintf(stderr,

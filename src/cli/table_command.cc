@@ -186,9 +186,10 @@ struct RowSink {
 constexpr std::size_t kSinkLimit = std::size_t{1} << 20;  // bytes
 
 // A place in the ring of chunks being computed: a chunk is read into a free
-// slot, queued for a thread, computed into the slot's sink, and written,
-// in input order, by the thread that reads the input; then the slot is free
-// again.  Its strings keep their room from chunk to chunk.
+// slot, queued for a thread, computed into the slot's sink, and written in
+// input order, as soon as every chunk before it is, by the thread that
+// completes it or the one before it; then the slot is free again.  Its
+// strings keep their room from chunk to chunk.
 struct Slot {
   enum class State { kFree, kQueued, kDone };
   State state = State::kFree;
@@ -207,13 +208,13 @@ class TableRun {
         // Two chunks a thread: one computed, one waiting for it.
         slots_(2 * threads_wanted_) {
     if (options.thickness) thicknesses_ = sweep_texts(*options.thickness);
-    // Room for what a slot holds at most, taken once: growing a buffer
-    // this large maps new memory and unmaps the old, which stops every
-    // thread a moment.  (Memory not written to is not resident.)
+    // Room for what a slot holds, taken once: growing a buffer this large
+    // maps new memory and unmaps the old, which stops every thread a
+    // moment.  (Memory not written to is not resident.)
     for (Slot& slot : slots_) {
       slot.chunk.bytes.reserve(RecordChunker::kChunkBytes +
-                               CsvReader::kRecordLimit / 16);
-      slot.sink.out.reserve(kSinkLimit + kSinkLimit / 4);
+                               RecordChunker::kChunkBytes / 4);
+      slot.sink.out.reserve(kSinkLimit / 2);
     }
   }
 
@@ -223,7 +224,9 @@ class TableRun {
     std::string buffer(kOutputChunk, '\0');
     bool at_start = true;
     for (;;) {
-      if (stopped_) break;
+      // Once the output cannot be written, the rest of the input is not
+      // read.
+      if (stopped_ || write_failed_) break;
       const long n = streams_.read(buffer.data(), buffer.size());
       if (n < 0) {
         usage_failure(options_.file_name + ": cannot be read");
@@ -243,7 +246,7 @@ class TableRun {
       }
       chunker.feed(bytes);
     }
-    if (!stopped_) chunker.finish();
+    if (!stopped_ && !write_failed_) chunker.finish();
     finish_threads();
     if (stopped_) return status_;
     if (!header_read_) {
@@ -276,7 +279,9 @@ class TableRun {
   void on_chunk(Chunk& chunk) {
     if (stopped_) return;
     if (!header_read_) {
+      // Nothing comes before these rows: their output goes as it grows.
       RowSink& sink = header_sink_;
+      sink.spill = [this, &sink] { pass_on(sink); };
       CsvReader reader(
           [this, &sink](const CsvRecord& r) {
             if (stopped_) return;
@@ -297,11 +302,11 @@ class TableRun {
     settle_encoding(chunk.bytes);
     if (threads_.empty()) start_threads();
     if (stopped_) return;  // the output could not be written
+    std::unique_lock<std::mutex> lock(mutex_);
     const std::size_t k = next_index_++;
     Slot& slot = slot_of(k);
-    std::unique_lock<std::mutex> lock(mutex_);
     // The ring is full: the oldest chunk is written first.
-    while (slot.state != Slot::State::kFree) write_oldest(lock);
+    freed_.wait(lock, [&slot] { return slot.state == Slot::State::kFree; });
     slot.chunk.bytes.swap(chunk.bytes);
     chunk.bytes.clear();
     slot.chunk.first_line = chunk.first_line;
@@ -314,20 +319,28 @@ class TableRun {
 
   Slot& slot_of(std::size_t k) { return slots_[k % slots_.size()]; }
 
-  // Waits until the oldest chunk not yet written is computed, writes its
-  // output and messages, and frees its slot.  Called with the lock held,
-  // which it lets go of while it writes.
-  void write_oldest(std::unique_lock<std::mutex>& lock) {
-    Slot& slot = slot_of(written_);
-    done_.wait(lock, [&slot] { return slot.state == Slot::State::kDone; });
-    lock.unlock();
-    write_sink(slot.sink);
-    failed_ = failed_ || slot.sink.failed;
-    slot.sink.failed = false;
-    lock.lock();
-    slot.state = Slot::State::kFree;
-    ++written_;
-    turn_.notify_all();
+  // Writes the chunks that are computed and whose turn has come, one after
+  // another, and frees their slots, unless another thread is writing them
+  // already (it sees the chunks done meanwhile: they are marked under the
+  // lock, which it holds when it looks for the next).  Called with the lock
+  // held, which it lets go of while it writes.
+  void write_ready(std::unique_lock<std::mutex>& lock) {
+    if (writing_) return;
+    writing_ = true;
+    for (;;) {
+      Slot& slot = slot_of(written_);
+      if (slot.state != Slot::State::kDone) break;
+      lock.unlock();
+      write_sink(slot.sink);
+      lock.lock();
+      failed_ = failed_ || slot.sink.failed;
+      slot.sink.failed = false;
+      slot.state = Slot::State::kFree;
+      ++written_;
+      freed_.notify_all();
+      turn_.notify_all();
+    }
+    writing_ = false;
   }
 
   // The sink's output and messages written, and the sink emptied; the
@@ -368,16 +381,14 @@ class TableRun {
           slot.chunk.first_line);
       reader.feed(slot.chunk.bytes);
       reader.finish();
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        slot.state = Slot::State::kDone;
-      }
-      done_.notify_one();
+      std::unique_lock<std::mutex> lock(mutex_);
+      slot.state = Slot::State::kDone;
+      write_ready(lock);
     }
   }
 
-  // Chunk k's output so far, written once every chunk before it is: the
-  // reading thread then waits for chunk k to be done and writes nothing.
+  // Chunk k's output so far, written once every chunk before it is: until
+  // chunk k is done, no other thread writes.
   void write_in_turn(std::size_t k, RowSink& sink) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -404,7 +415,7 @@ class TableRun {
   void finish_threads() {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      while (written_ < next_index_) write_oldest(lock);
+      freed_.wait(lock, [this] { return written_ == next_index_; });
       input_done_ = true;
     }
     work_.notify_all();
@@ -675,13 +686,14 @@ class TableRun {
   // The chunks waiting for a thread, by index, and the index of the next
   // chunk to be written.
   std::mutex mutex_;
-  std::condition_variable work_;  // a chunk was queued, or the input ended
-  std::condition_variable done_;  // a chunk was computed
-  std::condition_variable turn_;  // a chunk was written
+  std::condition_variable work_;   // a chunk was queued, or the input ended
+  std::condition_variable freed_;  // a chunk was written and its slot freed
+  std::condition_variable turn_;   // the same, for a chunk waiting its turn
   std::deque<std::size_t> queue_;
   bool input_done_ = false;
   std::size_t next_index_ = 0;
   std::size_t written_ = 0;
+  bool writing_ = false;  // a thread is in write_ready
   std::atomic<bool> write_failed_ = false;
   std::vector<std::jthread> threads_;  // last: joined first
 };
