@@ -11,7 +11,6 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "cli/answer_text.h"
@@ -19,6 +18,7 @@
 #include "cli/deck_request.h"
 #include "cli/figure_output.h"
 #include "cli/record_chunker.h"
+#include "cli/worker_threads.h"
 #include "text/encoding.h"
 
 namespace cli {
@@ -358,8 +358,8 @@ class TableRun {
   // finish one; the output was passed on up to here.
   void start_threads() {
     if (!flush(true)) return;
-    for (std::size_t i = 0; i < threads_wanted_; ++i) {
-      threads_.emplace_back([this] { compute_chunks(); });
+    if (!threads_.start(threads_wanted_, [this] { compute_chunks(); })) {
+      usage_failure("cannot start the threads that compute the rows");
     }
   }
 
@@ -419,7 +419,7 @@ class TableRun {
       input_done_ = true;
     }
     work_.notify_all();
-    threads_.clear();  // joins them
+    threads_.join();
     if (write_failed_ && !stopped_) usage_failure("cannot write the output");
   }
 
@@ -695,7 +695,7 @@ class TableRun {
   std::size_t written_ = 0;
   bool writing_ = false;  // a thread is in write_ready
   std::atomic<bool> write_failed_ = false;
-  std::vector<std::jthread> threads_;  // last: joined first
+  WorkerThreads threads_;  // last: joined first
 };
 
 }  // namespace
