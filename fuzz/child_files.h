@@ -1,12 +1,16 @@
-// The files and the program of the fuzzers that run the built program as a
-// child: its input written to a file, its outputs read back.
+// The files, the program and the settings of the fuzzers that run the built
+// program as a child: its input written to a file, its outputs read back,
+// its sanitizers' reports told by its status, its run given a deadline.
 #ifndef DECKPROP_FUZZ_CHILD_FILES_H_
 #define DECKPROP_FUZZ_CHILD_FILES_H_
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -17,6 +21,24 @@
 #endif
 
 namespace fuzz_child {
+
+inline constexpr int kSanitizerStatus = 86;  // the child's status on a report
+inline constexpr rlim_t kFileLimit = 64 << 20;  // bytes a file of a run holds
+// The child's sanitizers' settings: a report ends it with kSanitizerStatus.
+inline const std::string kAsanOptions =
+    "ASAN_OPTIONS=exitcode=" + std::to_string(kSanitizerStatus) +
+    ":detect_leaks=1:abort_on_error=0:symbolize=1";
+inline const std::string kUbsanOptions =
+    "UBSAN_OPTIONS=exitcode=" + std::to_string(kSanitizerStatus) +
+    ":halt_on_error=1:print_stacktrace=1";
+
+// Milliseconds of the monotonic clock, for a run's deadline.
+inline std::uint64_t now_ms() {
+  struct timespec t {};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(t.tv_nsec) / 1000000;
+}
 
 // The program run: DECKPROP_FUZZ_PROGRAM if set, else the asan build's.
 inline const char* program_path() {

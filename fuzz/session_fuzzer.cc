@@ -81,13 +81,13 @@
 
 namespace {
 
+using fuzz_child::kFileLimit;
+using fuzz_child::now_ms;
 using fuzz_child::program_path;
 using fuzz_child::read_all;
 using fuzz_child::write_file;
 
 constexpr int kTimeoutMs = 4000;          // a run longer than this hangs
-constexpr int kSanitizerStatus = 86;      // the child's status on a report
-constexpr rlim_t kFileLimit = 64 << 20;   // bytes a file of the run may hold
 constexpr std::size_t kShownBytes = 400;  // output shown on a failure
 
 // Features of a run, for libFuzzer to keep inputs that reach new ones.
@@ -124,13 +124,6 @@ struct Run {
   std::string err;
   std::string printer;
 };
-
-std::uint64_t now_ms() {
-  struct timespec t {};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<std::uint64_t>(t.tv_sec) * 1000 +
-         static_cast<std::uint64_t>(t.tv_nsec) / 1000000;
-}
 
 // Sends SIGKILL to every child of this process: it has no children of its
 // own between runs, so these are what a run's commands left behind.
@@ -201,10 +194,8 @@ Run run_program(std::string_view script, bool piped, bool utf8_console,
       std::string("DECKPROP_CONSOLE=") + (utf8_console ? "utf-8" : "sjis"),
       std::string("DECKPROP_PRINTER_ENCODING=") +
           (utf8_printer ? "utf-8" : "sjis"),
-      "ASAN_OPTIONS=exitcode=" + std::to_string(kSanitizerStatus) +
-          ":detect_leaks=1:abort_on_error=0:symbolize=1",
-      "UBSAN_OPTIONS=exitcode=" + std::to_string(kSanitizerStatus) +
-          ":halt_on_error=1:print_stacktrace=1",
+      fuzz_child::kAsanOptions,
+      fuzz_child::kUbsanOptions,
   };
   std::vector<char*> envp;
   envp.reserve(env.size() + 1);

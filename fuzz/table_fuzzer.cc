@@ -44,26 +44,20 @@
 
 namespace {
 
+using fuzz_child::kFileLimit;
+using fuzz_child::kSanitizerStatus;
+using fuzz_child::now_ms;
 using fuzz_child::program_path;
 using fuzz_child::read_all;
 using fuzz_child::write_file;
 
-constexpr int kTimeoutMs = 10000;        // a run longer than this hangs
-constexpr int kSanitizerStatus = 86;     // the child's status on a report
-constexpr rlim_t kFileLimit = 64 << 20;  // bytes a file of the run may hold
+constexpr int kTimeoutMs = 10000;  // a run longer than this hangs
 
 std::string scratch;  // this process's scratch directory
 
 [[noreturn]] void fatal(const std::string& what) {
   (void)std::fprintf(stderr, "table_fuzzer: %s\n", what.c_str());
   std::abort();
-}
-
-std::uint64_t now_ms() {
-  struct timespec t {};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<std::uint64_t>(t.tv_sec) * 1000 +
-         static_cast<std::uint64_t>(t.tv_nsec) / 1000000;
 }
 
 struct Read {
@@ -124,10 +118,8 @@ Run run_table(std::string_view table, std::vector<std::string> args,
   if (named) args.push_back(in_path);
   std::vector<std::string> env = {
       "LC_ALL=C",
-      "ASAN_OPTIONS=exitcode=" + std::to_string(kSanitizerStatus) +
-          ":detect_leaks=1:abort_on_error=0:symbolize=1",
-      "UBSAN_OPTIONS=exitcode=" + std::to_string(kSanitizerStatus) +
-          ":halt_on_error=1:print_stacktrace=1",
+      fuzz_child::kAsanOptions,
+      fuzz_child::kUbsanOptions,
   };
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

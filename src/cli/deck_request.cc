@@ -1,10 +1,10 @@
 #include "cli/deck_request.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/top_fibre.h"
+#include "text/ascii_case.h"
 #include "text/fault_message.h"
 
 namespace cli {
@@ -14,16 +14,9 @@ std::string_view family_name(Family family) {
 }
 
 bool read_family(std::string_view text, Family& family, AnswerError& error) {
-  // Any case of the ASCII letters.
-  const auto is = [text](std::string_view word) {
-    return std::equal(text.begin(), text.end(), word.begin(), word.end(),
-                      [](char c, char w) {
-                        return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == w;
-                      });
-  };
-  if (is("steel")) {
+  if (text::equal_ignoring_case(text, "steel")) {
     family = Family::kSteel;
-  } else if (is("coated")) {
+  } else if (text::equal_ignoring_case(text, "coated")) {
     family = Family::kCoated;
   } else {
     error = {"INPUT",

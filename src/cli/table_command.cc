@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "cli/figure_output.h"
 #include "cli/record_chunker.h"
 #include "cli/worker_threads.h"
+#include "text/ascii_case.h"
 #include "text/encoding.h"
 
 namespace cli {
@@ -134,7 +134,7 @@ constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "B0",     "B1",   "B2",   "F0", "D", "grade"};
 constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 constexpr std::size_t kMaxHeaderFields = 64;
-constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;  // bytes
+constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
 
 // The dimensions in the profile's order, with their columns.
 constexpr std::pair<Column, float core::DeckProfile::*> kDimensions[] = {
@@ -143,14 +143,6 @@ constexpr std::pair<Column, float core::DeckProfile::*> kDimensions[] = {
     {kB1, &core::DeckProfile::B1}, {kB2, &core::DeckProfile::B2},
     {kF0, &core::DeckProfile::F0}, {kD, &core::DeckProfile::D},
 };
-
-std::string lower(std::string_view s) {
-  std::string l(s);
-  std::transform(l.begin(), l.end(), l.begin(), [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  });
-  return l;
-}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
@@ -221,7 +213,7 @@ class TableRun {
   int run() {
     RecordChunker chunker([this](Chunk& c) { on_chunk(c); },
                           std::max<std::size_t>(1, thicknesses_.size()));
-    std::string buffer(kOutputChunk, '\0');
+    std::string buffer(kReadBytes, '\0');
     bool at_start = true;
     for (;;) {
       // Once the output cannot be written, the rest of the input is not
@@ -252,7 +244,7 @@ class TableRun {
     if (!header_read_) {
       return usage_failure(options_.file_name + ": no header line");
     }
-    if (!flush(true)) return status_;
+    if (!flush()) return status_;
     return failed_ ? 1 : 0;
   }
 
@@ -264,8 +256,9 @@ class TableRun {
     return status_;
   }
 
-  bool flush(bool all) {
-    if (out_.empty() || (!all && out_.size() < kOutputChunk)) return true;
+  // The output held before the rows (the CSV header) written.
+  bool flush() {
+    if (out_.empty()) return true;
     if (!streams_.write_out(out_)) {
       usage_failure("cannot write the output");
       return false;
@@ -357,7 +350,7 @@ class TableRun {
   // The threads that compute chunks, taking the next queued chunk as they
   // finish one; the output was passed on up to here.
   void start_threads() {
-    if (!flush(true)) return;
+    if (!flush()) return;
     if (!threads_.start(threads_wanted_, [this] { compute_chunks(); })) {
       usage_failure("cannot start the threads that compute the rows");
     }
@@ -401,7 +394,7 @@ class TableRun {
   void pass_on(RowSink& sink) {
     if (!sink.err.empty()) streams_.write_err(sink.err);
     failed_ = failed_ || sink.failed;
-    if (!stopped_ && !flush(true)) return;
+    if (!stopped_ && !flush()) return;
     if (!stopped_ && !streams_.write_out(sink.out)) {
       usage_failure("cannot write the output");
     }
@@ -438,9 +431,12 @@ class TableRun {
     field_of_.fill(kNoField);
     header_fields_ = r.field_count;
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
-      const std::string name = lower(trimmed(r.fields[i]));
+      const std::string_view name = trimmed(r.fields[i]);
       std::size_t c = 0;
-      while (c < kColumnCount && lower(kColumnNames[c]) != name) ++c;
+      while (c < kColumnCount &&
+             !text::equal_ignoring_case(kColumnNames[c], name)) {
+        ++c;
+      }
       if (c == kColumnCount) {
         usage_failure(where + "header column " + quoted_text(r.fields[i]) +
                       " is not one of family,name,kind,t,W,H,B0,B1,B2,F0,"

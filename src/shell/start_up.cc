@@ -11,6 +11,7 @@
 
 #include "dialogue/escaped_text.h"
 #include "dialogue/printer_channel.h"
+#include "text/ascii_case.h"
 
 namespace shell {
 
@@ -76,11 +77,8 @@ bool locale_names_utf8(const char* lc_all, const char* lc_ctype,
   if (dot == std::string_view::npos) return false;
   charset.remove_prefix(dot + 1);
   charset = charset.substr(0, charset.find('@'));
-  std::string lower;
-  for (char c : charset) {
-    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return lower == "utf-8" || lower == "utf8";
+  return text::equal_ignoring_case(charset, "utf-8") ||
+         text::equal_ignoring_case(charset, "utf8");
 }
 
 namespace {
