@@ -298,7 +298,7 @@ class TableRun {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::size_t k = next_index_++;
     Slot& slot = slot_of(k);
-    // The ring is full: the oldest chunk is written first.
+    // The ring is full: the chunk this slot holds is written first.
     freed_.wait(lock, [&slot] { return slot.state == Slot::State::kFree; });
     slot.chunk.bytes.swap(chunk.bytes);
     chunk.bytes.clear();
@@ -331,7 +331,6 @@ class TableRun {
       slot.state = Slot::State::kFree;
       ++written_;
       freed_.notify_all();
-      turn_.notify_all();
     }
     writing_ = false;
   }
@@ -385,7 +384,7 @@ class TableRun {
   void write_in_turn(std::size_t k, RowSink& sink) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      turn_.wait(lock, [this, k] { return written_ == k; });
+      freed_.wait(lock, [this, k] { return written_ == k; });
     }
     write_sink(sink);
   }
@@ -682,9 +681,10 @@ class TableRun {
   // The chunks waiting for a thread, by index, and the index of the next
   // chunk to be written.
   std::mutex mutex_;
-  std::condition_variable work_;   // a chunk was queued, or the input ended
-  std::condition_variable freed_;  // a chunk was written and its slot freed
-  std::condition_variable turn_;   // the same, for a chunk waiting its turn
+  std::condition_variable work_;  // a chunk was queued, or the input ended
+  // A chunk was written and its slot freed: the reading thread waits for
+  // a slot, a chunk that spills for its turn.
+  std::condition_variable freed_;
   std::deque<std::size_t> queue_;
   bool input_done_ = false;
   std::size_t next_index_ = 0;
