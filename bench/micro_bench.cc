@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "coated_deck/coated_report.h"
 #include "core/coated_section.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
-#include "dialogue/byte_sink.h"
-#include "dialogue/output_unit.h"
-#include "steel_deck/steel_report.h"
+#include "legacy/coated_deck/coated_report.h"
+#include "legacy/runtime/byte_sink.h"
+#include "legacy/runtime/output_unit.h"
+#include "legacy/steel_deck/steel_report.h"
 #include "text/fixed_field.h"
 #include "text/shortest_float.h"
 
@@ -38,11 +38,11 @@ core::DeckProfile worked_profile(const char* kind) {
 }
 
 // Discards what it is given.
-class NullSink : public dialogue::ByteSink {
+class NullSink : public runtime::ByteSink {
  public:
-  dialogue::WriteStatus write(std::string_view bytes) override {
+  runtime::WriteStatus write(std::string_view bytes) override {
     benchmark::DoNotOptimize(bytes.data());
-    return dialogue::WriteStatus::kWritten;
+    return runtime::WriteStatus::kWritten;
   }
 };
 
@@ -90,8 +90,8 @@ void BM_WriteSteelReport(benchmark::State& state) {
     results.push_back(core::evaluate_steel_deck(swept(p, i)));
   }
   NullSink sink;
-  dialogue::OutputGroup held_output;
-  dialogue::OutputUnit unit(sink, "CON");
+  runtime::OutputGroup held_output;
+  runtime::OutputUnit unit(sink, "CON");
   static char held[64 * 1024];
   unit.hold_output(held, held_output);
   int i = 0;
@@ -110,8 +110,8 @@ void BM_WriteCoatedReport(benchmark::State& state) {
     results.push_back(core::evaluate_coated_deck(swept(p, i), 0.044f));
   }
   NullSink sink;
-  dialogue::OutputGroup held_output;
-  dialogue::OutputUnit unit(sink, "PRN");
+  runtime::OutputGroup held_output;
+  runtime::OutputUnit unit(sink, "PRN");
   static char held[64 * 1024];
   unit.hold_output(held, held_output);
   int i = 0;

@@ -49,17 +49,17 @@
 #include <vector>
 
 #include "byte_strings.h"
-#include "dialogue/answer_field.h"
-#include "dialogue/input_buffer.h"
-#include "dialogue/io_failure.h"
+#include "legacy/runtime/answer_field.h"
+#include "legacy/runtime/input_buffer.h"
+#include "legacy/runtime/io_failure.h"
 #include "text/number_text.h"
 
 namespace {
 
-using dialogue::Field;
-using dialogue::FieldKind;
-using dialogue::InputKind;
-using dialogue::IoCode;
+using runtime::Field;
+using runtime::FieldKind;
+using runtime::InputKind;
+using runtime::IoCode;
 
 constexpr std::size_t kRequestSize = 132;      // bytes of one read request
 constexpr std::size_t kTextLimit = 132;        // bytes of a collected text
@@ -386,7 +386,7 @@ struct InputPlan {
 
 // Serves the input as a file (any count asked for), a stream (pieces) or a
 // terminal (one line per read), rejecting every read from a given point.
-class MemorySource : public dialogue::ByteSource {
+class MemorySource : public runtime::ByteSource {
  public:
   MemorySource(std::span<const char> bytes, const InputPlan& plan)
       : bytes_(bytes), plan_(plan) {}
@@ -587,20 +587,20 @@ bool allowed(IoCode code, FieldKind kind) {
 }
 
 // The program's answer: the field, then the rest of the line.
-Outcome program_answer(dialogue::InputBuffer& in, const Field& field,
+Outcome program_answer(runtime::InputBuffer& in, const Field& field,
                        std::size_t target_length) {
   Outcome o;
   switch (field.kind) {
     case FieldKind::kInteger:
-      o.code = dialogue::take_field(in, field, o.integer);
+      o.code = runtime::take_field(in, field, o.integer);
       break;
     case FieldKind::kReal:
-      o.code = dialogue::take_field(in, field, o.real);
+      o.code = runtime::take_field(in, field, o.real);
       break;
     case FieldKind::kText: {
       // Exactly the target's bytes, so that a write past it is caught.
       auto target = std::make_unique<char[]>(target_length);
-      o.code = dialogue::take_field(
+      o.code = runtime::take_field(
           in, field, std::span<char>(target.get(), target_length));
       if (o.code == IoCode::kNone) o.text.assign(target.get(), target_length);
       break;
@@ -611,7 +611,7 @@ Outcome program_answer(dialogue::InputBuffer& in, const Field& field,
   }
   if (o.code != IoCode::kNone) return o;
   o.field_read = true;
-  o.code = dialogue::skip_rest_of_line(in);
+  o.code = runtime::skip_rest_of_line(in);
   if (o.code != IoCode::kNone && o.code != IoCode::F6500 &&
       o.code != IoCode::F6501) {
     fail("skip_rest_of_line gave " + code_name(o.code));
@@ -664,9 +664,8 @@ void check_conversions(std::span<const char> bytes, int decimals) {
   }
 }
 
-constexpr Field kProgramFields[] = {dialogue::kI2, dialogue::kF10_0,
-                                    dialogue::kA4, dialogue::kA6,
-                                    dialogue::kA20};
+constexpr Field kProgramFields[] = {runtime::kI2, runtime::kF10_0, runtime::kA4,
+                                    runtime::kA6, runtime::kA20};
 
 }  // namespace
 
@@ -711,9 +710,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   InputPlan file_plan = plan;
   file_plan.kind = InputKind::kFile;
   MemorySource file_source(bytes, file_plan);
-  dialogue::InputBuffer file_input(file_source, InputKind::kFile);
+  runtime::InputBuffer file_input(file_source, InputKind::kFile);
   MemorySource source(bytes, plan);
-  dialogue::InputBuffer input(source, plan.kind);
+  runtime::InputBuffer input(source, plan.kind);
 
   bool other_live = plan.kind != InputKind::kFile;
   for (int answer = 0; answer < kAnswers; ++answer) {

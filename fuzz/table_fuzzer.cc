@@ -40,7 +40,7 @@
 
 #include "byte_strings.h"
 #include "child_files.h"
-#include "cli/csv_reader.h"
+#include "table/csv_reader.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct Read {
 
 std::vector<Read> read_records(std::string_view table, std::size_t piece) {
   std::vector<Read> records;
-  cli::CsvReader reader([&](cli::CsvRecord& r) {
+  table::CsvReader reader([&](table::CsvRecord& r) {
     records.push_back({r.line, r.fields, r.field_count, r.problem});
   });
   for (std::size_t at = 0; at < table.size(); at += piece) {
@@ -94,7 +94,7 @@ std::string check_reader(std::string_view table, std::size_t piece) {
       return "a record with a problem keeps fields";
     }
     if (r.fields.size() > r.count ||
-        r.fields.size() > cli::CsvReader::kKeptFields) {
+        r.fields.size() > table::CsvReader::kKeptFields) {
       return "more fields kept than counted";
     }
   }

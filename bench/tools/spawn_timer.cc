@@ -15,7 +15,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: spawn_timer RUNS INPUT OUTPUT PROGRAM [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: spawn_timer RUNS INPUT OUTPUT PROGRAM [ARGS...]\n");
     return 2;
   }
   const int runs = std::atoi(argv[1]);

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string_view>
 
-#include "cli/commands.h"
-#include "draw_command/draw_command.h"
+#include "commands/commands.h"
+#include "commands/draw_command.h"
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "draw") {
-    return draw_command::run_draw_command(argc - 1, argv + 1, stdout, stderr);
+    return commands::run_draw_command(argc - 1, argv + 1, stdout, stderr);
   }
-  if (cli::is_command(command)) {
-    return cli::run_command(argc, argv);
+  if (commands::is_command(command)) {
+    return commands::run_command(argc, argv);
   }
   (void)std::fprintf(stderr,
                      "deckprop-commands: run as deckprop calc|table|draw "

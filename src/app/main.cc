@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "app/command_program.h"
-#include "dialogue/byte_sink.h"
-#include "dialogue/encoding.h"
-#include "dialogue/ending_signals.h"
-#include "dialogue/escaped_text.h"
-#include "dialogue/input_buffer.h"
-#include "dialogue/output_unit.h"
-#include "dialogue/printer_channel.h"
-#include "dialogue/session.h"
-#include "shell/run_time_failure.h"
-#include "shell/shell.h"
-#include "shell/start_up.h"
+#include "legacy/program/run_time_failure.h"
+#include "legacy/program/shell.h"
+#include "legacy/program/start_up.h"
+#include "legacy/runtime/byte_sink.h"
+#include "legacy/runtime/encoding.h"
+#include "legacy/runtime/ending_signals.h"
+#include "legacy/runtime/escaped_text.h"
+#include "legacy/runtime/input_buffer.h"
+#include "legacy/runtime/output_unit.h"
+#include "legacy/runtime/printer_channel.h"
+#include "legacy/runtime/session.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ namespace {
 // buffers together stay well inside the program's memory budget.
 constexpr std::size_t kHeldOutput = std::size_t{256} * 1024;
 
-void write_line(dialogue::ByteSink& sink, std::string_view text) {
+void write_line(runtime::ByteSink& sink, std::string_view text) {
   sink.write(text);
   sink.write("\n");
 }
@@ -46,33 +46,33 @@ int main(int argc, char** argv) {
   }
   // The output the console and the printer hold, passed on before standard
   // error is written.
-  static dialogue::OutputGroup held_output;
-  static dialogue::FdSink screen(STDOUT_FILENO);
-  static dialogue::FdSink error_fd(STDERR_FILENO);
-  static dialogue::FlushFirstSink error(error_fd, held_output);
+  static runtime::OutputGroup held_output;
+  static runtime::FdSink screen(STDOUT_FILENO);
+  static runtime::FdSink error_fd(STDERR_FILENO);
+  static runtime::FlushFirstSink error(error_fd, held_output);
 
   std::string offending;
-  switch (shell::parse_command_line(argc, argv, offending)) {
-    case shell::Action::kRun:
+  switch (program::parse_command_line(argc, argv, offending)) {
+    case program::Action::kRun:
       break;
-    case shell::Action::kHelp:
-      screen.write(shell::help_text());
+    case program::Action::kHelp:
+      screen.write(program::help_text());
       return 0;
-    case shell::Action::kVersion:
-      screen.write(shell::version_text());
+    case program::Action::kVersion:
+      screen.write(program::version_text());
       return 0;
-    case shell::Action::kUsageError:
+    case program::Action::kUsageError:
       write_line(error, "deckprop: unrecognized argument '" +
-                            dialogue::escaped_for_message(offending) +
+                            runtime::escaped_for_message(offending) +
                             "' (try 'deckprop --help')");
       return 2;
   }
-  shell::Settings settings;
+  program::Settings settings;
   const std::string problem =
-      shell::read_settings({std::getenv("DECKPROP_CONSOLE"),
-                            std::getenv("DECKPROP_PRINTER_ENCODING"),
-                            std::getenv("DECKPROP_PRINTER")},
-                           &shell::is_utf8_terminal, settings);
+      program::read_settings({std::getenv("DECKPROP_CONSOLE"),
+                              std::getenv("DECKPROP_PRINTER_ENCODING"),
+                              std::getenv("DECKPROP_PRINTER")},
+                             &program::is_utf8_terminal, settings);
   if (!problem.empty()) {
     write_line(error, problem);
     return 2;
@@ -85,40 +85,40 @@ int main(int argc, char** argv) {
   // nothing, F6422, instead of the end of the program with no report.
   (void)signal(SIGXFSZ, SIG_IGN);
 
-  static dialogue::FdSource keyboard(STDIN_FILENO);
-  static std::optional<dialogue::Utf8Sink> utf8_screen;
-  static std::optional<dialogue::Cp932Source> utf8_keyboard;
-  dialogue::ByteSink* console_bytes = &screen;
-  dialogue::ByteSource* keyboard_bytes = &keyboard;
-  dialogue::InputKind input_kind = dialogue::classify_input(STDIN_FILENO);
-  if (settings.console == dialogue::Encoding::kUtf8) {
+  static runtime::FdSource keyboard(STDIN_FILENO);
+  static std::optional<runtime::Utf8Sink> utf8_screen;
+  static std::optional<runtime::Cp932Source> utf8_keyboard;
+  runtime::ByteSink* console_bytes = &screen;
+  runtime::ByteSource* keyboard_bytes = &keyboard;
+  runtime::InputKind input_kind = runtime::classify_input(STDIN_FILENO);
+  if (settings.console == runtime::Encoding::kUtf8) {
     console_bytes = &utf8_screen.emplace(screen, /*home_on_clear=*/true);
   }
-  if (settings.keyboard == dialogue::Encoding::kUtf8) {
+  if (settings.keyboard == runtime::Encoding::kUtf8) {
     keyboard_bytes = &utf8_keyboard.emplace(keyboard);
     // Converted bytes cannot be moved back over: a file is read as a stream.
-    if (input_kind == dialogue::InputKind::kFile) {
-      input_kind = dialogue::InputKind::kStream;
+    if (input_kind == runtime::InputKind::kFile) {
+      input_kind = runtime::InputKind::kStream;
     }
   }
-  static dialogue::InputBuffer input(*keyboard_bytes, input_kind);
+  static runtime::InputBuffer input(*keyboard_bytes, input_kind);
   input.call_before_reading(&held_output);
-  static dialogue::OutputUnit console(*console_bytes, "CON");
+  static runtime::OutputUnit console(*console_bytes, "CON");
   static char console_held[kHeldOutput];
   console.hold_output(console_held, held_output);
-  static dialogue::PrinterChannel printer(settings.printer_sink, error,
-                                          settings.printer);
+  static runtime::PrinterChannel printer(settings.printer_sink, error,
+                                         settings.printer);
   static char printer_held[kHeldOutput];
   printer.hold_output(printer_held, held_output);
   printer.sink().call_before_blocking(&held_output);
-  static dialogue::Session session{
+  static runtime::Session session{
       console,
       printer,
       input,
       error,
       isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0,
       &held_output};
-  dialogue::pass_on_output_at_ending_signals(
-      held_output, &shell::end_at_signal_after_refusal);
-  shell::run_program(session);
+  runtime::pass_on_output_at_ending_signals(
+      held_output, &program::end_at_signal_after_refusal);
+  program::run_program(session);
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "http_server/serve_command.h"
+#include "web/http_server/serve_command.h"
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";

@@ -44,7 +44,8 @@ Converter::Converter(const char* to, const char* from,
 
 Converter::~Converter() {
   // iconv_open's failure value is (iconv_t)-1.
-  if (cd_ != reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+  if (cd_ !=
+      reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     iconv_close(cd_);
   }
 }

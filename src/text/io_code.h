@@ -3,6 +3,8 @@
 #ifndef DECKPROP_TEXT_IO_CODE_H_
 #define DECKPROP_TEXT_IO_CODE_H_
 
+#include <string_view>
+
 namespace text {
 
 // The code of an input or output failure; the number is the one reported.
@@ -20,6 +22,10 @@ enum class IoCode {
   F6500 = 6500,  // read request rejected
   F6501 = 6501,  // end of input
 };
+
+// The one-line words of a code, as the failure report and every front-end
+// give them:  F6103 -> "invalid REAL"
+std::string_view io_code_words(IoCode code);
 
 }  // namespace text
 

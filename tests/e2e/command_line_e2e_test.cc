@@ -29,20 +29,32 @@ TEST(CommandLineTest, UsageErrorsBeforeAnythingIsWritten) {
     const char* message;
   };
   const Case cases[] = {
-      {{"-x"}, {}, "deckprop: unrecognized argument '-x' (try 'deckprop --help')\n"},
-      {{"--help", "now"}, {}, "deckprop: unrecognized argument 'now' (try 'deckprop --help')\n"},
-      {{}, {{"DECKPROP_CONSOLE", "latin1"}},
-       "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not 'latin1'\n"},
-      {{}, {{"DECKPROP_PRINTER_ENCODING", "x"}},
+      {{"-x"},
+       {},
+       "deckprop: unrecognized argument '-x' (try 'deckprop --help')\n"},
+      {{"--help", "now"},
+       {},
+       "deckprop: unrecognized argument 'now' (try 'deckprop --help')\n"},
+      {{},
+       {{"DECKPROP_CONSOLE", "latin1"}},
+       "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not "
+       "'latin1'\n"},
+      {{},
+       {{"DECKPROP_PRINTER_ENCODING", "x"}},
        "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, not 'x'\n"},
       // Control bytes and bytes that are not UTF-8 are shown escaped, so
       // that the message cannot clear or retitle the terminal.
-      {{}, {{"DECKPROP_CONSOLE", "\x1b[2J"}},
-       "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not '\\x1b[2J'\n"},
-      {{}, {{"DECKPROP_PRINTER_ENCODING", "\x1b]0;x\a\x83\x66"}},
+      {{},
+       {{"DECKPROP_CONSOLE", "\x1b[2J"}},
+       "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not "
+       "'\\x1b[2J'\n"},
+      {{},
+       {{"DECKPROP_PRINTER_ENCODING", "\x1b]0;x\a\x83\x66"}},
        "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, not "
        "'\\x1b]0;x\\x07\\x83f'\n"},
-      {{"\x1b[2J"}, {}, "deckprop: unrecognized argument '\\x1b[2J' (try 'deckprop --help')\n"},
+      {{"\x1b[2J"},
+       {},
+       "deckprop: unrecognized argument '\\x1b[2J' (try 'deckprop --help')\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = run_deckprop("\n3\n", {.env = c.env, .args = c.args});
@@ -53,14 +65,16 @@ TEST(CommandLineTest, UsageErrorsBeforeAnythingIsWritten) {
 }
 
 std::string source_file(const std::string& name) {
-  std::ifstream in(std::string(DECKPROP_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(std::string(DECKPROP_SOURCE_DIR) + "/" + name,
+                   std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
 // The text between `from` and the next `to` after it.
-std::string section(const std::string& text, const std::string& from, const std::string& to) {
+std::string section(const std::string& text, const std::string& from,
+                    const std::string& to) {
   const std::size_t start = text.find(from);
   if (start == std::string::npos) return "";
   return text.substr(start, text.find(to, start + from.size()) - start);
@@ -70,7 +84,8 @@ std::string section(const std::string& text, const std::string& from, const std:
 // (the refused writes, F6421 and F6422) and that every other one lets the
 // dialogue go on.
 TEST(DocumentationTest, PrinterFailuresThatEndTheRun) {
-  const std::string readme = section(source_file("README.md"), "### Printing", "\n### ");
+  const std::string readme =
+      section(source_file("README.md"), "### Printing", "\n### ");
   const std::string manual =
       section(source_file("doc/deckprop.1"), ".B DECKPROP_PRINTER\n", "\n.TP");
   for (const std::string* text : {&readme, &manual}) {

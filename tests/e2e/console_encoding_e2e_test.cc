@@ -27,45 +27,31 @@ struct Step {
 const std::string kName = "試験用デッキ";
 
 const std::vector<Step> kSteelSession = {
-    {"command.\r\n", "\n"},
-    {"を選んでください: ", "1\n"},
-    {"印字しない: ", "2\n"},
-    {"(半角20字): ", kName + "\n"},
-    {"(DECK / KEYS): ", "DECK\n"},
-    {"t(mm): ", "1.2\n"},
-    {"W(mm): ", "600\n"},
-    {"H(mm) : ", "75\n"},
-    {"B0(mm): ", "200\n"},
-    {"B1(mm): ", "118\n"},
-    {"B2(mm): ", "58\n"},
-    {"F0(mm): ", "20\n"},
-    {"D(mm) : ", "25\n"},
-    {"command.\r\n", "\n"},
+    {"command.\r\n", "\n"},        {"を選んでください: ", "1\n"},
+    {"印字しない: ", "2\n"},       {"(半角20字): ", kName + "\n"},
+    {"(DECK / KEYS): ", "DECK\n"}, {"t(mm): ", "1.2\n"},
+    {"W(mm): ", "600\n"},          {"H(mm) : ", "75\n"},
+    {"B0(mm): ", "200\n"},         {"B1(mm): ", "118\n"},
+    {"B2(mm): ", "58\n"},          {"F0(mm): ", "20\n"},
+    {"D(mm) : ", "25\n"},          {"command.\r\n", "\n"},
     {"を選んでください: ", "3\n"},
 };
 
 const std::vector<Step> kCoatedSession = {
-    {"command.\r\n", "\n"},
-    {"を選んでください: ", "2\n"},
-    {"印字しない: ", "2\n"},
-    {"(半角20字): ", kName + "\n"},
-    {"(DECK / KEYS): ", "KEYS\n"},
-    {"t(mm): ", "1.2\n"},
-    {"W(mm): ", "600\n"},
-    {"H(mm): ", "75\n"},
-    {"B0(mm): ", "200\n"},
-    {"B1(mm): ", "118\n"},
-    {"B2(mm): ", "58\n"},
-    {"F0(mm): ", "20\n"},
-    {"D(mm) : ", "25\n"},
-    {"ZPK80）: ", "ZPK80\n"},
-    {"command.\r\n", "\n"},
-    {"を選択: ", "3\n"},
+    {"command.\r\n", "\n"},        {"を選んでください: ", "2\n"},
+    {"印字しない: ", "2\n"},       {"(半角20字): ", kName + "\n"},
+    {"(DECK / KEYS): ", "KEYS\n"}, {"t(mm): ", "1.2\n"},
+    {"W(mm): ", "600\n"},          {"H(mm): ", "75\n"},
+    {"B0(mm): ", "200\n"},         {"B1(mm): ", "118\n"},
+    {"B2(mm): ", "58\n"},          {"F0(mm): ", "20\n"},
+    {"D(mm) : ", "25\n"},          {"ZPK80）: ", "ZPK80\n"},
+    {"command.\r\n", "\n"},        {"を選択: ", "3\n"},
 };
 
 // Types the session on a terminal in the given console mode; returns the
 // terminal's output (raw: the program's bytes and the echo of the typing).
-std::string typed_session(const std::vector<Step>& steps, const std::string& mode) {
+std::string typed_session(const std::vector<Step>& steps,
+                          const std::string& mode) {
   const bool utf8 = mode == "utf-8";
   TerminalRun term(/*raw_output=*/true, Env{{"DECKPROP_CONSOLE", mode}});
   for (const Step& step : steps) {
@@ -113,10 +99,8 @@ TEST(ConsoleEncodingTest, TitleBoxReadsOnAUtf8Terminal) {
   EXPECT_TRUE(term.output().starts_with("\x1b[H\x1b[2J\r\r\n\r\r\n"));
   const Screen screen(term.output());
   const char8_t* rows[] = {
-      u8" ******************************",
-      u8" *                            *",
-      u8" *  スチール　デッキプレ－ト　*",
-      u8" *  ソネリカーデッキプレート　*",
+      u8" ******************************", u8" *                            *",
+      u8" *  スチール　デッキプレ－ト　*", u8" *  ソネリカーデッキプレート　*",
       u8" *      （断面性能計算）      *",
   };
   for (int i = 0; i < 5; ++i) {
@@ -139,7 +123,9 @@ TEST(ConsoleEncodingTest, NameBytesThatDoNotConvert) {
   const Case cases[] = {
       {std::string(19, 'n') + reinterpret_cast<const char*>(u8"デ"),
        u8"  nnnnnnnnnnnnnnnnnnn\uFFFD\r\n"},
-      {"ab\xff" "cd", u8"  ab?cd               \r\n"},
+      {"ab\xff"
+       "cd",
+       u8"  ab?cd               \r\n"},
   };
   for (const Case& c : cases) {
     TerminalRun term(/*raw_output=*/true, Env{{"DECKPROP_CONSOLE", "utf-8"}});
@@ -158,7 +144,8 @@ TEST(ConsoleEncodingTest, NameBytesThatDoNotConvert) {
       term.type(types.empty() ? c.typed + "\n" : types);
     }
     EXPECT_EQ(term.finish(), 0);
-    const std::string shown = to_utf8("種類：") + reinterpret_cast<const char*>(c.shown);
+    const std::string shown =
+        to_utf8("種類：") + reinterpret_cast<const char*>(c.shown);
     EXPECT_NE(term.output().find(shown), std::string::npos) << c.typed;
   }
 }
@@ -182,7 +169,8 @@ TEST(ConsoleEncodingTest, AutoFollowsTheTerminalsLocale) {
     EXPECT_EQ(term.finish(), 0);
   }
   // Not a terminal: the code page 932 bytes.
-  const Outcome piped = run_deckprop("\n3\n", {.env = {{"DECKPROP_CONSOLE", "auto"}, {"LC_ALL", "C.UTF-8"}}});
+  const Outcome piped = run_deckprop(
+      "\n3\n", {.env = {{"DECKPROP_CONSOLE", "auto"}, {"LC_ALL", "C.UTF-8"}}});
   EXPECT_TRUE(piped.out.starts_with(title_screen()));
 }
 
@@ -196,9 +184,9 @@ TEST(ConsoleEncodingTest, AutoIsTheDefaultAndReadsTheLocalesName) {
     bool utf8;
   };
   const Case cases[] = {
-      {"auto", "ja_JP.UTF-8", true},  {"auto", "en_US.utf8", true},
-      {nullptr, "C.UTF-8", true},     {nullptr, "ja_JP.UTF-8", true},
-      {nullptr, "C", false},          {nullptr, "ja_JP.SJIS", false},
+      {"auto", "ja_JP.UTF-8", true}, {"auto", "en_US.utf8", true},
+      {nullptr, "C.UTF-8", true},    {nullptr, "ja_JP.UTF-8", true},
+      {nullptr, "C", false},         {nullptr, "ja_JP.SJIS", false},
       {"sjis", "C.UTF-8", false},
   };
   const std::string utf8_start = as_utf8_console(title_screen() + pause_text());
@@ -230,7 +218,8 @@ TEST(ConsoleEncodingTest, AutoConvertsTheScreenAndTheKeyboardApart) {
     for (const Step& step : kSteelSession) out << step.types;
   }
   TerminalRun term(/*raw_output=*/true,
-                   Env{{"DECKPROP_CONSOLE", kUnset}, {"LC_ALL", "C.UTF-8"}}, session);
+                   Env{{"DECKPROP_CONSOLE", kUnset}, {"LC_ALL", "C.UTF-8"}},
+                   session);
   EXPECT_EQ(term.finish(), 0);
   const std::string name_record =
       reinterpret_cast<const char*>(u8"      種類：  試験用デッキ        \r\n");

@@ -164,8 +164,7 @@ Outcome run_deckprop(const std::string& input, const RunOptions& options) {
 }
 
 TerminalRun::TerminalRun(
-    bool raw_output,
-    std::vector<std::pair<std::string, std::string>> env_extra,
+    bool raw_output, std::vector<std::pair<std::string, std::string>> env_extra,
     const std::string& in_path) {
   bool printer_set = false;
   bool console_set = false;

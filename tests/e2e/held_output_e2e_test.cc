@@ -3,9 +3,8 @@
 // prompt is out before the program waits for its answer, a failure report
 // follows what was written before it, and a signal that ends the program
 // loses nothing.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 

@@ -1,11 +1,10 @@
 // Commands run at the pause, as a user's shell would run them: what their
 // standard input is, the signals that reach them and the program, and the
 // terminal they leave behind.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>

@@ -1,9 +1,8 @@
 // Printers that are slow, partial, missing or shared with standard output:
 // the dialogue goes on, and every byte that does not reach the printer is
 // told on standard error.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -21,7 +20,8 @@ namespace {
 std::string printed_session(int recomputes = 0) {
   std::string input =
       "\n1\n1\nPRINTER TEST\nDECK\n1.2\n600\n75\n200\n118\n58\n20\n25\n";
-  for (int i = 0; i < recomputes; ++i) input += i % 2 == 0 ? "1\n1.6\n" : "1\n1.2\n";
+  for (int i = 0; i < recomputes; ++i)
+    input += i % 2 == 0 ? "1\n1.6\n" : "1\n1.2\n";
   return input + "3\n";
 }
 
@@ -44,8 +44,9 @@ TEST(PrinterSinkTest, PrinterFileThatIsStandardOutputsFile) {
   ASSERT_TRUE(apart.printer.ends_with(kCrLf));
   TempDir dir;
   const std::string same = dir.file("same.txt");
-  const Outcome run = run_deckprop(
-      printed_session(), {.env = {{"DECKPROP_PRINTER", same}}, .out_path = same});
+  const Outcome run =
+      run_deckprop(printed_session(),
+                   {.env = {{"DECKPROP_PRINTER", same}}, .out_path = same});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::string both = read_file(same);
@@ -75,18 +76,22 @@ TEST(PrinterSinkTest, PrintCommandThatLeavesBytesUnread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sink);
-    const Outcome run = run_deckprop(printed_session(), {.env = {{"DECKPROP_PRINTER", c.sink}}});
+    const Outcome run = run_deckprop(printed_session(),
+                                     {.env = {{"DECKPROP_PRINTER", c.sink}}});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, normal.out);
-    const std::string waiting = "deckprop: waiting for the print command \"" + c.sink + "\" to end\n";
-    const std::string lost = "deckprop: printer \"" + c.sink +
-                             "\" is not ready: the print command ended without reading " +
-                             std::to_string(c.unread) + " of the " + std::to_string(sent) +
-                             " bytes sent to it; report 1 is not printed\n";
+    const std::string waiting =
+        "deckprop: waiting for the print command \"" + c.sink + "\" to end\n";
+    const std::string lost =
+        "deckprop: printer \"" + c.sink +
+        "\" is not ready: the print command ended without reading " +
+        std::to_string(c.unread) + " of the " + std::to_string(sent) +
+        " bytes sent to it; report 1 is not printed\n";
     EXPECT_EQ(run.err, (c.waited ? waiting : "") + lost);
   }
   // Everything read: nothing to say.
-  const Outcome cat = run_deckprop(printed_session(), {.env = {{"DECKPROP_PRINTER", "|cat >/dev/null"}}});
+  const Outcome cat = run_deckprop(
+      printed_session(), {.env = {{"DECKPROP_PRINTER", "|cat >/dev/null"}}});
   EXPECT_EQ(cat.err, "");
 }
 
@@ -99,9 +104,10 @@ TEST(PrinterSinkTest, FifoWithoutReader) {
   PipeRun run({{"DECKPROP_PRINTER", fifo}});
   run.type(printed_session());
   ASSERT_EQ(run.finish(), 0) << run.output();
-  EXPECT_NE(run.output().find("deckprop: printer \"" + fifo +
-                              "\" is not ready: no process reads the FIFO; report 1 is not "
-                              "printed\n"),
+  EXPECT_NE(run.output().find(
+                "deckprop: printer \"" + fifo +
+                "\" is not ready: no process reads the FIFO; report 1 is not "
+                "printed\n"),
             std::string::npos)
       << run.output();
 }
@@ -113,10 +119,11 @@ TEST(PrinterSinkTest, EveryLostReportIsCounted) {
   const Outcome run = run_deckprop(printed_session(kReports - 1),
                                    {.env = {{"DECKPROP_PRINTER", "|false"}}});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.err.ends_with("deckprop: printer \"|false\": " + std::to_string(kReports) +
-                                " of " + std::to_string(kReports) +
-                                " reports were not printed\n"))
-      << run.err.substr(run.err.size() - std::min<std::size_t>(run.err.size(), 300));
+  EXPECT_TRUE(run.err.ends_with(
+      "deckprop: printer \"|false\": " + std::to_string(kReports) + " of " +
+      std::to_string(kReports) + " reports were not printed\n"))
+      << run.err.substr(run.err.size() -
+                        std::min<std::size_t>(run.err.size(), 300));
   // The lines before it name each report once.
   std::size_t named = 0;
   std::istringstream lines(run.err);
@@ -127,7 +134,9 @@ TEST(PrinterSinkTest, EveryLostReportIsCounted) {
       ++named;
     } else if (reports != std::string::npos) {
       unsigned long first = 0, last = 0;
-      ASSERT_EQ(std::sscanf(line.c_str() + reports, "; reports %lu to %lu", &first, &last), 2)
+      ASSERT_EQ(std::sscanf(line.c_str() + reports, "; reports %lu to %lu",
+                            &first, &last),
+                2)
           << line;
       named += last - first + 1;
     }

@@ -41,12 +41,14 @@ inline const std::initializer_list<std::string_view> kMainMenuBox = {
 };
 // clang-format on
 // The prompt's record: its first blank is the carriage control.
-inline const std::string kMenuPromptRecord = "  番号（1･･･3）を選んでください: ";
+inline const std::string kMenuPromptRecord =
+    "  番号（1･･･3）を選んでください: ";
 
 // A box written on a unit whose line is open: the first record has carriage
 // control '0', the others ' ', and the layout's final record break adds an
 // empty record (which leaves the line open).
-inline std::string box_on_open_line(std::initializer_list<std::string_view> lines) {
+inline std::string box_on_open_line(
+    std::initializer_list<std::string_view> lines) {
   std::string s;
   bool first = true;
   for (std::string_view line : lines) {

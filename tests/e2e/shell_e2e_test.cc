@@ -41,7 +41,8 @@ TEST(ShellTest, StopFromAPipeWrittenInPieces) {
 }
 
 TEST(ShellTest, MenuAnswersThatStop) {
-  for (const char* answer : {"3", "03", "+3", " 3", "3 and more", "3,1", "#3"}) {
+  for (const char* answer :
+       {"3", "03", "+3", " 3", "3 and more", "3,1", "#3"}) {
     const Outcome run = run_deckprop(std::string("\n") + answer + "\n");
     EXPECT_EQ(run.status, 0) << answer;
     EXPECT_EQ(run.out, up_to_menu_prompt() + kCrLf + kStopText + kCrLf + kCrLf)
@@ -109,7 +110,8 @@ TEST(ShellTest, CtrlZLineAtTheMenu) {
 TEST(ShellTest, EndOfInputAtThePause) {
   const Outcome run = run_deckprop("");
   EXPECT_EQ(run.out, title_screen() + pause_text() + kCrLf);
-  EXPECT_EQ(run.err, io_report("F6501", "READ", "CON", "end of file encountered"));
+  EXPECT_EQ(run.err,
+            io_report("F6501", "READ", "CON", "end of file encountered"));
   EXPECT_EQ(run.status, 1);
 }
 
@@ -124,7 +126,8 @@ TEST(ShellTest, PauseRunsACommandBetweenTheScreens) {
 }
 
 TEST(ShellTest, PauseIgnoresAFailingCommand) {
-  const Outcome run = run_deckprop("x\n3\n", {.env = {{"PATH", "/nonexistent"}}});
+  const Outcome run =
+      run_deckprop("x\n3\n", {.env = {{"PATH", "/nonexistent"}}});
   EXPECT_EQ(run.out, up_to_menu_prompt() + kCrLf + kStopText + kCrLf + kCrLf);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err, "");  // the shell's own complaint; the program goes on
@@ -137,7 +140,7 @@ TEST(ShellTest, PauseBlankLineOfBlanksAndTabs) {
 
 TEST(ShellTest, PauseCommandSeesTheProgramEnvironment) {
   const Outcome run = run_deckprop("printf %s \"$DECKPROP_TEST_WORD\"\n3\n",
-                               {.env = {{"DECKPROP_TEST_WORD", "kept"}}});
+                                   {.env = {{"DECKPROP_TEST_WORD", "kept"}}});
   EXPECT_EQ(run.out, title_screen() + pause_text() + "kept" +
                          main_menu_screen() +
                          prompt_on_open_line(kMenuPromptRecord) + kCrLf +
@@ -146,7 +149,8 @@ TEST(ShellTest, PauseCommandSeesTheProgramEnvironment) {
 
 TEST(ShellTest, FullDiskEndsWithF6422) {
   const Outcome run = run_deckprop("\n3\n", {.out_path = "/dev/full"});
-  EXPECT_EQ(run.err, io_report("F6422", "WRITE", "CON", "write failed: no space left"));
+  EXPECT_EQ(run.err,
+            io_report("F6422", "WRITE", "CON", "write failed: no space left"));
   EXPECT_EQ(run.status, 1);
 }
 
@@ -159,7 +163,8 @@ TEST(ShellTest, ClosedPipeDoesNotStopTheProgram) {
 TEST(ShellTest, StandardInputFromDevNull) {
   const Outcome run = run_deckprop("", {.in_path = "/dev/null"});
   EXPECT_EQ(run.out, title_screen() + pause_text() + kCrLf);
-  EXPECT_EQ(run.err, io_report("F6501", "READ", "CON", "end of file encountered"));
+  EXPECT_EQ(run.err,
+            io_report("F6501", "READ", "CON", "end of file encountered"));
   EXPECT_EQ(run.status, 1);
 }
 
@@ -174,11 +179,10 @@ TEST(TerminalTest, StopAfterThePause) {
   ASSERT_TRUE(term.wait_for("0\n" + kMenuPromptRecord.substr(1)));
   term.type("3\n");
   EXPECT_EQ(term.finish(), 0);
-  EXPECT_EQ(term.output(), title_screen() + pause_text() + "\n" +
-                               main_menu_screen() +
-                               prompt_on_open_line(kMenuPromptRecord) + "0\n" +
-                               kMenuPromptRecord.substr(1) + "3\n" +
-                               kStopText + kCrLf);
+  EXPECT_EQ(term.output(),
+            title_screen() + pause_text() + "\n" + main_menu_screen() +
+                prompt_on_open_line(kMenuPromptRecord) + "0\n" +
+                kMenuPromptRecord.substr(1) + "3\n" + kStopText + kCrLf);
 }
 
 TEST(TerminalTest, LetterAtTheMenuLeavesOneEmptyLine) {
@@ -188,9 +192,11 @@ TEST(TerminalTest, LetterAtTheMenuLeavesOneEmptyLine) {
   ASSERT_TRUE(term.wait_for(kMenuPromptRecord.substr(1)));
   term.type("a\n");
   EXPECT_EQ(term.finish(), 1);
-  EXPECT_TRUE(std::string_view(term.output())
-                  .ends_with("a\n" + io_report("F6101", "READ", "CON", "invalid INTEGER") +
-                             kCrLf));
+  EXPECT_TRUE(
+      std::string_view(term.output())
+          .ends_with("a\n" +
+                     io_report("F6101", "READ", "CON", "invalid INTEGER") +
+                     kCrLf));
 }
 
 TEST(TerminalTest, EndOfInputKey) {
@@ -202,7 +208,8 @@ TEST(TerminalTest, EndOfInputKey) {
   EXPECT_EQ(term.finish(), 1);
   EXPECT_TRUE(std::string_view(term.output())
                   .ends_with(kMenuPromptRecord.substr(1) +
-                             io_report("F6501", "READ", "CON", "end of file encountered") +
+                             io_report("F6501", "READ", "CON",
+                                       "end of file encountered") +
                              kCrLf));
 }
 
@@ -215,9 +222,13 @@ TEST(TerminalTest, CtrlZInsideATypedLine) {
     std::string report;
   };
   const Case cases[] = {
-      {"\x1a" "3\n", 1, io_report("F6101", "READ", "CON", "invalid INTEGER")},
-      {"3\x1a\n", 1, io_report("F6501", "READ", "CON", "end of file encountered")},
-      {"\x1a\n", 1, io_report("F6501", "READ", "CON", "end of file encountered")},
+      {"\x1a"
+       "3\n",
+       1, io_report("F6101", "READ", "CON", "invalid INTEGER")},
+      {"3\x1a\n", 1,
+       io_report("F6501", "READ", "CON", "end of file encountered")},
+      {"\x1a\n", 1,
+       io_report("F6501", "READ", "CON", "end of file encountered")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
@@ -227,8 +238,10 @@ TEST(TerminalTest, CtrlZInsideATypedLine) {
     ASSERT_TRUE(term.wait_for(kMenuPromptRecord.substr(1)));
     term.type(c.typed);
     EXPECT_EQ(term.finish(), c.status);
-    EXPECT_TRUE(std::string_view(term.output()).ends_with(c.typed + c.report + kCrLf))
-        << testing::PrintToString(term.output().substr(term.output().size() - 80));
+    EXPECT_TRUE(
+        std::string_view(term.output()).ends_with(c.typed + c.report + kCrLf))
+        << testing::PrintToString(
+               term.output().substr(term.output().size() - 80));
   }
 }
 

@@ -18,7 +18,7 @@
 #include "e2e/harness.h"
 #include "e2e/screens.h"
 #include "e2e/steel_screens.h"
-#include "steel_deck/expected_stream.h"
+#include "legacy/steel_deck/expected_stream.h"
 
 namespace e2e::steel {
 namespace {

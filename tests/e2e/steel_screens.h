@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "e2e/screens.h"
-#include "steel_deck/expected_stream.h"
+#include "legacy/steel_deck/expected_stream.h"
 
 namespace e2e::steel {
 

@@ -1,0 +1,236 @@
+#include "commands/commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "commands/deck_options.h"
+#include "commands/report_text.h"
+#include "deck_io/answer_text.h"
+#include "deck_io/deck_request.h"
+#include "deck_io/figure_output.h"
+#include "render/html/html_report.h"
+#include "table/table_command.h"
+#include "text/encoding.h"
+
+namespace commands {
+
+using deck_io::AnswerError;
+using deck_io::append_json;
+using deck_io::cp932_to_utf8;
+using deck_io::CsvColumns;
+using deck_io::DeckRequest;
+using deck_io::DeckResult;
+using deck_io::evaluate;
+using deck_io::evaluated_row;
+using deck_io::Family;
+using deck_io::fault_error;
+using deck_io::OutputRow;
+using deck_io::quoted_text;
+using deck_io::trimmed_name;
+using table::InputEncoding;
+using table::OutputFormat;
+using table::read_sweep;
+using table::run_table;
+using table::TableOptions;
+using table::TableStreams;
+namespace {
+
+// Writes all the bytes to a descriptor; false if it refuses.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void write_error(std::string_view line) {
+  (void)write_all(STDERR_FILENO, std::string(line) + "\n");
+}
+
+// One line on standard error, whatever the arguments it names hold.
+int usage_error(const std::string& message, std::string_view command) {
+  write_error(usage_line(message, command));
+  return 2;
+}
+
+const std::map<std::string, OutputFormat> kFormats = {
+    {"report", OutputFormat::kReport},
+    {"json", OutputFormat::kJson},
+    {"csv", OutputFormat::kCsv},
+    {"html", OutputFormat::kHtml}};
+
+struct CalcArguments {
+  DeckOptions deck;
+  OutputFormat format = OutputFormat::kReport;
+};
+
+int run_calc(const CalcArguments& a) {
+  std::string problem;
+  const std::optional<bool> cp932_console = console_is_cp932(problem);
+  if (!cp932_console) {
+    write_error(problem);
+    return 2;
+  }
+  DeckRequest q;
+  problem = read_deck_options(a.deck, *cp932_console, q);
+  if (!problem.empty()) return usage_error(problem, "calc");
+
+  DeckResult result;
+  evaluate(q, result);
+  std::optional<AnswerError> fault;
+  if (!result.ok()) fault = fault_error(result.fault());
+
+  std::string out;
+  if (a.format == OutputFormat::kReport) {
+    out = report_lines(q, result);
+    if (!*cp932_console) out = cp932_to_utf8(out);
+  } else if (a.format == OutputFormat::kHtml) {
+    // The printable page: the figures found, with the top fibre's moduli
+    // beside the report's, and the drawing when nothing faulted.
+    out = q.family == Family::kSteel
+              ? html::write_html_report(q.profile, result.steel)
+              : html::write_html_report(q.profile, result.coated);
+  } else {
+    const std::string shown_name = cp932_to_utf8(trimmed_name(q.profile.name));
+    OutputRow row = evaluated_row(q, result, shown_name);
+    row.error = fault ? &*fault : nullptr;
+    if (a.format == OutputFormat::kJson) {
+      append_json(out, row, /*pretty=*/true);
+    } else {
+      const CsvColumns columns = CsvColumns::for_family(q.family);
+      out += "\xEF\xBB\xBF";
+      columns.append_header(out);
+      columns.append_row(out, row);
+    }
+  }
+  if (!write_all(STDOUT_FILENO, out)) {
+    write_error("deckprop: cannot write the output");
+    return 2;
+  }
+  if (fault) {
+    write_error("deckprop: " + fault->code + " " + fault->message);
+    return 1;
+  }
+  return 0;
+}
+
+struct TableArguments {
+  std::string file = "-";
+  OutputFormat format = OutputFormat::kCsv;
+  std::string encoding = "auto";
+  std::string thickness;
+  unsigned jobs = 0;
+};
+
+int run_table_command(const TableArguments& a) {
+  TableOptions options;
+  options.format = a.format;
+  if (a.encoding == "utf-8" || a.encoding == "utf8") {
+    options.encoding = InputEncoding::kUtf8;
+  } else if (a.encoding == "cp932" || a.encoding == "sjis" ||
+             a.encoding == "shift_jis") {
+    options.encoding = InputEncoding::kCp932;
+  } else if (a.encoding != "auto") {
+    return usage_error("--input-encoding must be auto, utf-8 or cp932, not " +
+                           quoted_text(a.encoding),
+                       "table");
+  }
+  if (!a.thickness.empty()) {
+    std::string problem;
+    options.thickness = read_sweep(a.thickness, problem);
+    if (!options.thickness) return usage_error(problem, "table");
+  }
+  options.threads =
+      a.jobs != 0 ? a.jobs : std::max(1u, std::thread::hardware_concurrency());
+  int fd = STDIN_FILENO;
+  if (a.file != "-") {
+    fd = ::open(a.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      write_error("deckprop: " + a.file + ": " + std::strerror(errno));
+      return 2;
+    }
+    options.file_name = a.file;
+  }
+  TableStreams streams;
+  streams.read = [fd](char* buffer, std::size_t n) -> long {
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, n);
+      if (got < 0 && errno == EINTR) continue;
+      return static_cast<long>(got);
+    }
+  };
+  streams.write_out = [](std::string_view bytes) {
+    return write_all(STDOUT_FILENO, bytes);
+  };
+  streams.write_err = [](std::string_view bytes) {
+    (void)write_all(STDERR_FILENO, bytes);
+  };
+  const int status = run_table(options, streams);
+  if (fd != STDIN_FILENO) ::close(fd);
+  return status;
+}
+
+}  // namespace
+
+bool is_command(std::string_view argument) {
+  return argument == "calc" || argument == "table";
+}
+
+int run_command(int argc, const char* const* argv) {
+  const std::string command = argv[1];
+  CLI::App app{command == "calc"
+                   ? "Computes one deck: its report, or its figures as JSON "
+                     "or CSV."
+                   : "Computes a CSV table of decks, a row per deck, to CSV "
+                     "or JSON Lines.",
+               "deckprop " + command};
+  CalcArguments calc;
+  TableArguments table;
+  if (command == "calc") {
+    add_deck_options(app, calc.deck);
+    app.add_option("--format", calc.format,
+                   "report (default), json, csv or html")
+        ->transform(CLI::CheckedTransformer(kFormats, CLI::ignore_case));
+  } else {
+    app.add_option("file", table.file, "the CSV table, - for standard input");
+    app.add_option("--format", table.format, "csv (default) or json")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, OutputFormat>{{"csv", OutputFormat::kCsv},
+                                                {"json", OutputFormat::kJson}},
+            CLI::ignore_case));
+    app.add_option("--thickness", table.thickness,
+                   "every thickness FROM, FROM+STEP, ... up to TO for each "
+                   "row, instead of its t");
+    app.add_option("--jobs", table.jobs,
+                   "threads that compute rows (default: one a processor)")
+        ->check(CLI::Range(0u, 256u));
+    app.add_option("--input-encoding", table.encoding,
+                   "auto (default: UTF-8 with or without a byte-order mark, "
+                   "or code page 932), utf-8 or cp932");
+  }
+  try {
+    app.parse(argc - 1, argv + 1);
+  } catch (const CLI::CallForHelp&) {
+    const std::string help = app.help();
+    return write_all(STDOUT_FILENO, help) ? 0 : 2;
+  } catch (const CLI::ParseError& e) {
+    return usage_error(e.what(), command);
+  }
+  return command == "calc" ? run_calc(calc) : run_table_command(table);
+}
+
+}  // namespace commands

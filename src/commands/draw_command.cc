@@ -1,0 +1,116 @@
+#include "commands/draw_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/deck_options.h"
+#include "core/coated_section.h"
+#include "core/steel_section.h"
+#include "deck_io/deck_request.h"
+#include "render/draw/deck_drawing.h"
+#include "render/draw/report_text.h"
+
+namespace commands {
+namespace {
+
+constexpr std::string_view kProgram = "deckprop draw";
+
+// One line of the program's own, "deckprop: ...".
+void say_line(std::FILE* err, std::string_view line) {
+  // A message that cannot be written has nowhere else to go.
+  (void)std::fprintf(err, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+void say(std::FILE* err, std::string_view message) {
+  say_line(err, "deckprop: " + std::string(message));
+}
+
+// Writes `bytes` to the file named, or to `out` for "" and "-"; "" on
+// success, else why not.
+std::string write_all(const std::string& path, std::string_view bytes,
+                      std::FILE* out) {
+  const bool to_out = path.empty() || path == "-";
+  std::FILE* f = to_out ? out : std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return path + ": " + std::strerror(errno);
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int saved = errno;
+  const bool flushed = to_out ? std::fflush(f) == 0 : std::fclose(f) == 0;
+  if (written && flushed) return "";
+  return (to_out ? std::string("standard output") : path) + ": " +
+         std::strerror(written ? errno : saved);
+}
+
+}  // namespace
+
+int run_draw_command(int argc, const char* const* argv, std::FILE* out,
+                     std::FILE* err) {
+  CLI::App app{"Draws the cross-section of a deck plate as SVG.",
+               std::string(kProgram)};
+  commands::DeckOptions options;
+  commands::add_deck_options(app, options);
+  bool sheet = false;
+  std::string output;
+  app.add_flag("--sheet", sheet,
+               "the whole sheet (the pitches the per-sheet figures count, F "
+               "and D) instead of one pitch");
+  app.add_option("--output", output,
+                 "the SVG file to write (default: "
+                 "standard output)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    const std::string help = app.help();
+    return std::fputs(help.c_str(), out) < 0 ? 2 : 0;
+  } catch (const CLI::ParseError& e) {
+    say_line(err, commands::usage_line(e.what(), "draw"));
+    return 2;
+  }
+
+  // Whatever calc refuses, draw refuses with the same words.
+  std::string problem;
+  const std::optional<bool> cp932_console = commands::console_is_cp932(problem);
+  if (!cp932_console) {
+    say_line(err, problem);
+    return 2;
+  }
+  deck_io::DeckRequest r;
+  problem = commands::read_deck_options(options, *cp932_console, r);
+  if (!problem.empty()) {
+    say_line(err, commands::usage_line(problem, "draw"));
+    return 2;
+  }
+  const draw::View view = sheet ? draw::View::kSheet : draw::View::kPitch;
+  draw::Drawing drawing;
+  core::Fault fault = core::Fault::kNone;
+  if (r.family == deck_io::Family::kSteel) {
+    const core::SteelDeckFigures f = core::evaluate_steel_deck(r.profile);
+    fault = f.fault;
+    if (f.ok()) drawing = draw::draw_steel_deck(r.profile, f, view);
+  } else {
+    const core::CoatedDeckFigures f =
+        core::evaluate_coated_deck(r.profile, r.Teq);
+    fault = f.fault;
+    if (f.ok()) drawing = draw::draw_coated_deck(r.profile, f, view);
+  }
+  if (fault != core::Fault::kNone) {
+    // As calc says it, and what follows.
+    say(err, draw::fault_text(fault) + "; nothing is drawn");
+    return 1;
+  }
+  if (!drawing.problem.empty()) {
+    say(err, "the profile cannot be drawn: " + drawing.problem);
+    return 1;
+  }
+  problem = write_all(output, drawing.svg, out);
+  if (!problem.empty()) {
+    say(err, "cannot write " + problem);
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace commands

@@ -1,0 +1,355 @@
+#include "deck_io/figure_output.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "core/figure_table.h"
+#include "text/shortest_float.h"
+
+namespace deck_io {
+
+using core::CoatedDeckFigures;
+using core::Figure;
+using core::FigureGroup;
+using core::SectionColumn;
+using core::SteelDeckFigures;
+
+namespace {
+
+// The value of a figure for the row, if it has one: a dimension once the
+// row was read, any other figure once it was evaluated without a fault.
+template <class Figures>
+std::optional<float> figure_value(const Figure<Figures>& f,
+                                  const OutputRow& row,
+                                  const Figures& figures) {
+  if (row.request == nullptr) return std::nullopt;
+  const core::DeckProfile& p = row.request->profile;
+  if (f.group == FigureGroup::kDimensions) return f.get(p, figures);
+  if (row.result == nullptr || !row.result->ok() || !f.applies(p) ||
+      !f.available(figures)) {
+    return std::nullopt;
+  }
+  return f.get(p, figures);
+}
+
+// The most bytes a CSV text field of the text takes, quoted.
+std::size_t csv_text_bound(std::string_view text) {
+  return 2 * text.size() + 2;
+}
+
+// Writes a CSV text field at `out` (csv_text_bound bytes of room), always
+// quoted (libcsv), so that a name with commas, quotes or line ends stays
+// one field; returns the end.
+char* write_csv_text(char* out, std::string_view text) {
+  return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
+}
+
+// Writes JSON as it goes: keys in the order given, numbers from
+// append_shortest, texts through json_string.
+class JsonWriter {
+ public:
+  JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
+
+  void open(std::string_view key) {
+    key_of_next(key);
+    out_ += '{';
+    first_.push_back(true);
+  }
+  void close() {
+    const bool empty = first_.back();
+    first_.pop_back();
+    if (pretty_ && !empty) newline();
+    out_ += '}';
+  }
+  void number(std::string_view key, std::optional<float> value) {
+    key_of_next(key);
+    if (value) {
+      append_shortest(out_, *value);
+    } else {
+      out_ += "null";
+    }
+  }
+  void integer(std::string_view key, std::size_t value) {
+    key_of_next(key);
+    out_ += std::to_string(value);
+  }
+  void text(std::string_view key, std::string_view value) {
+    key_of_next(key);
+    out_ += json_string(value);
+  }
+  void null(std::string_view key) {
+    key_of_next(key);
+    out_ += "null";
+  }
+
+ private:
+  void newline() {
+    out_ += '\n';
+    out_.append(2 * first_.size(), ' ');
+  }
+  // The comma and the key of the next member; none at the top level.
+  void key_of_next(std::string_view key) {
+    if (first_.empty()) return;
+    if (!first_.back()) out_ += ',';
+    first_.back() = false;
+    if (pretty_) newline();
+    out_ += json_string(key);
+    out_ += pretty_ ? ": " : ":";
+  }
+
+  std::string& out_;
+  bool pretty_;
+  std::vector<bool> first_;
+};
+
+template <class Figures>
+void json_group(JsonWriter& json, std::span<const Figure<Figures>> table,
+                FigureGroup group, SectionColumn column, const OutputRow& row,
+                const Figures& figures) {
+  for (const Figure<Figures>& f : table) {
+    if (f.group != group || f.column != column) continue;
+    if (row.request != nullptr && !f.applies(row.request->profile)) continue;
+    json.number(f.key, figure_value(f, row, figures));
+  }
+}
+
+template <class Figures>
+void json_figures(JsonWriter& json, const OutputRow& row,
+                  const Figures& figures) {
+  const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
+  json_group(json, table, FigureGroup::kDimensions, SectionColumn::kNone, row,
+             figures);
+  json.close();  // "input", opened by the caller
+  std::optional<FigureGroup> last;
+  bool technical = false;
+  for (const Figure<Figures>& f : table) {
+    if (f.group == FigureGroup::kDimensions || f.group == last) continue;
+    if (f.keys_only && row.request != nullptr &&
+        !f.applies(row.request->profile)) {
+      continue;
+    }
+    last = f.group;
+    if (core::is_technical_data(f.group) && !technical) {
+      json.open("technical_data");
+      technical = true;
+    }
+    json.open(core::group_key(f.group));
+    if (f.column == SectionColumn::kNone) {
+      json_group(json, table, f.group, SectionColumn::kNone, row, figures);
+    } else {
+      for (SectionColumn c :
+           {SectionColumn::kFull, SectionColumn::kEffective}) {
+        json.open(core::column_key(c));
+        json_group(json, table, f.group, c, row, figures);
+        json.close();
+      }
+    }
+    json.close();
+  }
+  if (technical) json.close();
+}
+
+}  // namespace
+
+namespace {
+
+using Kind = CsvColumns::Column::Kind;
+
+template <class Figures>
+const Figure<Figures>* find_figure(std::string_view key) {
+  const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [key](const auto& f) { return f.key == key; });
+  return it == table.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+CsvColumns CsvColumns::for_family(Family family) {
+  CsvColumns c;
+  c.columns_ = {
+      {Kind::kFamily, "family"}, {Kind::kName, "name"}, {Kind::kKind, "kind"}};
+  if (family == Family::kCoated) c.columns_.push_back({Kind::kGrade, "grade"});
+  if (family == Family::kSteel) {
+    for (const auto& f : core::steel_figure_table()) {
+      c.columns_.push_back({Kind::kFigure, f.key, &f, nullptr});
+    }
+  } else {
+    for (const auto& f : core::coated_figure_table()) {
+      c.columns_.push_back({Kind::kFigure, f.key, nullptr, &f});
+    }
+  }
+  c.columns_.push_back({Kind::kCode, "error_code"});
+  c.columns_.push_back({Kind::kError, "error"});
+  return c;
+}
+
+CsvColumns CsvColumns::for_table() {
+  CsvColumns c;
+  c.columns_ = {{Kind::kLine, "line"},
+                {Kind::kFamily, "family"},
+                {Kind::kName, "name"},
+                {Kind::kKind, "kind"},
+                {Kind::kGrade, "grade"}};
+  // The coated deck's figures are the steel deck's and its equivalent
+  // section's, in report order.
+  for (const auto& f : core::coated_figure_table()) {
+    c.columns_.push_back(
+        {Kind::kFigure, f.key, find_figure<SteelDeckFigures>(f.key), &f});
+  }
+  c.columns_.push_back({Kind::kCode, "error_code"});
+  c.columns_.push_back({Kind::kError, "error"});
+  return c;
+}
+
+void CsvColumns::append_header(std::string& out) const {
+  bool first = true;
+  for (const Column& c : columns_) {
+    if (!first) out += ',';
+    first = false;
+    out += c.key;
+  }
+  out += "\r\n";
+}
+
+void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
+  // The row is written into room made for its longest text, then cut.
+  const std::string_view code =
+      row.error != nullptr ? std::string_view(row.error->code) : "";
+  const std::string_view message =
+      row.error != nullptr ? std::string_view(row.error->message) : "";
+  const std::size_t room = columns_.size() * (text::kShortestFloatBytes + 1) +
+                           text::kShortestFloatRoom +
+                           csv_text_bound(row.family) +
+                           csv_text_bound(row.name) + csv_text_bound(row.kind) +
+                           csv_text_bound(row.grade) + csv_text_bound(code) +
+                           csv_text_bound(message);
+  const std::size_t at = out.size();
+  out.resize(at + room);
+  char* p = out.data() + at;
+  // A figure is written from the row's family's table: a dimension once
+  // the row was read, any other once it was evaluated without a fault.
+  static const DeckResult kNone{};
+  const DeckResult& result = row.result != nullptr ? *row.result : kNone;
+  const bool read = row.request != nullptr;
+  const bool steel = read && row.request->family == Family::kSteel;
+  const bool evaluated = read && row.result != nullptr && row.result->ok();
+  const core::DeckProfile* profile = read ? &row.request->profile : nullptr;
+  const auto write_figure = [&](const auto* f, const auto& figures) {
+    if (f == nullptr) return;
+    if (f->group == FigureGroup::kDimensions ||
+        (evaluated && f->applies(*profile) && f->available(figures))) {
+      p = text::write_shortest(p, f->get(*profile, figures));
+    }
+  };
+  bool first = true;
+  for (const Column& c : columns_) {
+    if (!first) *p++ = ',';
+    first = false;
+    switch (c.kind) {
+      case Kind::kLine:
+        p = std::to_chars(p, p + 20, row.line).ptr;
+        break;
+      case Kind::kFamily:
+        p = write_csv_text(p, row.family);
+        break;
+      case Kind::kName:
+        p = write_csv_text(p, row.name);
+        break;
+      case Kind::kKind:
+        p = write_csv_text(p, row.kind);
+        break;
+      case Kind::kGrade:
+        if (!row.grade.empty()) p = write_csv_text(p, row.grade);
+        break;
+      case Kind::kFigure:
+        if (!read) break;
+        if (steel) {
+          write_figure(c.steel, result.steel);
+        } else {
+          write_figure(c.coated, result.coated);
+        }
+        break;
+      case Kind::kCode:
+        if (row.error != nullptr) p = write_csv_text(p, code);
+        break;
+      case Kind::kError:
+        if (row.error != nullptr) p = write_csv_text(p, message);
+        break;
+    }
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string json_string(std::string_view text) {
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void append_json(std::string& out, const OutputRow& row, bool pretty) {
+  JsonWriter json(out, pretty);
+  json.open("");
+  if (row.line != 0) json.integer("line", row.line);
+  json.text("family", row.family);
+  json.open("input");
+  json.text("name", row.name);
+  json.text("kind", row.kind);
+  const bool coated = row.request != nullptr
+                          ? row.request->family == Family::kCoated
+                          : row.family == "coated";
+  if (coated) json.text("grade", row.grade);
+  static const DeckResult kNone{};
+  const DeckResult& r = row.result != nullptr ? *row.result : kNone;
+  if (coated) {
+    json_figures(json, row, r.coated);
+    json.open("datums");
+    json.text("CY0_cm",
+              "height of the full section's centroid above the nominal "
+              "(coated) underside; its top fibre is the nominal top face, at "
+              "H");
+    json.text("CY0E_cm",
+              "height of the 50t section's centroid above the steel core's "
+              "underside; its top fibre is the core's top face, at H1");
+    json.close();
+  } else {
+    json_figures(json, row, r.steel);
+    json.open("datums");
+    json.text("CY0_cm",
+              "height of the full section's centroid above the lower face");
+    json.text("CY0E_cm",
+              "height of the 50t section's centroid above the lower face");
+    json.close();
+  }
+  if (row.error != nullptr) {
+    json.open("error");
+    json.text("code", row.error->code);
+    json.text("message", row.error->message);
+    json.close();
+  } else {
+    json.null("error");
+  }
+  json.close();
+  out += '\n';
+}
+
+OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result,
+                        std::string_view name) {
+  std::string_view grade = core::as_text(q.profile.grade);
+  while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
+  OutputRow row;
+  row.family = family_name(q.family);
+  row.name = name;
+  row.kind = core::as_text(q.profile.kind);
+  row.grade = q.family == Family::kCoated ? grade : std::string_view{};
+  row.request = &q;
+  row.result = &result;
+  return row;
+}
+
+}  // namespace deck_io

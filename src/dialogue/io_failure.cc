@@ -1,9 +1,0 @@
-#include "dialogue/io_failure.h"
-
-namespace dialogue {
-
-void raise_io_failure(IoCode code, Statement statement, const char* unit_name) {
-  throw IoFailure{code, statement, unit_name};
-}
-
-}  // namespace dialogue

@@ -1,0 +1,152 @@
+#include "render/draw/svg_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+namespace draw {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the valid UTF-8 sequence at the start of s, or 0.
+std::size_t utf8_sequence(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+  const std::uint8_t lead = b(0);
+  std::size_t n = 0;
+  std::uint32_t cp = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+    cp = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    cp = lead & 0x0FU;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    cp = lead & 0x07U;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0U) != 0x80U) return 0;
+    cp = cp << 6 | (b(i) & 0x3FU);
+  }
+  // Overlong forms, surrogates, beyond U+10FFFF, and the two non-characters
+  // that XML does not allow.
+  const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ||
+      cp == 0xFFFE || cp == 0xFFFF) {
+    return 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string xml_escape(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const char c = utf8.front();
+    const std::size_t n = utf8_sequence(utf8);
+    if (n == 0) {
+      out += kReplacement;
+      utf8.remove_prefix(1);
+      continue;
+    }
+    if (n == 1) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&apos;";
+          break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            out += kReplacement;
+          } else {
+            out += c;
+          }
+      }
+    } else {
+      out.append(utf8.substr(0, n));
+    }
+    utf8.remove_prefix(n);
+  }
+  return out;
+}
+
+std::string svg_number(double v) {
+  if (!std::isfinite(v)) return "0";
+  // + 0.0 makes a negative zero positive: no "-0".
+  const double rounded = std::round(v * 1000) / 1000 + 0.0;
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded,
+                                       std::chars_format::fixed, 3);
+  if (ec != std::errc{}) return "0";
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  while (text.back() == '0') text.remove_suffix(1);
+  if (text.back() == '.') text.remove_suffix(1);
+  return std::string(text);
+}
+
+void SvgWriter::start(std::string_view tag,
+                      std::initializer_list<Attribute> attributes) {
+  out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+  out_ += '<';
+  out_ += tag;
+  for (const Attribute& a : attributes) {
+    out_ += ' ';
+    out_ += a.name;
+    out_ += "=\"";
+    out_ += xml_escape(a.value);
+    out_ += '"';
+  }
+}
+
+void SvgWriter::open(std::string_view tag,
+                     std::initializer_list<Attribute> attributes) {
+  start(tag, attributes);
+  out_ += ">\n";
+  ++depth_;
+}
+
+void SvgWriter::close(std::string_view tag) {
+  --depth_;
+  out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+  out_ += "</";
+  out_ += tag;
+  out_ += ">\n";
+}
+
+void SvgWriter::element(std::string_view tag,
+                        std::initializer_list<Attribute> attributes) {
+  start(tag, attributes);
+  out_ += "/>\n";
+}
+
+void SvgWriter::text_element(std::string_view tag,
+                             std::initializer_list<Attribute> attributes,
+                             std::string_view text) {
+  start(tag, attributes);
+  out_ += '>';
+  out_ += xml_escape(text);
+  out_ += "</";
+  out_ += tag;
+  out_ += ">\n";
+}
+
+}  // namespace draw

@@ -1,0 +1,369 @@
+#include "render/html/html_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/figure_table.h"
+#include "render/draw/deck_drawing.h"
+#include "render/draw/report_text.h"
+#include "render/draw/svg_writer.h"
+#include "text/encoding.h"
+
+namespace html {
+namespace {
+
+using core::FigureGroup;
+using core::SectionColumn;
+using draw::xml_escape;
+
+// The report's headings, as each family's report prints them.  The legacy
+// report holds its own code page 932 copies; the two families spell a few
+// differently (the coated deck's per-pitch heading ends in an ASCII colon,
+// its 50t column heading has a full-width lower-case t), and these follow
+// them.
+// (cppcheck does not see the members read through a reference.)
+struct Headings {
+  // cppcheck-suppress unusedStructMember
+  std::string_view title;
+  // cppcheck-suppress unusedStructMember
+  std::string_view family;  // for the page's title
+  // cppcheck-suppress unusedStructMember
+  std::string_view per_pitch;
+  // cppcheck-suppress unusedStructMember
+  std::string_view per_sheet;
+  // cppcheck-suppress unusedStructMember
+  std::string_view per_metre;
+  // cppcheck-suppress unusedStructMember
+  std::string_view full;
+  // cppcheck-suppress unusedStructMember
+  std::string_view effective;
+};
+// clang-format off
+constexpr Headings kSteel{
+    "＊＊＊スチ―ル・デッキプレ－トの断面性能＊＊＊", "steel deck",
+    "断面性能（１ピッチ当り）：", "断面性能（１枚当り）：", "断面性能（１ｍ当り）：",
+    "***全断面有効時***", "***有効幅５０Ｔ***"};
+constexpr Headings kCoated{
+    "＊＊＊ソネリカ－・デッキプレ－トの断面性能＊＊＊", "coated deck",
+    "断面性能（１ピッチ当り）:", "断面性能（１枚当り）：", "断面性能（１ｍ当り）：",
+    "***全断面有効時***", "***有効幅５０ｔ***"};
+// clang-format on
+constexpr std::string_view kDeckName = "種類：";
+constexpr std::string_view kDimensions = "寸法：";
+constexpr std::string_view kTechnicalData = "（技術計算デ－タ－）";
+constexpr std::string_view kGroove = "みぞ断面の計算";
+
+// The labels the report gives the figures of the technical data that it
+// prints with words, and the coated deck's equivalent section.
+struct WordedLabel {
+  std::string_view name;
+  // cppcheck-suppress unusedStructMember
+  std::string_view label;
+};
+// clang-format off
+constexpr WordedLabel kWordedLabels[] = {
+    {"AW",  "断面積（幅Ｗ当り）："}, {"LWD", "展開幅（幅Ｗ当り）："},
+    {"ASK", "断面積（１枚当り）："}, {"LSK", "展開幅（１枚当り）："},
+    {"AS",  "断面積（１枚当り）："}, {"LS",  "展開幅（１枚当り）："},
+    {"Teq", "相当厚さ Teq"}, {"T1", "相当板厚  T1"},
+    {"R1",  "相当内径　R1"}, {"H1", "相当高さ　H1"},
+};
+// clang-format on
+
+std::string_view label_of(std::string_view name, std::string_view label) {
+  const auto* const w =
+      std::find_if(std::begin(kWordedLabels), std::end(kWordedLabels),
+                   [&](const WordedLabel& l) { return l.name == name; });
+  return w == std::end(kWordedLabels) ? label : w->label;
+}
+
+// The report's unit text: a ratio is "SYOUSU" (decimal), as it prints.
+std::string_view unit_of(std::string_view unit) {
+  return unit.empty() ? "SYOUSU" : unit;
+}
+
+constexpr std::string_view kStyle = R"(
+:root { --ink: #202020; --rule: #b0b0b0; }
+body { font-family: 'Noto Sans CJK JP', 'Noto Sans JP', 'Source Han Sans JP',
+       'IPAexGothic', 'IPAGothic', 'Hiragino Sans', 'Yu Gothic', Meiryo,
+       'DejaVu Sans', sans-serif;
+       color: var(--ink); margin: 12mm; font-size: 10pt; }
+h1 { font-size: 14pt; margin: 0 0 1mm 0; font-weight: 700; }
+h2 { font-size: 11pt; margin: 3mm 0 1mm 0; font-weight: 700; }
+.program { color: #606060; font-size: 9pt; margin: 0 0 3mm 0; }
+table { border-collapse: collapse; margin: 0 0 2mm 0; }
+th, td { border-bottom: 0.2mm solid var(--rule); padding: 0.5mm 2mm;
+         text-align: left; white-space: nowrap; }
+td.value { text-align: right; font-family: 'DejaVu Sans Mono', monospace; }
+th { font-weight: 700; }
+.drawing svg { display: block; width: 100%; height: auto; max-height: 90mm; }
+.pair { display: flex; flex-wrap: wrap; column-gap: 8mm; }
+.fault { color: #b00000; font-weight: 700; }
+section { break-inside: avoid; }
+.technical { break-before: page; }
+footer { margin-top: 4mm; color: #606060; font-size: 8pt; }
+@page { size: A4 portrait; margin: 12mm; }
+@media print { body { margin: 0; } }
+)";
+
+// Writes the page piece by piece.
+class Page {
+ public:
+  explicit Page(std::string& out) : out_(out) {}
+  Page& raw(std::string_view s) {
+    out_ += s;
+    return *this;
+  }
+  Page& text(std::string_view s) {
+    out_ += xml_escape(s);
+    return *this;
+  }
+
+ private:
+  std::string& out_;
+};
+
+template <class Figures>
+class Report {
+ public:
+  Report(const core::DeckProfile& p, const Figures& f, const Headings& h,
+         std::span<const ExtraFigure> extra)
+      : p_(p), f_(f), h_(h), extra_(extra.begin(), extra.end()), page_(out_) {
+    // The figures the report does not print (the top fibre's moduli, once
+    // found) stand beside the report's figure they pair with: ZX_top
+    // beside ZX.
+    constexpr std::string_view kTop = "_top";
+    for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
+      if (!g.extra || !g.available(f_) || !g.name.ends_with(kTop)) continue;
+      extra_.push_back({g.name, g.unit, g.get(p_, f_), g.field.width,
+                        g.field.decimals,
+                        g.name.substr(0, g.name.size() - kTop.size())});
+    }
+  }
+
+  std::string write(const std::string& drawing, bool coated) {
+    const std::string name = trimmed(p_.name);
+    page_.raw("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n")
+        .raw("<meta charset=\"utf-8\">\n<title>")
+        .text(std::string(h_.family) + " " +
+              std::string(core::as_text(p_.kind)) +
+              (name.empty() ? "" : " " + name) + " - deckprop")
+        .raw("</title>\n<style>")
+        .raw(kStyle)
+        .raw("</style>\n</head>\n<body>\n");
+    page_.raw("<header>\n<h1 class=\"jp\">").text(h_.title).raw("</h1>\n");
+    page_.raw("<p class=\"program\">deckprop " DECKPROP_VERSION "</p>\n");
+    page_.raw("</header>\n");
+
+    page_.raw("<section class=\"input\">\n<h2 class=\"jp\">")
+        .text(kDeckName)
+        .raw("</h2>\n<table><tr><th>NAME</th><td>")
+        .text(name.empty() ? "-" : name)
+        .raw("</td><th>KIND</th><td>")
+        .text(core::as_text(p_.kind))
+        .raw("</td>");
+    if (coated) {
+      page_.raw("<th>GRADE</th><td>").text(trimmed(p_.grade)).raw("</td>");
+    }
+    page_.raw("</tr></table>\n<h2 class=\"jp\">")
+        .text(kDimensions)
+        .raw("</h2>\n");
+    row_table(FigureGroup::kDimensions, true);
+    if (coated) row_table(FigureGroup::kEquivalentSection, true);
+    page_.raw("</section>\n");
+
+    if (!f_.ok()) {
+      page_.raw("<p class=\"fault\">")
+          .text("The computation faults: " + draw::fault_text(f_.fault) +
+                "; the figures after it are not found, and nothing is drawn.")
+          .raw("</p>\n");
+    }
+    if (!drawing.empty()) {
+      page_.raw("<section class=\"drawing\">\n");
+      // The drawing's own XML declaration has no place inside the page.
+      const std::size_t svg = drawing.find("<svg");
+      page_.raw(std::string_view(drawing).substr(svg));
+      page_.raw("</section>\n");
+    }
+    if (f_.reached(core::Stage::kSection)) {
+      column_table(FigureGroup::kPerPitch, h_.per_pitch);
+      // Per sheet and per metre side by side: two records each.
+      page_.raw("<div class=\"pair\">\n");
+      column_table(FigureGroup::kPerSheet, h_.per_sheet);
+      column_table(FigureGroup::kPerMetre, h_.per_metre);
+      page_.raw("</div>\n");
+      if (!extra_.empty()) extra_table();
+    }
+
+    page_.raw("<section class=\"technical\">\n<h2 class=\"jp\">")
+        .text(kTechnicalData)
+        .raw("</h2>\n");
+    row_table(FigureGroup::kAngles);
+    row_table(FigureGroup::kTrigonometry);
+    row_table(FigureGroup::kWorkingWidth);
+    row_table(FigureGroup::kKeysSheetWidth);
+    row_table(FigureGroup::kSheetWidth);
+    if (f_.reached(core::Stage::kGrooveSection)) {
+      page_.raw("<h2 class=\"jp\">").text(kGroove).raw("</h2>\n");
+      row_table(FigureGroup::kGrooves);
+    }
+    page_.raw("</section>\n");
+    page_
+        .raw("<footer>deckprop " DECKPROP_VERSION
+             ": figures rounded as the report prints them.</footer>\n")
+        .raw("</body>\n</html>\n");
+    return std::move(out_);
+  }
+
+ private:
+  static std::string trimmed(std::span<const char> cp932) {
+    std::string_view s(cp932.data(), cp932.size());
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) {
+      s.remove_suffix(1);
+    }
+    return text::cp932_to_utf8(s);
+  }
+
+  std::string value(const core::Figure<Figures>& g) const {
+    return draw::field_text(g.value(p_, f_), g.field.width, g.field.decimals);
+  }
+
+  // The group's figures, one a row: label, value, unit; or, `across`, one
+  // a column, the labels over the values.  Figures whose step was not
+  // reached are left out, as the report leaves them out; the dimensions are
+  // as typed, whatever the computation made of them.
+  void row_table(FigureGroup group, bool across = false) {
+    const bool typed = group == FigureGroup::kDimensions;
+    std::string labels, values, rows;
+    for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
+      if (g.group != group || !g.applies(p_) || g.extra) continue;
+      if (!typed && !f_.reached(g.stage)) continue;
+      const std::string label = xml_escape(label_of(g.name, g.label));
+      const std::string unit = "(" + xml_escape(unit_of(g.unit)) + ")";
+      const std::string cell =
+          "<td class=\"value\" data-figure=\"" + std::string(g.name) + "\">" +
+          (typed ? draw::field_text(g.get(p_, f_), g.field.width,
+                                    g.field.decimals)
+                 : value(g)) +
+          "</td>";
+      labels.append("<th>").append(label).append(" ").append(unit);
+      labels.append("</th>");
+      values += cell;
+      rows.append("<tr><th>").append(label).append("</th>").append(cell);
+      rows.append("<td>").append(unit).append("</td></tr>\n");
+    }
+    if (rows.empty()) return;
+    page_.raw("<table>\n");
+    if (across) {
+      page_.raw("<tr>")
+          .raw(labels)
+          .raw("</tr>\n<tr>")
+          .raw(values)
+          .raw("</tr>\n");
+    } else {
+      page_.raw(rows);
+    }
+    page_.raw("</table>\n");
+  }
+
+  // A section property group in the report's two columns, full section and
+  // 50t section, pairing the i-th figure of one with the i-th of the other.
+  void column_table(FigureGroup group, std::string_view heading) {
+    std::vector<const core::Figure<Figures>*> full, effective;
+    for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
+      if (g.group != group || g.extra) continue;
+      (g.column == SectionColumn::kFull ? full : effective).push_back(&g);
+    }
+    page_.raw("<section>\n<h2 class=\"jp\">").text(heading).raw("</h2>\n");
+    page_.raw("<table>\n<tr><th></th><th class=\"jp\" colspan=\"2\">")
+        .text(h_.full)
+        .raw("</th><th class=\"jp\" colspan=\"2\">")
+        .text(h_.effective)
+        .raw("</th><th></th></tr>\n");
+    for (std::size_t i = 0; i < full.size() && i < effective.size(); ++i) {
+      const auto& a = *full[i];
+      const auto& b = *effective[i];
+      page_.raw("<tr><td></td><th>")
+          .text(a.label)
+          .raw("</th><td class=\"value\" data-figure=\"")
+          .raw(a.name)
+          .raw("\">")
+          .raw(value(a))
+          .raw("</td><th>")
+          .text(b.label)
+          .raw("</th><td class=\"value\" data-figure=\"")
+          .raw(b.name)
+          .raw("\">")
+          .raw(value(b))
+          .raw("</td><td>(")
+          .text(a.unit)
+          .raw(")</td>");
+      for (const ExtraFigure& e : extra_) {
+        if (e.beside.empty() || (e.beside != a.name && e.beside != b.name)) {
+          continue;
+        }
+        page_.raw("<th>")
+            .text(e.label)
+            .raw("</th><td class=\"value\" data-extra=\"")
+            .text(e.label)
+            .raw("\">")
+            .raw(draw::field_text(e.value, e.width, e.decimals))
+            .raw("</td>");
+      }
+      page_.raw("</tr>\n");
+    }
+    page_.raw("</table>\n</section>\n");
+  }
+
+  // The extra figures shown beside none of the report's.
+  void extra_table() {
+    std::vector<const ExtraFigure*> rest;
+    for (const ExtraFigure& e : extra_) {
+      if (e.beside.empty()) rest.push_back(&e);
+    }
+    if (rest.empty()) return;
+    page_.raw("<section>\n<table>\n");
+    for (const ExtraFigure* const p : rest) {
+      const ExtraFigure& e = *p;
+      page_.raw("<tr><th>")
+          .text(e.label)
+          .raw("</th><td class=\"value\">")
+          .raw(draw::field_text(e.value, e.width, e.decimals))
+          .raw("</td><td>(")
+          .text(e.unit)
+          .raw(")</td></tr>\n");
+    }
+    page_.raw("</table>\n</section>\n");
+  }
+
+  const core::DeckProfile& p_;
+  const Figures& f_;
+  const Headings& h_;
+  std::vector<ExtraFigure> extra_;
+  std::string out_;
+  Page page_;
+};
+
+}  // namespace
+
+std::string write_html_report(const core::DeckProfile& p,
+                              const core::SteelDeckFigures& f,
+                              std::span<const ExtraFigure> extra) {
+  const draw::Drawing d = draw::draw_steel_deck(p, f, draw::View::kPitch);
+  return Report<core::SteelDeckFigures>(p, f, kSteel, extra)
+      .write(d.svg, false);
+}
+
+std::string write_html_report(const core::DeckProfile& p,
+                              const core::CoatedDeckFigures& f,
+                              std::span<const ExtraFigure> extra) {
+  const draw::Drawing d = draw::draw_coated_deck(p, f, draw::View::kPitch);
+  return Report<core::CoatedDeckFigures>(p, f, kCoated, extra)
+      .write(d.svg, true);
+}
+
+}  // namespace html

@@ -1,0 +1,133 @@
+#include "table/csv_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace table {
+namespace {
+
+constexpr unsigned char kOptions = CSV_STRICT | CSV_STRICT_FINI;
+
+bool blank_line(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  });
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::function<void(CsvRecord&)> on_record,
+                     std::size_t first_line)
+    : on_record_(std::move(on_record)), line_(first_line) {
+  csv_init(&parser_, kOptions);
+}
+
+CsvReader::~CsvReader() { csv_free(&parser_); }
+
+void CsvReader::restart_parser() {
+  csv_free(&parser_);
+  csv_init(&parser_, kOptions);
+}
+
+void CsvReader::on_field(void* bytes, std::size_t size, void* reader) {
+  auto* self = static_cast<CsvReader*>(reader);
+  CsvRecord& r = self->record_;
+  // A record after a lone CR starts on the line of the one before.
+  if (r.line == 0) r.line = self->line_;
+  if (r.fields.size() < kKeptFields) {
+    r.fields.emplace_back(static_cast<const char*>(bytes), size);
+  }
+  ++r.field_count;
+}
+
+void CsvReader::on_record_end(int /*terminator*/, void* reader) {
+  auto* self = static_cast<CsvReader*>(reader);
+  self->on_record_(self->record_);
+  self->start_record();
+}
+
+void CsvReader::start_record() {
+  // The fields' room is kept for the next record.
+  record_.line = 0;
+  record_.fields.clear();
+  record_.field_count = 0;
+  record_.problem.clear();
+  in_record_ = false;
+  record_bytes_ = 0;
+}
+
+void CsvReader::fail(std::string problem) {
+  if (record_.line == 0) record_.line = line_;
+  record_.problem = std::move(problem);
+  record_.fields.clear();
+  on_record_(record_);
+  start_record();
+  restart_parser();
+}
+
+void CsvReader::feed_line(std::string_view line, bool ends_line) {
+  if (skipping_) {
+    if (ends_line) skipping_ = false;
+    return;
+  }
+  if (!in_record_ && !blank_line(line)) {
+    in_record_ = true;
+    record_.line = line_;
+  }
+  // Blank lines between records count toward none.
+  if (in_record_) record_bytes_ += line.size();
+  if (record_bytes_ > CsvReader::kRecordLimit) {
+    fail("record longer than " + std::to_string(kRecordLimit >> 20) + " MiB");
+    skipping_ = !ends_line;
+    return;
+  }
+  const std::size_t parsed = csv_parse(&parser_, line.data(), line.size(),
+                                       on_field, on_record_end, this);
+  if (parsed != line.size()) {
+    fail(std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
+    skipping_ = !ends_line;
+  }
+}
+
+void CsvReader::feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Up to a line end, or just past a CR that no LF follows: the reader
+    // ends a record there, and the next one starts on the same line, as it
+    // does in pieces of any size.
+    const auto* lf =
+        static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    std::size_t n = lf != nullptr
+                        ? static_cast<std::size_t>(lf - bytes.data()) + 1
+                        : bytes.size();
+    for (std::size_t from = 0;;) {
+      const auto* cr = static_cast<const char*>(
+          std::memchr(bytes.data() + from, '\r', n - from));
+      if (cr == nullptr) break;
+      const auto at = static_cast<std::size_t>(cr - bytes.data());
+      if (at + 1 < bytes.size() && bytes[at + 1] != '\n') {
+        n = at + 1;  // a lone CR, not the last byte of the piece
+        break;
+      }
+      from = at + 1;
+      if (from >= n) break;
+    }
+    const bool line_ended = bytes[n - 1] == '\n';
+    feed_line(bytes.substr(0, n), line_ended);
+    if (line_ended) ++line_;
+    bytes.remove_prefix(n);
+  }
+}
+
+void CsvReader::finish() {
+  if (skipping_) {
+    skipping_ = false;
+    restart_parser();
+    return;
+  }
+  if (csv_fini(&parser_, on_field, on_record_end, this) != 0) {
+    fail("malformed CSV: a quoted field is not closed");
+  }
+  restart_parser();
+}
+
+}  // namespace table

@@ -1,0 +1,727 @@
+#include "table/table_command.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <utility>
+
+#include "deck_io/answer_text.h"
+#include "deck_io/deck_request.h"
+#include "deck_io/figure_output.h"
+#include "table/csv_reader.h"
+#include "table/record_chunker.h"
+#include "table/worker_threads.h"
+#include "text/ascii_case.h"
+#include "text/encoding.h"
+
+namespace table {
+
+using deck_io::AnswerError;
+using deck_io::append_json;
+using deck_io::blank_profile;
+using deck_io::cp932_text_to_utf8;
+using deck_io::cp932_to_utf8;
+using deck_io::CsvColumns;
+using deck_io::DeckRequest;
+using deck_io::DeckResult;
+using deck_io::evaluate;
+using deck_io::evaluated_row;
+using deck_io::Family;
+using deck_io::fault_error;
+using deck_io::is_valid_utf8;
+using deck_io::OutputRow;
+using deck_io::quoted_text;
+using deck_io::read_dimension;
+using deck_io::read_family;
+using deck_io::read_grade;
+using deck_io::read_kind;
+using deck_io::read_name;
+using deck_io::shortest_text;
+using deck_io::utf8_text_to_cp932;
+namespace {
+
+// A decimal of at most 9 digits each side: "1.25" -> {125, 2}.
+bool read_decimal(std::string_view text, long long& value, int& decimals) {
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view part =
+      dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  const auto digits = [](std::string_view s) {
+    return s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) {
+             return c >= '0' && c <= '9';
+           });
+  };
+  if (whole.empty() && part.empty()) return false;
+  if (!digits(whole) || !digits(part)) return false;
+  if (dot != std::string_view::npos && part.empty()) return false;
+  const std::string digits_text = std::string(whole) + std::string(part);
+  value = 0;
+  (void)std::from_chars(digits_text.data(),
+                        digits_text.data() + digits_text.size(), value);
+  decimals = static_cast<int>(part.size());
+  return true;
+}
+
+long long power_of_ten(int n) {
+  long long p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+}  // namespace
+
+std::optional<ThicknessSweep> read_sweep(std::string_view text,
+                                         std::string& error) {
+  const std::size_t first = text.find(':');
+  const std::size_t second =
+      first == std::string_view::npos ? first : text.find(':', first + 1);
+  if (second == std::string_view::npos) {
+    error = "--thickness must be FROM:TO:STEP, e.g. 0.8:1.6:0.1";
+    return std::nullopt;
+  }
+  const std::string_view parts[3] = {text.substr(0, first),
+                                     text.substr(first + 1, second - first - 1),
+                                     text.substr(second + 1)};
+  long long values[3];
+  int decimals[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!read_decimal(parts[i], values[i], decimals[i])) {
+      error = "--thickness: '" + std::string(parts[i]) +
+              "' is not a decimal such as 1.2";
+      return std::nullopt;
+    }
+  }
+  ThicknessSweep s;
+  s.decimals = std::max(decimals[0], decimals[2]);
+  s.decimals = std::max(s.decimals, decimals[1]);
+  for (int i = 0; i < 3; ++i) {
+    values[i] *= power_of_ten(s.decimals - decimals[i]);
+  }
+  s.from = values[0];
+  s.to = values[1];
+  s.step = values[2];
+  if (s.step <= 0 || s.to < s.from) {
+    error = "--thickness: STEP must be above 0 and TO at least FROM";
+    return std::nullopt;
+  }
+  if ((s.to - s.from) / s.step >= kMaxThicknesses) {
+    error = "--thickness: more than " + std::to_string(kMaxThicknesses) +
+            " thicknesses";
+    return std::nullopt;
+  }
+  return s;
+}
+
+std::vector<std::string> sweep_texts(const ThicknessSweep& s) {
+  std::vector<std::string> texts;
+  const long long scale = power_of_ten(s.decimals);
+  for (long long v = s.from; v <= s.to; v += s.step) {
+    std::string t = std::to_string(v / scale);
+    if (s.decimals > 0) {
+      std::string part = std::to_string(v % scale);
+      part.insert(0, static_cast<std::size_t>(s.decimals) - part.size(), '0');
+      t += "." + part;
+    }
+    texts.push_back(std::move(t));
+  }
+  return texts;
+}
+
+namespace {
+
+// The table's columns.
+enum Column : std::size_t {
+  kFamily,
+  kName,
+  kKind,
+  kT,
+  kW,
+  kH,
+  kB0,
+  kB1,
+  kB2,
+  kF0,
+  kD,
+  kGrade,
+  kColumnCount
+};
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
+    "family", "name", "kind", "t",  "W", "H",
+    "B0",     "B1",   "B2",   "F0", "D", "grade"};
+constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
+constexpr std::size_t kMaxHeaderFields = 64;
+constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
+
+// The dimensions in the profile's order, with their columns.
+constexpr std::pair<Column, float core::DeckProfile::*> kDimensions[] = {
+    {kT, &core::DeckProfile::t},   {kW, &core::DeckProfile::W},
+    {kH, &core::DeckProfile::H},   {kB0, &core::DeckProfile::B0},
+    {kB1, &core::DeckProfile::B1}, {kB2, &core::DeckProfile::B2},
+    {kF0, &core::DeckProfile::F0}, {kD, &core::DeckProfile::D},
+};
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+bool has_high_byte(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+  });
+}
+
+// Rows computed from one chunk: their output and messages, in input order.
+struct RowSink {
+  std::string out;
+  std::string err;
+  bool failed = false;
+  DeckResult result;
+  // Writes the output so far once every chunk before this one is written;
+  // empty: the output waits for the end of the chunk.
+  std::function<void()> spill;
+  // The encoding of the rows: the one settled when they were read (rows
+  // before it was settled are ASCII).
+  InputEncoding encoding = InputEncoding::kAuto;
+};
+
+// Output a chunk holds before it waits for its turn to be written.
+constexpr std::size_t kSinkLimit = std::size_t{1} << 20;  // bytes
+
+// A place in the ring of chunks being computed: a chunk is read into a free
+// slot, queued for a thread, computed into the slot's sink, and written in
+// input order, as soon as every chunk before it is, by the thread that
+// completes it or the one before it; then the slot is free again.  Its
+// strings keep their room from chunk to chunk.
+struct Slot {
+  enum class State { kFree, kQueued, kDone };
+  State state = State::kFree;
+  Chunk chunk;
+  RowSink sink;
+};
+
+class TableRun {
+ public:
+  TableRun(const TableOptions& options, const TableStreams& streams)
+      : options_(options),
+        streams_(streams),
+        columns_(CsvColumns::for_table()),
+        encoding_(options.encoding),
+        threads_wanted_(std::max<std::size_t>(1, options.threads)),
+        // Two chunks a thread: one computed, one waiting for it.
+        slots_(2 * threads_wanted_) {
+    if (options.thickness) thicknesses_ = sweep_texts(*options.thickness);
+    // Room for what a slot holds, taken once: growing a buffer this large
+    // maps new memory and unmaps the old, which stops every thread a
+    // moment.  (Memory not written to is not resident.)
+    for (Slot& slot : slots_) {
+      slot.chunk.bytes.reserve(RecordChunker::kChunkBytes +
+                               RecordChunker::kChunkBytes / 4);
+      slot.sink.out.reserve(kSinkLimit / 2);
+    }
+  }
+
+  int run() {
+    RecordChunker chunker([this](Chunk& c) { on_chunk(c); },
+                          std::max<std::size_t>(1, thicknesses_.size()));
+    std::string buffer(kReadBytes, '\0');
+    bool at_start = true;
+    for (;;) {
+      // Once the output cannot be written, the rest of the input is not
+      // read.
+      if (stopped_ || write_failed_) break;
+      const long n = streams_.read(buffer.data(), buffer.size());
+      if (n < 0) {
+        usage_failure(options_.file_name + ": cannot be read");
+        break;
+      }
+      if (n == 0) break;
+      std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+      if (at_start) {
+        // A byte-order mark says UTF-8; a piece shorter than the mark is
+        // taken as it is.
+        if (bytes.starts_with("\xEF\xBB\xBF")) {
+          bytes.remove_prefix(3);
+          if (encoding_ == InputEncoding::kAuto)
+            encoding_ = InputEncoding::kUtf8;
+        }
+        at_start = false;
+      }
+      chunker.feed(bytes);
+    }
+    if (!stopped_ && !write_failed_) chunker.finish();
+    finish_threads();
+    if (stopped_) return status_;
+    if (!header_read_) {
+      return usage_failure(options_.file_name + ": no header line");
+    }
+    if (!flush()) return status_;
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  int usage_failure(const std::string& message) {
+    streams_.write_err("deckprop: " + message + "\n");
+    stopped_ = true;
+    status_ = 2;
+    return status_;
+  }
+
+  // The output held before the rows (the CSV header) written.
+  bool flush() {
+    if (out_.empty()) return true;
+    if (!streams_.write_out(out_)) {
+      usage_failure("cannot write the output");
+      return false;
+    }
+    out_.clear();
+    return true;
+  }
+
+  // The first chunk, the header and what ends on its line, is read here;
+  // the others go to the threads through the ring of slots.
+  void on_chunk(Chunk& chunk) {
+    if (stopped_) return;
+    if (!header_read_) {
+      // Nothing comes before these rows: their output goes as it grows.
+      RowSink& sink = header_sink_;
+      sink.spill = [this, &sink] { pass_on(sink); };
+      CsvReader reader(
+          [this, &sink](const CsvRecord& r) {
+            if (stopped_) return;
+            if (!header_read_) {
+              read_header(r);
+              return;
+            }
+            settle_encoding(r);
+            sink.encoding = encoding_;
+            compute_row(r, sink);
+          },
+          chunk.first_line);
+      reader.feed(chunk.bytes);
+      reader.finish();
+      pass_on(sink);
+      return;
+    }
+    settle_encoding(chunk.bytes);
+    if (threads_.empty()) start_threads();
+    if (stopped_) return;  // the output could not be written
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::size_t k = next_index_++;
+    Slot& slot = slot_of(k);
+    // The ring is full: the chunk this slot holds is written first.
+    freed_.wait(lock, [&slot] { return slot.state == Slot::State::kFree; });
+    slot.chunk.bytes.swap(chunk.bytes);
+    chunk.bytes.clear();
+    slot.chunk.first_line = chunk.first_line;
+    slot.sink.encoding = encoding_;
+    slot.state = Slot::State::kQueued;
+    queue_.push_back(k);
+    lock.unlock();
+    work_.notify_one();
+  }
+
+  Slot& slot_of(std::size_t k) { return slots_[k % slots_.size()]; }
+
+  // Writes the chunks that are computed and whose turn has come, one after
+  // another, and frees their slots, unless another thread is writing them
+  // already (it sees the chunks done meanwhile: they are marked under the
+  // lock, which it holds when it looks for the next).  Called with the lock
+  // held, which it lets go of while it writes.
+  void write_ready(std::unique_lock<std::mutex>& lock) {
+    if (writing_) return;
+    writing_ = true;
+    for (;;) {
+      Slot& slot = slot_of(written_);
+      if (slot.state != Slot::State::kDone) break;
+      lock.unlock();
+      write_sink(slot.sink);
+      lock.lock();
+      failed_ = failed_ || slot.sink.failed;
+      slot.sink.failed = false;
+      slot.state = Slot::State::kFree;
+      ++written_;
+      freed_.notify_all();
+    }
+    writing_ = false;
+  }
+
+  // The sink's output and messages written, and the sink emptied; the
+  // output is dropped once a write has failed.
+  void write_sink(RowSink& sink) {
+    if (!sink.err.empty()) streams_.write_err(sink.err);
+    if (!write_failed_ && !sink.out.empty() && !streams_.write_out(sink.out)) {
+      write_failed_ = true;
+    }
+    sink.out.clear();
+    sink.err.clear();
+  }
+
+  // The threads that compute chunks, taking the next queued chunk as they
+  // finish one; the output was passed on up to here.
+  void start_threads() {
+    if (!flush()) return;
+    if (!threads_.start(threads_wanted_, [this] { compute_chunks(); })) {
+      usage_failure("cannot start the threads that compute the rows");
+    }
+  }
+
+  void compute_chunks() {
+    for (;;) {
+      std::size_t k = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [this] { return !queue_.empty() || input_done_; });
+        if (queue_.empty()) return;
+        k = queue_.front();
+        queue_.pop_front();
+      }
+      Slot& slot = slot_of(k);
+      RowSink& sink = slot.sink;
+      sink.spill = [this, &sink, k] { write_in_turn(k, sink); };
+      CsvReader reader(
+          [this, &sink](const CsvRecord& r) { compute_row(r, sink); },
+          slot.chunk.first_line);
+      reader.feed(slot.chunk.bytes);
+      reader.finish();
+      std::unique_lock<std::mutex> lock(mutex_);
+      slot.state = Slot::State::kDone;
+      write_ready(lock);
+    }
+  }
+
+  // Chunk k's output so far, written once every chunk before it is: until
+  // chunk k is done, no other thread writes.
+  void write_in_turn(std::size_t k, RowSink& sink) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      freed_.wait(lock, [this, k] { return written_ == k; });
+    }
+    write_sink(sink);
+  }
+
+  // A sink's output and messages passed on, and the sink emptied.
+  void pass_on(RowSink& sink) {
+    if (!sink.err.empty()) streams_.write_err(sink.err);
+    failed_ = failed_ || sink.failed;
+    if (!stopped_ && !flush()) return;
+    if (!stopped_ && !streams_.write_out(sink.out)) {
+      usage_failure("cannot write the output");
+    }
+    sink.out.clear();
+    sink.err.clear();
+    sink.failed = false;
+  }
+
+  // The input has ended: the queued chunks are computed and written, and
+  // the threads end.
+  void finish_threads() {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      freed_.wait(lock, [this] { return written_ == next_index_; });
+      input_done_ = true;
+    }
+    work_.notify_all();
+    threads_.join();
+    if (write_failed_ && !stopped_) usage_failure("cannot write the output");
+  }
+
+  void read_header(const CsvRecord& r) {
+    const std::string where =
+        options_.file_name + ":" + std::to_string(r.line) + ": ";
+    if (!r.problem.empty()) {
+      usage_failure(where + "header: " + r.problem);
+      return;
+    }
+    if (r.field_count > kMaxHeaderFields) {
+      usage_failure(where + "header has " + std::to_string(r.field_count) +
+                    " columns, more than " + std::to_string(kMaxHeaderFields));
+      return;
+    }
+    field_of_.fill(kNoField);
+    header_fields_ = r.field_count;
+    for (std::size_t i = 0; i < r.fields.size(); ++i) {
+      const std::string_view name = trimmed(r.fields[i]);
+      std::size_t c = 0;
+      while (c < kColumnCount &&
+             !text::equal_ignoring_case(kColumnNames[c], name)) {
+        ++c;
+      }
+      if (c == kColumnCount) {
+        usage_failure(where + "header column " + quoted_text(r.fields[i]) +
+                      " is not one of family,name,kind,t,W,H,B0,B1,B2,F0,"
+                      "D,grade");
+        return;
+      }
+      if (field_of_[c] != kNoField) {
+        usage_failure(where + "header column '" + std::string(kColumnNames[c]) +
+                      "' appears twice");
+        return;
+      }
+      field_of_[c] = i;
+    }
+    for (std::size_t c : {kFamily, kT, kW, kH, kB0, kB1, kB2, kF0, kD}) {
+      if (c == kT && options_.thickness) continue;
+      if (field_of_[c] == kNoField) {
+        usage_failure(where + "header has no column '" +
+                      std::string(kColumnNames[c]) + "'");
+        return;
+      }
+    }
+    header_read_ = true;
+    if (options_.format == OutputFormat::kCsv) {
+      // The byte-order mark makes spreadsheet programs read the names as
+      // UTF-8.
+      out_ += "\xEF\xBB\xBF";
+      columns_.append_header(out_);
+    }
+  }
+
+  // The field's text, or empty when the table has no such column.
+  std::string_view field(const CsvRecord& r, Column c) const {
+    const std::size_t i = field_of_[c];
+    return i < r.fields.size() ? std::string_view(r.fields[i])
+                               : std::string_view{};
+  }
+
+  // The text shown for a field: UTF-8, whatever the input's encoding.
+  static std::string shown(std::string_view raw, InputEncoding encoding) {
+    if (!has_high_byte(raw)) return std::string(raw);
+    if (encoding != InputEncoding::kCp932 && is_valid_utf8(raw)) {
+      return std::string(raw);
+    }
+    return cp932_to_utf8(raw);
+  }
+
+  // The first time a line holds a byte beyond ASCII, an undecided encoding
+  // becomes UTF-8 if the line is valid UTF-8, code page 932 otherwise.
+  void settle_encoding(std::string_view bytes) {
+    if (encoding_ != InputEncoding::kAuto) return;
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(
+            bytes.begin(), bytes.end(),
+            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        bytes.begin());
+    if (at == bytes.size()) return;
+    const std::size_t start = bytes.rfind('\n', at);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    encoding_ = is_valid_utf8(bytes.substr(from, end - from))
+                    ? InputEncoding::kUtf8
+                    : InputEncoding::kCp932;
+  }
+
+  // The same for a row read by itself.
+  void settle_encoding(const CsvRecord& r) {
+    if (encoding_ != InputEncoding::kAuto) return;
+    bool high = false;
+    bool utf8 = true;
+    for (const std::string& f : r.fields) {
+      if (has_high_byte(f)) {
+        high = true;
+        utf8 = utf8 && is_valid_utf8(f);
+      }
+    }
+    if (high) encoding_ = utf8 ? InputEncoding::kUtf8 : InputEncoding::kCp932;
+  }
+
+  void error_row(const CsvRecord& r, const AnswerError& error,
+                 RowSink& sink) const {
+    sink.failed = true;
+    const std::string family = shown(field(r, kFamily), sink.encoding);
+    const std::string name = shown(field(r, kName), sink.encoding);
+    const std::string kind = shown(field(r, kKind), sink.encoding);
+    const std::string grade = shown(field(r, kGrade), sink.encoding);
+    OutputRow row;
+    row.line = r.line;
+    row.family = family;
+    row.name = name;
+    row.kind = kind;
+    row.grade = grade;
+    row.error = &error;
+    append(row, sink);
+    sink.err += "deckprop: " + error.message + "\n";
+  }
+
+  void append(const OutputRow& row, RowSink& sink) const {
+    if (options_.format == OutputFormat::kJson) {
+      append_json(sink.out, row, /*pretty=*/false);
+    } else {
+      columns_.append_row(sink.out, row);
+    }
+    if (sink.out.size() >= kSinkLimit && sink.spill) sink.spill();
+  }
+
+  // Reads the row's fields into the request, and the name as shown (UTF-8,
+  // without its blank fill); false, with the error, when one cannot be
+  // read.
+  bool read_row(const CsvRecord& r, InputEncoding encoding, DeckRequest& q,
+                std::string& shown_name, AnswerError& e) const {
+    const auto fail = [&](AnswerError error, std::string_view column) {
+      e = std::move(error);
+      e.message =
+          options_.file_name + ":" + std::to_string(r.line) + ": " +
+          (column.empty() ? "" : "column " + std::string(column) + ": ") +
+          e.message;
+      return false;
+    };
+    if (!r.problem.empty()) return fail({"INPUT", r.problem}, "");
+    if (r.field_count != header_fields_) {
+      return fail({"INPUT", "the row has " + std::to_string(r.field_count) +
+                                " fields, the header " +
+                                std::to_string(header_fields_)},
+                  "");
+    }
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      if (field(r, static_cast<Column>(c)).find('\0') !=
+          std::string_view::npos) {
+        return fail({"INPUT", "holds a NUL byte"}, kColumnNames[c]);
+      }
+    }
+    AnswerError error;
+    if (!read_family(field(r, kFamily), q.family, error)) {
+      return fail(error, "family");
+    }
+    q.profile = blank_profile();
+    if (field_of_[kKind] != kNoField &&
+        !read_kind(field(r, kKind), q.profile.kind, error)) {
+      return fail(error, "kind");
+    }
+    std::string name;
+    const std::string_view raw_name = field(r, kName);
+    const bool name_ok =
+        !has_high_byte(raw_name) || (encoding == InputEncoding::kCp932
+                                         ? cp932_text_to_utf8(raw_name, name)
+                                         : utf8_text_to_cp932(raw_name, name));
+    if (!has_high_byte(raw_name)) name = raw_name;
+    if (!name_ok) {
+      return fail({"INPUT", encoding == InputEncoding::kCp932
+                                ? "not valid code page 932 text"
+                                : "not UTF-8 text that code page 932 can "
+                                  "hold"},
+                  "name");
+    }
+    const std::string_view cp932 =
+        encoding == InputEncoding::kCp932 ? raw_name : std::string_view(name);
+    if (!read_name(cp932, q.profile.name, error)) return fail(error, "name");
+    // The stored name's UTF-8 text, without its blank fill: the UTF-8 text
+    // read or made (each converts to the other and back unchanged).
+    std::string_view utf8 =
+        encoding == InputEncoding::kCp932 ? std::string_view(name) : raw_name;
+    while (!utf8.empty() && utf8.back() == ' ') utf8.remove_suffix(1);
+    shown_name = utf8;
+    if (q.family == Family::kCoated) {
+      if (field_of_[kGrade] == kNoField) {
+        return fail({"INPUT", "a coated deck needs a grade column"}, "");
+      }
+      if (!read_grade(trimmed(field(r, kGrade)), q.profile.grade, q.Teq,
+                      error)) {
+        return fail(error, "grade");
+      }
+    }
+    for (const auto& [c, member] : kDimensions) {
+      if (c == kT && options_.thickness) continue;
+      if (!read_dimension(field(r, c), q.profile.*member, error)) {
+        return fail(error, kColumnNames[c]);
+      }
+    }
+    return true;
+  }
+
+  // `name`: the name as shown, UTF-8.
+  void computed_row(const CsvRecord& r, const DeckRequest& q,
+                    std::string_view name, RowSink& sink) const {
+    DeckResult& result = sink.result;
+    evaluate(q, result);
+    OutputRow row = evaluated_row(q, result, name);
+    row.line = r.line;
+    AnswerError error;
+    if (!result.ok()) {
+      sink.failed = true;
+      error = fault_error(result.fault());
+      // A sweep's rows of one line differ in their thickness.
+      error.message =
+          options_.file_name + ":" + std::to_string(r.line) + ": " +
+          (options_.thickness ? "t " + shortest_text(q.profile.t) + ": "
+                              : std::string()) +
+          error.code + " " + error.message;
+      row.error = &error;
+      sink.err += "deckprop: " + error.message + "\n";
+    }
+    append(row, sink);
+  }
+
+  void compute_row(const CsvRecord& r, RowSink& sink) const {
+    DeckRequest q;
+    AnswerError error;
+    std::string name;
+    if (!read_row(r, sink.encoding, q, name, error)) {
+      error_row(r, error, sink);
+      return;
+    }
+    if (!options_.thickness) {
+      computed_row(r, q, name, sink);
+      return;
+    }
+    for (const std::string& t : thicknesses_) {
+      if (!read_dimension(t, q.profile.t, error)) {
+        error.message = options_.file_name + ":" + std::to_string(r.line) +
+                        ": thickness " + error.message;
+        error_row(r, error, sink);
+        continue;
+      }
+      computed_row(r, q, name, sink);
+    }
+  }
+
+  const TableOptions& options_;
+  const TableStreams& streams_;
+  CsvColumns columns_;
+  InputEncoding encoding_;
+  std::vector<std::string> thicknesses_;
+  std::array<std::size_t, kColumnCount> field_of_{};
+  std::size_t header_fields_ = 0;
+  bool header_read_ = false;
+  bool failed_ = false;
+  bool stopped_ = false;
+  int status_ = 0;
+  std::string out_;
+  RowSink header_sink_;  // the rows that end on the header's line
+  std::size_t threads_wanted_;
+  std::vector<Slot> slots_;
+  // The chunks waiting for a thread, by index, and the index of the next
+  // chunk to be written.
+  std::mutex mutex_;
+  std::condition_variable work_;  // a chunk was queued, or the input ended
+  // A chunk was written and its slot freed: the reading thread waits for
+  // a slot, a chunk that spills for its turn.
+  std::condition_variable freed_;
+  std::deque<std::size_t> queue_;
+  bool input_done_ = false;
+  std::size_t next_index_ = 0;
+  std::size_t written_ = 0;
+  bool writing_ = false;  // a thread is in write_ready
+  std::atomic<bool> write_failed_ = false;
+  WorkerThreads threads_;  // last: joined first
+};
+
+}  // namespace
+
+int run_table(const TableOptions& options, const TableStreams& streams) {
+  TableRun run(options, streams);
+  return run.run();
+}
+
+}  // namespace table

@@ -1,0 +1,62 @@
+// deckprop table: a CSV table of decks in, one output row per deck (or per
+// thickness of a sweep) out, streamed in input order.
+#ifndef DECKPROP_TABLE_TABLE_COMMAND_H_
+#define DECKPROP_TABLE_TABLE_COMMAND_H_
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace table {
+
+enum class OutputFormat { kReport, kJson, kCsv, kHtml };  // kHtml: calc only
+enum class InputEncoding { kAuto, kUtf8, kCp932 };
+
+// A thickness sweep FROM:TO:STEP, in units of 10^-decimals.
+struct ThicknessSweep {
+  long long from = 0;
+  long long to = 0;
+  long long step = 1;
+  int decimals = 0;  // of FROM and STEP, whichever has more
+};
+
+// Reads "0.8:1.6:0.1": three decimals of at most 9 digits each, FROM <= TO,
+// STEP > 0, at most kMaxThicknesses thicknesses.  Empty on error, and
+// `error` says why.
+std::optional<ThicknessSweep> read_sweep(std::string_view text,
+                                         std::string& error);
+inline constexpr long long kMaxThicknesses = 10000;
+// The sweep's thicknesses as they are typed: "0.8", "0.9", ..., "1.6".
+std::vector<std::string> sweep_texts(const ThicknessSweep& sweep);
+
+struct TableOptions {
+  std::string file_name = "stdin";  // in messages: "decks.csv:12: ..."
+  OutputFormat format = OutputFormat::kCsv;
+  InputEncoding encoding = InputEncoding::kAuto;
+  std::optional<ThicknessSweep> thickness;
+  // Threads that compute rows (the output keeps the input order).
+  std::size_t threads = 1;
+};
+
+// Where the table's bytes come from and go.
+struct TableStreams {
+  // Reads up to n bytes into the buffer; 0 at the end of the input, -1 on a
+  // read error.
+  std::function<long(char* buffer, std::size_t n)> read;
+  // Writes the bytes; false when they could not be written.
+  std::function<bool(std::string_view)> write_out;
+  std::function<void(std::string_view)> write_err;
+};
+
+// Runs the table: 0 when every row was computed, 1 when a row failed (its
+// error row written, its message on the error stream), 2 when the table
+// could not be read at all (its header, a read error) or the output could
+// not be written, with one line on the error stream.
+int run_table(const TableOptions& options, const TableStreams& streams);
+
+}  // namespace table
+
+#endif  // DECKPROP_TABLE_TABLE_COMMAND_H_

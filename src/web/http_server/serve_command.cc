@@ -1,0 +1,53 @@
+#include "web/http_server/serve_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include "web/http_server/server.h"
+
+namespace http_server {
+
+int run_serve_command(int argc, const char* const* argv) {
+  CLI::App app{
+      "Serves deckprop's page and its API over HTTP, on the loopback address "
+      "unless told otherwise.",
+      "deckprop serve"};
+  std::string listen = "127.0.0.1:8080";
+  app.add_option("--listen", listen,
+                 "ADDRESS:PORT to listen on (default 127.0.0.1:8080; port 0: "
+                 "any free port; 0.0.0.0 exposes the server to the network)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    (void)std::fputs(app.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    (void)std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n",
+                       e.what());
+    return 2;
+  }
+  ListenAddress address;
+  std::string problem;
+  if (!read_listen_address(listen, address, problem)) {
+    (void)std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n",
+                       problem.c_str());
+    return 2;
+  }
+  const bool served = serve(
+      address,
+      [](const std::string& url) {
+        (void)std::printf("deckprop: listening on %s (Ctrl-C ends)\n",
+                          url.c_str());
+        (void)std::fflush(stdout);
+      },
+      problem);
+  if (!served) {
+    (void)std::fprintf(stderr, "deckprop: %s\n", problem.c_str());
+    return 2;
+  }
+  (void)std::printf("deckprop: stopped\n");
+  return 0;
+}
+
+}  // namespace http_server

@@ -1,0 +1,504 @@
+#include "web/http_server/server.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "web/serve/api.h"
+
+namespace http_server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a connection waiting for its client looks whether the server is
+// stopping, in milliseconds.
+constexpr int kStopCheckMs = 100;
+
+// Waits until the socket can be read (POLLIN) or written (POLLOUT), at most
+// until `until` or until `running` is false; false if it cannot.
+bool wait_for(int sock, short events, Clock::time_point until,
+              const std::atomic<bool>& running) {
+  for (;;) {
+    if (!running) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          until - Clock::now())
+                          .count();
+    if (left <= 0) return false;
+    pollfd p{sock, events, 0};
+    const int n = ::poll(
+        &p, 1, static_cast<int>(std::min<long long>(left, kStopCheckMs)));
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+// A refusal written before httplib has read the request.
+std::string refusal_bytes(int status) {
+  const serve::Answer a =
+      serve::error_answer(status, serve::status_message(status));
+  return "HTTP/1.1 " + std::to_string(status) +
+         (status == 503 ? " Service Unavailable" : " URI Too Long") +
+         "\r\nContent-Type: " + a.content_type +
+         "\r\nContent-Length: " + std::to_string(a.body.size()) +
+         (status == 503 ? "\r\nRetry-After: 1" : "") +
+         "\r\nConnection: close\r\n\r\n" + a.body;
+}
+
+// The connection's socket as httplib reads and writes it: every read and
+// write waits at most its timeout, and none goes past the deadline of the
+// request being read or answered, so that a client that sends or reads a
+// byte at a time cannot hold a thread longer than kRequestDeadlineSeconds.
+// httplib reads a request's head a byte at a time, so reads are buffered.
+// A head (request line and headers) longer than kMaxHeadBytes is refused:
+// its request line with a 414 written here, its headers by marking it for
+// the error handler, which turns httplib's 400 into a 431.
+class DeadlineStream : public httplib::Stream {
+ public:
+  DeadlineStream(int sock, const std::atomic<bool>& running)
+      : sock_(sock), running_(running) {}
+
+  void start_request() {
+    deadline_ = Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds);
+    head_bytes_ = 0;
+    head_ended_ = false;
+    line_ended_ = false;
+    last_ = 0;
+    head_too_large_ = false;
+    timed_out_ = false;
+  }
+
+  // Bytes of the next request have been received already.
+  bool has_buffered() const { return begin_ < end_; }
+  // The request's headers ran past kMaxHeadBytes.
+  bool head_too_large() const { return head_too_large_; }
+  // A read or write of the request waited out its time.
+  bool timed_out() const { return timed_out_; }
+
+  bool is_readable() const override {
+    return has_buffered() || wait(POLLIN, kReadTimeoutSeconds);
+  }
+  bool is_writable() const override {
+    return wait(POLLOUT, kWriteTimeoutSeconds);
+  }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (!has_buffered()) {
+      if (!wait(POLLIN, kReadTimeoutSeconds)) return -1;
+      ssize_t n;
+      do {
+        n = ::recv(sock_, buffer_, sizeof buffer_, 0);
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) return n;
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    }
+    std::size_t n = std::min(size, end_ - begin_);
+    if (!head_ended_ && !take_head(n)) return -1;
+    std::copy_n(buffer_ + begin_, n, ptr);
+    begin_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    for (;;) {
+      const ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    address_of(&getpeername, ip, port);
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    address_of(&getsockname, ip, port);
+  }
+  socket_t socket() const override { return sock_; }
+
+ private:
+  // Follows the head through the n bytes about to be read (cutting n short
+  // at its end, LF LF or CR LF CR LF); false when it is too long.
+  bool take_head(std::size_t& n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = buffer_[begin_ + i];
+      if (++head_bytes_ > kMaxHeadBytes) {
+        if (!line_ended_) {
+          static const std::string kRefusal = refusal_bytes(414);
+          (void)::send(sock_, kRefusal.data(), kRefusal.size(), MSG_NOSIGNAL);
+        }
+        head_too_large_ = true;
+        return false;
+      }
+      if (c == '\n') {
+        if (last_ == '\n') {
+          head_ended_ = true;
+          n = i + 1;
+          return true;
+        }
+        line_ended_ = true;
+        last_ = '\n';
+      } else if (c != '\r' || last_ != '\n') {
+        // A CR just after a line's LF leaves it standing: CR LF CR LF and
+        // LF LF both end the head.
+        last_ = c;
+      }
+    }
+    return true;
+  }
+
+  bool wait(short events, int timeout_seconds) const {
+    const auto until = std::min(
+        deadline_, Clock::now() + std::chrono::seconds(timeout_seconds));
+    if (wait_for(sock_, events, until, running_)) return true;
+    timed_out_ = true;
+    return false;
+  }
+
+  void address_of(int (*name)(int, sockaddr*, socklen_t*), std::string& ip,
+                  int& port) const {
+    sockaddr_storage a{};
+    socklen_t length = sizeof a;
+    char text[INET6_ADDRSTRLEN] = "";
+    port = -1;
+    if (name(sock_, reinterpret_cast<sockaddr*>(&a), &length) != 0) return;
+    if (a.ss_family == AF_INET) {
+      const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
+      inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+      port = ntohs(v4->sin_port);
+    } else if (a.ss_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
+      inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+      port = ntohs(v6->sin6_port);
+    }
+    ip = text;
+  }
+
+  int sock_;
+  const std::atomic<bool>& running_;
+  Clock::time_point deadline_ = Clock::time_point::max();
+  char buffer_[4096] = {};  // httplib's own socket reads take as much
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::size_t head_bytes_ = 0;
+  bool head_ended_ = false;
+  bool line_ended_ = false;  // the request line has been read
+  char last_ = 0;  // the last byte of the head but CRs, LF at a line's end
+  bool head_too_large_ = false;
+  mutable bool timed_out_ = false;
+};
+
+thread_local const DeadlineStream* tl_stream = nullptr;  // this thread's
+
+// A thread per connection, so that a client that is slow to send or to
+// read holds up nobody else; GatedServer refuses connections beyond
+// kMaxConnections.
+class ConnectionThreads : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      ++running_;
+    }
+    try {
+      std::thread([this, fn = std::move(fn)] {
+        fn();
+        done();
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to be had: the connection is answered here, holding up
+      // the accepting thread, rather than dropped unanswered.
+      fn();
+      done();
+    }
+  }
+
+  // Waits for every connection's thread; they end within kStopCheckMs of
+  // the server's stop.
+  void shutdown() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0; });
+  }
+
+ private:
+  void done() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    --running_;
+    idle_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::size_t running_ = 0;
+};
+
+// httplib's server with the connections served by DeadlineStream, at most
+// kMaxConnections at once.
+class GatedServer : public httplib::Server {
+ public:
+  // Ends the connections and then the listening.
+  void stop_serving() {
+    running_ = false;
+    stop();
+  }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    if (connections_.fetch_add(1) >= kMaxConnections) {
+      static const std::string kRefusal = refusal_bytes(503);
+      (void)::send(sock, kRefusal.data(), kRefusal.size(),
+                   MSG_DONTWAIT | MSG_NOSIGNAL);
+    } else {
+      serve_connection(sock);
+    }
+    connections_.fetch_sub(1);
+    close_gently(sock);
+    return true;
+  }
+
+  // Closes the socket once what the client still sends is read and
+  // dropped (for a moment, up to a limit): closed with bytes unread, the
+  // socket would be reset, and the client could lose the refusal it was
+  // just sent.
+  void close_gently(int sock) {
+    ::shutdown(sock, SHUT_WR);
+    constexpr std::size_t kDropped = std::size_t{1} << 20;  // bytes at most
+    const auto until = Clock::now() + std::chrono::milliseconds(kStopCheckMs);
+    char buffer[16384];
+    for (std::size_t dropped = 0; dropped < kDropped;) {
+      if (!wait_for(sock, POLLIN, until, running_)) break;
+      const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      dropped += static_cast<std::size_t>(n);
+    }
+    ::close(sock);
+  }
+
+ public:
+  // The kernel's queue of connections not yet accepted: httplib asks for 5,
+  // which a burst of clients overflows into retries seconds apart.
+  bool deepen_backlog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+
+ private:
+  // Requests one after another on the connection: the first must begin
+  // within the read timeout, each later one within the keep-alive timeout.
+  void serve_connection(int sock) {
+    // An answer's head and body go out in separate writes: held back for
+    // the client's acknowledgement of the first (Nagle), the body would
+    // wait for its delayed ACK, some 40 ms.
+    const int on = 1;
+    (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    DeadlineStream stream(sock, running_);
+    tl_stream = &stream;
+    for (std::size_t left = kKeepAliveRequests; left > 0; --left) {
+      const int wait =
+          left == kKeepAliveRequests ? kReadTimeoutSeconds : kKeepAliveSeconds;
+      if (!stream.has_buffered() &&
+          !wait_for(sock, POLLIN, Clock::now() + std::chrono::seconds(wait),
+                    running_)) {
+        break;
+      }
+      stream.start_request();
+      bool closed = false;
+      if (!process_request(stream, /*close_connection=*/left == 1, closed,
+                           nullptr) ||
+          closed) {
+        break;
+      }
+    }
+    tl_stream = nullptr;
+  }
+
+  std::atomic<std::size_t> connections_{0};
+  std::atomic<bool> running_{true};
+};
+
+// The headers of every answer: nothing but the program's own script, style
+// sheet and requests may run, load or be sent, and no other page may frame
+// it.
+httplib::Headers safety_headers() {
+  return {
+      {"Content-Security-Policy",
+       "default-src 'none'; script-src 'self'; style-src 'self'; "
+       "img-src 'self'; connect-src 'self'; form-action 'none'; "
+       "frame-ancestors 'none'; base-uri 'none'"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cross-Origin-Resource-Policy", "same-origin"},
+      {"Cache-Control", "no-store"},
+  };
+}
+
+void answer_with(const httplib::Request& req, httplib::Response& res) {
+  const serve::Answer a = serve::answer({req.method, req.target, req.body});
+  res.status = a.status;
+  for (const auto& [name, value] : a.headers) {
+    res.headers.erase(name);  // in place of a default header
+    res.set_header(name, value);
+  }
+  res.set_content(a.body, a.content_type);
+}
+
+// The address as a URL's host: "127.0.0.1", "[::1]".
+std::string url_host(const std::string& host) {
+  return host.find(':') == std::string::npos ? host : "[" + host + "]";
+}
+
+}  // namespace
+
+bool read_listen_address(std::string_view text, ListenAddress& address,
+                         std::string& problem) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos) {
+    problem = "--listen must be ADDRESS:PORT, e.g. 127.0.0.1:8080";
+    return false;
+  }
+  std::string_view host = text.substr(0, colon);
+  const std::string_view port = text.substr(colon + 1);
+  int number = -1;
+  const auto [end, error] =
+      std::from_chars(port.data(), port.data() + port.size(), number);
+  if (port.empty() || error != std::errc() ||
+      end != port.data() + port.size() || number < 0 || number > 65535) {
+    problem =
+        "--listen: '" + std::string(port) + "' is not a port (0 to 65535)";
+    return false;
+  }
+  if (host == "localhost") host = "127.0.0.1";
+  const bool bracketed =
+      host.size() >= 2 && host.front() == '[' && host.back() == ']';
+  if (bracketed) host = host.substr(1, host.size() - 2);
+  unsigned char bytes[sizeof(in6_addr)];
+  const std::string h(host);
+  const bool v4 = !bracketed && inet_pton(AF_INET, h.c_str(), bytes) == 1;
+  const bool v6 = bracketed && inet_pton(AF_INET6, h.c_str(), bytes) == 1;
+  if (!v4 && !v6) {
+    problem = "--listen: '" + std::string(text.substr(0, colon)) +
+              "' is not a numeric address (127.0.0.1, [::1], 0.0.0.0)";
+    return false;
+  }
+  address.host = h;
+  address.port = number;
+  return true;
+}
+
+bool serve(const ListenAddress& address,
+           const std::function<void(const std::string& url)>& listening,
+           std::string& problem) {
+  // The signals that end the server are taken by one thread of its own;
+  // every other thread, started after this, has them blocked.  A client
+  // that goes away is a failed write, not the end of the program.
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  (void)signal(SIGPIPE, SIG_IGN);
+
+  GatedServer server;
+  server.new_task_queue = [] { return new ConnectionThreads; };
+  server.set_default_headers(safety_headers());
+  server.set_read_timeout(kReadTimeoutSeconds);
+  server.set_write_timeout(kWriteTimeoutSeconds);
+  server.set_payload_max_length(serve::kMaxBodyBytes);
+  // For the Keep-Alive header httplib writes; serve_connection keeps to them.
+  server.set_keep_alive_max_count(kKeepAliveRequests);
+  server.set_keep_alive_timeout(kKeepAliveSeconds);
+  const httplib::Server::Handler handler = answer_with;
+  // Every address the program answers, under every method, so that
+  // serve::answer() says which method an address takes; the rest are 404.
+  for (const char* path :
+       {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", R"(/favicon\.svg)",
+        R"(/favicon\.ico)", "/api/grades", "/api/calc", R"(/api/calc\.csv)",
+        R"(/api/drawing\.svg)", R"(/api/report\.html)", "/api/table"}) {
+    server.Get(path, handler);
+    server.Post(path, handler);
+    server.Put(path, handler);
+    server.Delete(path, handler);
+    server.Patch(path, handler);
+    server.Options(path, handler);
+  }
+  // httplib's own refusals (a malformed request line, a target too long, a
+  // body too large, no such address) get the same JSON body as ours.
+  server.set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& res) {
+        if (res.status == 400 && tl_stream != nullptr &&
+            tl_stream->head_too_large()) {
+          res.status = 431;
+        } else if (res.status == 400 && tl_stream != nullptr &&
+                   tl_stream->timed_out()) {
+          res.status = 408;
+        } else if (!res.body.empty()) {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        const serve::Answer a =
+            serve::error_answer(res.status, serve::status_message(res.status));
+        res.set_content(a.body, a.content_type);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server.set_exception_handler([](const httplib::Request&,
+                                  httplib::Response& res,
+                                  const std::exception_ptr&) {
+    const serve::Answer a =
+        serve::error_answer(500, serve::status_message(500));
+    res.status = 500;
+    res.set_content(a.body, a.content_type);
+  });
+
+  int port = address.port;
+  if (port == 0) {
+    port = server.bind_to_any_port(address.host);
+  } else if (!server.bind_to_port(address.host, port)) {
+    port = -1;
+  }
+  if (port < 0) {
+    problem = "cannot listen on " + url_host(address.host) + ":" +
+              std::to_string(address.port);
+    return false;
+  }
+
+  (void)server.deepen_backlog();
+  std::atomic<bool> finished{false};
+  std::thread ender([&] {
+    const timespec pause{0, 200'000'000};  // how often `finished` is looked at
+    while (!finished) {
+      if (sigtimedwait(&ending, nullptr, &pause) > 0) {
+        // The library stops only a server that is running: a stop asked
+        // before the listening has begun would be lost, and the server
+        // would go on.
+        const timespec wait{0, 10'000'000};
+        while (!server.is_running() && !finished) {
+          (void)nanosleep(&wait, nullptr);
+        }
+        server.stop_serving();
+        return;
+      }
+    }
+  });
+  listening("http://" + url_host(address.host) + ":" + std::to_string(port) +
+            "/");
+  server.listen_after_bind();
+  finished = true;
+  ender.join();
+  return true;
+}
+
+}  // namespace http_server

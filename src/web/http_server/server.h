@@ -1,0 +1,54 @@
+// deckprop serve's HTTP server (cpp-httplib): serve::answer() behind a
+// socket, with the limits that keep one client from holding up the others.
+#ifndef DECKPROP_WEB_HTTP_SERVER_SERVER_H_
+#define DECKPROP_WEB_HTTP_SERVER_SERVER_H_
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace http_server {
+
+// Where to listen.
+struct ListenAddress {
+  std::string host = "127.0.0.1";  // a numeric IPv4 or IPv6 address
+  int port = 8080;                 // 0: any free port
+};
+
+// Reads "ADDRESS:PORT": a numeric IPv4 address, "[IPv6]" or "localhost"
+// (127.0.0.1), and a port of 0 to 65535.  Host names are not looked up.
+//   "127.0.0.1:8080" -> {127.0.0.1, 8080}   "[::1]:0" -> {::1, 0}
+//   "0.0.0.0:80" -> {0.0.0.0, 80}   "example.org:80" -> error
+bool read_listen_address(std::string_view text, ListenAddress& address,
+                         std::string& problem);
+
+// Connections served at once, a thread each; one more is refused with 503.
+inline constexpr std::size_t kMaxConnections = 2048;
+// Seconds a read or a write may wait for the client, and an idle
+// keep-alive connection for its next request.
+inline constexpr int kReadTimeoutSeconds = 5;
+inline constexpr int kWriteTimeoutSeconds = 5;
+inline constexpr int kKeepAliveSeconds = 5;
+// Requests on one connection before it is closed.
+inline constexpr std::size_t kKeepAliveRequests = 1000;
+// Seconds within which a request, from its first byte, must have been read
+// and answered; a client that sends or reads a byte at a time cannot hold a
+// thread longer.
+inline constexpr int kRequestDeadlineSeconds = 20;
+// Bytes of a request's line and headers together: 8 KiB, as httplib allows
+// each of them.  Beyond, a request line is refused with 414, headers with
+// 431.
+inline constexpr std::size_t kMaxHeadBytes = std::size_t{8} << 10;
+
+// Listens at the address and answers requests until SIGINT or SIGTERM.
+// `listening` is called with the URL once the socket is bound ("http://
+// 127.0.0.1:8080/").  Returns false, with the reason, when the address
+// cannot be bound.
+bool serve(const ListenAddress& address,
+           const std::function<void(const std::string& url)>& listening,
+           std::string& problem);
+
+}  // namespace http_server
+
+#endif  // DECKPROP_WEB_HTTP_SERVER_SERVER_H_

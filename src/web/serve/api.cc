@@ -1,0 +1,474 @@
+#include "web/serve/api.h"
+
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/grade_table.h"
+#include "deck_io/answer_text.h"
+#include "deck_io/deck_request.h"
+#include "deck_io/figure_output.h"
+#include "render/draw/deck_drawing.h"
+#include "render/html/html_report.h"
+#include "table/table_command.h"
+#include "text/encoding.h"
+#include "web/serve/page.h"
+#include "web/serve/query.h"
+
+namespace serve {
+namespace {
+
+constexpr std::string_view kJson = "application/json; charset=utf-8";
+constexpr std::string_view kCsv = "text/csv; charset=utf-8";
+
+// Why a request gets no figures.
+struct Problem {
+  int status = 400;
+  std::string code = "REQUEST";
+  std::string message;
+  std::string field;  // the query parameter it is about, or ""
+};
+
+Answer problem_answer(const Problem& p) {
+  Answer a;
+  a.status = p.status;
+  a.content_type = kJson;
+  a.body = "{\"error\": {\"code\": " + deck_io::json_string(p.code) +
+           ", \"message\": " + deck_io::json_string(p.message) +
+           ", \"field\": " +
+           (p.field.empty() ? "null" : deck_io::json_string(p.field)) + "}}\n";
+  return a;
+}
+
+// The profile's parameters: calc's options without their dashes.
+constexpr std::array<std::string_view, 8> kDimensions = {"t",  "w",  "h",  "b0",
+                                                         "b1", "b2", "f0", "d"};
+constexpr std::array<float core::DeckProfile::*, 8> kDimensionMembers = {
+    &core::DeckProfile::t,  &core::DeckProfile::W,  &core::DeckProfile::H,
+    &core::DeckProfile::B0, &core::DeckProfile::B1, &core::DeckProfile::B2,
+    &core::DeckProfile::F0, &core::DeckProfile::D};
+constexpr std::array<std::string_view, 4> kTexts = {"family", "kind", "name",
+                                                    "grade"};
+
+// A profile read as calc reads its options, with calc's messages.
+struct DeckReading {
+  deck_io::DeckRequest request;
+  std::string name;   // UTF-8, as calc shows it
+  std::string grade;  // without its blank fill; "" for the steel deck
+};
+
+bool allowed(std::string_view name, std::span<const std::string_view> extra) {
+  const auto is = [&](std::string_view n) { return n == name; };
+  return std::ranges::any_of(kDimensions, is) ||
+         std::ranges::any_of(kTexts, is) || std::ranges::any_of(extra, is);
+}
+
+std::optional<Problem> read_deck(const std::vector<QueryParameter>& query,
+                                 std::span<const std::string_view> extra,
+                                 DeckReading& deck) {
+  for (const QueryParameter& p : query) {
+    if (!allowed(p.name, extra)) {
+      return Problem{400, "REQUEST", "unknown query parameter '" + p.name + "'",
+                     p.name};
+    }
+  }
+  // calc's requirements first, in the order of its options.
+  if (find_parameter(query, "family") == nullptr) {
+    return Problem{400, "INPUT", "family is required", "family"};
+  }
+  const auto* missing = std::ranges::find_if(
+      kDimensions,
+      [&](std::string_view d) { return find_parameter(query, d) == nullptr; });
+  if (missing != kDimensions.end()) {
+    return Problem{400, "INPUT", "--" + std::string(*missing) + " is required",
+                   std::string(*missing)};
+  }
+  const auto text = [&](std::string_view name, std::string_view fallback) {
+    const std::string* v = find_parameter(query, name);
+    return v != nullptr ? std::string_view(*v) : fallback;
+  };
+  deck_io::DeckRequest& q = deck.request;
+  q.profile = deck_io::blank_profile();
+  deck_io::AnswerError e;
+  if (!deck_io::read_family(text("family", ""), q.family, e)) {
+    return Problem{400, e.code, e.message, "family"};
+  }
+  if (!deck_io::read_kind(text("kind", "DECK"), q.profile.kind, e)) {
+    return Problem{400, e.code, e.message, "kind"};
+  }
+  std::string name;
+  if (!deck_io::utf8_text_to_cp932(text("name", ""), name)) {
+    return Problem{400, "INPUT",
+                   "--name is not UTF-8 text that code page 932 can hold",
+                   "name"};
+  }
+  if (!deck_io::read_name(name, q.profile.name, e)) {
+    return Problem{400, e.code, "--name: " + e.message, "name"};
+  }
+  const std::string_view grade = text("grade", "");
+  if (q.family == deck_io::Family::kCoated) {
+    if (grade.empty()) {
+      return Problem{400, "INPUT", "coated needs --grade", "grade"};
+    }
+    if (!deck_io::read_grade(grade, q.profile.grade, q.Teq, e)) {
+      return Problem{400, e.code, e.message, "grade"};
+    }
+    deck.grade = grade;
+  } else if (!grade.empty()) {
+    return Problem{400, "INPUT", "--grade is for the coated deck only",
+                   "grade"};
+  }
+  for (std::size_t i = 0; i < kDimensions.size(); ++i) {
+    if (!deck_io::read_dimension(text(kDimensions[i], ""),
+                                 q.profile.*kDimensionMembers[i], e)) {
+      return Problem{400, e.code,
+                     "--" + std::string(kDimensions[i]) + ": " + e.message,
+                     std::string(kDimensions[i])};
+    }
+  }
+  deck.name = text::cp932_to_utf8(deck_io::trimmed_name(q.profile.name));
+  std::string_view stored = core::as_text(q.profile.grade);
+  while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
+  if (q.family == deck_io::Family::kCoated) deck.grade = stored;
+  return std::nullopt;
+}
+
+// The input a fault is shown by: the first dimension that is not above
+// zero, where a profile's faults come from (a height of 0 divides by it);
+// "" when every dimension is.
+std::string fault_field(const core::DeckProfile& p) {
+  for (std::size_t i = 0; i < kDimensions.size(); ++i) {
+    if (!(p.*kDimensionMembers[i] > 0)) return std::string(kDimensions[i]);
+  }
+  return "";
+}
+
+// A computed deck, and what calc's JSON or CSV shows of it.
+struct Computed {
+  DeckReading deck;
+  deck_io::DeckResult result;
+  std::optional<deck_io::AnswerError> fault;
+
+  deck_io::OutputRow row() const {
+    deck_io::OutputRow r;
+    r.family = deck_io::family_name(deck.request.family);
+    r.name = deck.name;
+    r.kind = core::as_text(deck.request.profile.kind);
+    r.grade = deck.grade;
+    r.request = &deck.request;
+    r.result = &result;
+    r.error = fault ? &*fault : nullptr;
+    return r;
+  }
+};
+
+std::optional<Problem> compute(const std::vector<QueryParameter>& query,
+                               std::span<const std::string_view> extra,
+                               Computed& c) {
+  if (auto p = read_deck(query, extra, c.deck)) return p;
+  deck_io::evaluate(c.deck.request, c.result);
+  if (!c.result.ok()) c.fault = deck_io::fault_error(c.result.fault());
+  return std::nullopt;
+}
+
+// A faulting profile's answer keeps calc's body and status 422, and says
+// which input to show the fault by.
+void mark_fault(const Computed& c, Answer& a) {
+  if (!c.fault) return;
+  a.status = 422;
+  const std::string field = fault_field(c.deck.request.profile);
+  if (!field.empty()) a.headers.emplace_back("Deckprop-Field", field);
+}
+
+Answer calc_json(const std::vector<QueryParameter>& query) {
+  Computed c;
+  if (auto p = compute(query, {}, c)) return problem_answer(*p);
+  Answer a;
+  a.content_type = kJson;
+  deck_io::append_json(a.body, c.row(), /*pretty=*/true);
+  mark_fault(c, a);
+  return a;
+}
+
+Answer calc_csv(const std::vector<QueryParameter>& query) {
+  Computed c;
+  if (auto p = compute(query, {}, c)) return problem_answer(*p);
+  Answer a;
+  a.content_type = kCsv;
+  const deck_io::CsvColumns columns =
+      deck_io::CsvColumns::for_family(c.deck.request.family);
+  a.body = "\xEF\xBB\xBF";
+  columns.append_header(a.body);
+  columns.append_row(a.body, c.row());
+  a.headers.emplace_back("Content-Disposition",
+                         "attachment; filename=\"deck.csv\"");
+  mark_fault(c, a);
+  return a;
+}
+
+Answer drawing(const std::vector<QueryParameter>& query) {
+  static constexpr std::string_view kView[] = {"view"};
+  Computed c;
+  if (auto p = compute(query, kView, c)) return problem_answer(*p);
+  const std::string* view_text = find_parameter(query, "view");
+  draw::View view = draw::View::kPitch;
+  if (view_text != nullptr && *view_text == "sheet") {
+    view = draw::View::kSheet;
+  } else if (view_text != nullptr && *view_text != "pitch") {
+    return problem_answer(
+        {400, "REQUEST", "view must be pitch or sheet", "view"});
+  }
+  if (c.fault) {
+    Problem p{422, c.fault->code, c.fault->message,
+              fault_field(c.deck.request.profile)};
+    return problem_answer(p);
+  }
+  const draw::Drawing d =
+      c.deck.request.family == deck_io::Family::kSteel
+          ? draw::draw_steel_deck(c.deck.request.profile, c.result.steel, view)
+          : draw::draw_coated_deck(c.deck.request.profile, c.result.coated,
+                                   view);
+  if (d.svg.empty()) return problem_answer({422, "DRAW", d.problem, ""});
+  Answer a;
+  a.content_type = "image/svg+xml; charset=utf-8";
+  a.body = d.svg;
+  return a;
+}
+
+// The report page's content security policy: no script, nothing loaded;
+// its one style sheet, inline, allowed by its SHA-256 hash.
+std::string report_policy(std::string_view page) {
+  const std::size_t begin = page.find("<style>");
+  const std::size_t end = page.find("</style>");
+  std::string style_source = "'none'";
+  if (begin != std::string_view::npos && end != std::string_view::npos) {
+    const std::string_view style = page.substr(begin + 7, end - begin - 7);
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(style.data()), style.size(),
+           digest);
+    unsigned char base64[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
+    EVP_EncodeBlock(base64, digest, SHA256_DIGEST_LENGTH);
+    style_source =
+        "'sha256-" + std::string(reinterpret_cast<char*>(base64)) + "'";
+  }
+  return "default-src 'none'; style-src " + style_source +
+         "; form-action 'none'; frame-ancestors 'none'; base-uri 'none'";
+}
+
+Answer report(const std::vector<QueryParameter>& query) {
+  Computed c;
+  if (auto p = compute(query, {}, c)) return problem_answer(*p);
+  const core::DeckProfile& p = c.deck.request.profile;
+  Answer a;
+  a.content_type = "text/html; charset=utf-8";
+  if (c.deck.request.family == deck_io::Family::kSteel) {
+    a.body = html::write_html_report(p, c.result.steel);
+  } else {
+    a.body = html::write_html_report(p, c.result.coated);
+  }
+  // Shown as a page, to be printed from the browser; the page's link
+  // downloads it.
+  a.headers.emplace_back("Content-Security-Policy", report_policy(a.body));
+  mark_fault(c, a);
+  return a;
+}
+
+Answer grades() {
+  Answer a;
+  a.content_type = kJson;
+  a.body = "{\"grades\": [";
+  bool first = true;
+  for (std::string_view code : core::grade_codes()) {
+    if (!first) a.body += ", ";
+    first = false;
+    std::array<char, 6> field;
+    field.fill(' ');
+    std::copy(code.begin(), code.end(), field.begin());
+    a.body += "{\"code\": " + deck_io::json_string(code) + ", \"Teq_mm\": ";
+    deck_io::append_shortest(a.body, core::grade_allowance(field).Teq);
+    a.body += '}';
+  }
+  a.body += "]}\n";
+  return a;
+}
+
+// The number of records a CSV text can hold at most: its line ends, and a
+// last line without one.
+std::size_t line_count(std::string_view text) {
+  const auto ends =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  return ends + (text.empty() || text.back() == '\n' ? 0 : 1);
+}
+
+Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
+  const auto unknown = std::ranges::find_if(
+      query, [](const QueryParameter& p) { return p.name != "format"; });
+  if (unknown != query.end()) {
+    return problem_answer({400, "REQUEST",
+                           "unknown query parameter '" + unknown->name + "'",
+                           unknown->name});
+  }
+  table::TableOptions options;
+  options.file_name = "table.csv";
+  const std::string* format = find_parameter(query, "format");
+  if (format == nullptr || *format == "csv") {
+    options.format = table::OutputFormat::kCsv;
+  } else if (*format == "json") {
+    options.format = table::OutputFormat::kJson;
+  } else {
+    return problem_answer(
+        {400, "REQUEST", "format must be csv or json", "format"});
+  }
+  // The header and kMaxTableRows rows.
+  if (line_count(body) > kMaxTableRows + 1) {
+    return problem_answer(
+        {413, "REQUEST",
+         "the table has more than " + std::to_string(kMaxTableRows) + " rows",
+         ""});
+  }
+  Answer a;
+  std::string errors;
+  table::TableStreams streams;
+  streams.read = [&body](char* buffer, std::size_t n) -> long {
+    const std::size_t got = std::min(n, body.size());
+    std::copy_n(body.data(), got, buffer);
+    body.remove_prefix(got);
+    return static_cast<long>(got);
+  };
+  streams.write_out = [&a](std::string_view bytes) {
+    a.body += bytes;
+    return true;
+  };
+  streams.write_err = [&errors](std::string_view bytes) {
+    // The first message is enough for a table that cannot be read at all.
+    if (errors.size() < 4096) errors += bytes;
+  };
+  if (table::run_table(options, streams) == 2) {
+    std::string_view line = errors;
+    line = line.substr(0, line.find('\n'));
+    constexpr std::string_view kLead = "deckprop: ";
+    if (line.starts_with(kLead)) line.remove_prefix(kLead.size());
+    return problem_answer({400, "INPUT", std::string(line), ""});
+  }
+  if (options.format == table::OutputFormat::kCsv) {
+    a.content_type = kCsv;
+    a.headers.emplace_back("Content-Disposition",
+                           "attachment; filename=\"decks.csv\"");
+  } else {
+    a.content_type = "application/x-ndjson; charset=utf-8";
+  }
+  return a;
+}
+
+Answer asset(std::string_view content_type, std::string_view body) {
+  Answer a;
+  a.content_type = content_type;
+  a.body = body;
+  return a;
+}
+
+}  // namespace
+
+std::string_view status_message(int status) {
+  switch (status) {
+    case 400:
+      return "the request is malformed";
+    case 404:
+      return "there is nothing at this address";
+    case 405:
+      return "this address does not take that method";
+    case 408:
+      return "the request took too long to arrive";
+    case 413:
+      return "the request body is larger than 4 MiB";
+    case 414:
+      return "the request line is too long";
+    case 416:
+      return "the range cannot be satisfied";
+    case 431:
+      return "the request's headers are too large";
+    case 500:
+      return "the server failed to answer";
+    case 503:
+      return "the server has too many connections; try again";
+    default:
+      return "the request cannot be answered";
+  }
+}
+
+Answer error_answer(int status, std::string_view message) {
+  return problem_answer({status, "REQUEST", std::string(message), ""});
+}
+
+Answer answer(const Request& request) {
+  const std::string_view target = request.target;
+  if (!target.starts_with('/')) {
+    return error_answer(400, "the request target must be a path");
+  }
+  const std::size_t question = target.find('?');
+  const std::string_view path = target.substr(0, question);
+  const std::string_view raw_query = question == std::string_view::npos
+                                         ? std::string_view{}
+                                         : target.substr(question + 1);
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  const bool post = request.method == "POST";
+
+  struct Route {
+    std::string_view path;
+    bool post;  // else GET and HEAD
+  };
+  static constexpr Route kRoutes[] = {
+      {"/", false},
+      {"/deckprop.js", false},
+      {"/deckprop.css", false},
+      {"/favicon.svg", false},
+      {"/favicon.ico", false},
+      {"/api/grades", false},
+      {"/api/calc", false},
+      {"/api/calc.csv", false},
+      {"/api/drawing.svg", false},
+      {"/api/report.html", false},
+      {"/api/table", true},
+  };
+  const Route* route = std::ranges::find(kRoutes, path, &Route::path);
+  if (route == std::end(kRoutes)) return error_answer(404, status_message(404));
+  if (route->post ? !post : !get) {
+    Answer a = error_answer(405, status_message(405));
+    a.headers.emplace_back("Allow", route->post ? "POST" : "GET, HEAD");
+    return a;
+  }
+  if (request.body.size() > kMaxBodyBytes) {
+    return error_answer(413, status_message(413));
+  }
+  if (!route->post && !request.body.empty()) {
+    return error_answer(400, "a GET request has no body");
+  }
+  std::string problem;
+  const auto query = read_query(raw_query, problem);
+  if (!query) return error_answer(400, problem);
+
+  if (path == "/api/calc") return calc_json(*query);
+  if (path == "/api/calc.csv") return calc_csv(*query);
+  if (path == "/api/drawing.svg") return drawing(*query);
+  if (path == "/api/report.html") return report(*query);
+  if (path == "/api/table") return table(*query, request.body);
+  if (!query->empty()) {
+    return error_answer(400, "this address takes no query parameters");
+  }
+  if (path == "/api/grades") return grades();
+  if (path == "/deckprop.js") {
+    return asset("text/javascript; charset=utf-8", page_script());
+  }
+  if (path == "/favicon.svg" || path == "/favicon.ico") {
+    return asset("image/svg+xml; charset=utf-8", page_icon());
+  }
+  if (path == "/deckprop.css") {
+    return asset("text/css; charset=utf-8", page_style());
+  }
+  return asset("text/html; charset=utf-8", page_html());
+}
+
+}  // namespace serve

@@ -1,0 +1,198 @@
+// serve::answer() without a socket: which addresses and methods it takes,
+// what each answer's type is, where a refused input's error belongs, and
+// that the page labels every input as the dialogue prompts for it.
+#include "web/serve/api.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "web/serve/page.h"
+
+namespace serve {
+namespace {
+
+constexpr std::string_view kProfile =
+    "family=steel&t=1.2&w=600&h=75&b0=200&b1=118&b2=58&f0=20&d=25";
+
+std::string header(const Answer& a, std::string_view name) {
+  for (const auto& [n, v] : a.headers) {
+    if (n == name) return v;
+  }
+  return "";
+}
+
+struct RouteCase {
+  const char* method;
+  std::string target;
+  int status;
+  const char* content_type;
+  const char* allow;  // the Allow header of a 405
+};
+
+TEST(Answer, AddressesMethodsAndTypes) {
+  const std::string p(kProfile);
+  const RouteCase kCases[] = {
+      {"GET", "/", 200, "text/html; charset=utf-8", ""},
+      {"HEAD", "/", 200, "text/html; charset=utf-8", ""},
+      {"GET", "/deckprop.js", 200, "text/javascript; charset=utf-8", ""},
+      {"GET", "/deckprop.css", 200, "text/css; charset=utf-8", ""},
+      {"GET", "/api/grades", 200, "application/json; charset=utf-8", ""},
+      {"GET", "/api/calc?" + p, 200, "application/json; charset=utf-8", ""},
+      {"GET", "/api/calc.csv?" + p, 200, "text/csv; charset=utf-8", ""},
+      {"GET", "/api/drawing.svg?" + p, 200, "image/svg+xml; charset=utf-8", ""},
+      {"GET", "/api/drawing.svg?" + p + "&view=sheet", 200,
+       "image/svg+xml; charset=utf-8", ""},
+      {"GET", "/api/report.html?" + p, 200, "text/html; charset=utf-8", ""},
+      // Former mistakes a client could make.
+      {"POST", "/api/calc?" + p, 405, "application/json; charset=utf-8",
+       "GET, HEAD"},
+      {"DELETE", "/", 405, "application/json; charset=utf-8", "GET, HEAD"},
+      {"GET", "/api/table", 405, "application/json; charset=utf-8", "POST"},
+      {"GET", "/api/calc/", 404, "application/json; charset=utf-8", ""},
+      {"GET", "/index.html", 404, "application/json; charset=utf-8", ""},
+      {"GET", "/../etc/passwd", 404, "application/json; charset=utf-8", ""},
+      {"GET", "/api/%63alc?" + p, 404, "application/json; charset=utf-8", ""},
+      {"GET", "http://host/api/calc?" + p, 400,
+       "application/json; charset=utf-8", ""},
+      {"GET", "/?lang=en", 400, "application/json; charset=utf-8", ""},
+      {"GET", "/api/drawing.svg?" + p + "&view=side", 400,
+       "application/json; charset=utf-8", ""},
+  };
+  for (const RouteCase& c : kCases) {
+    const Answer a = answer({c.method, c.target, ""});
+    EXPECT_EQ(a.status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(a.content_type, c.content_type) << c.method << " " << c.target;
+    EXPECT_EQ(header(a, "Allow"), c.allow) << c.method << " " << c.target;
+    EXPECT_FALSE(a.body.empty()) << c.method << " " << c.target;
+  }
+}
+
+struct InputCase {
+  std::string query;
+  int status;
+  const char* field;  // in the body's error, or Deckprop-Field of a fault
+};
+
+// Each refused or faulting profile names the input the page shows it by.
+TEST(Answer, ErrorsNameTheirInput) {
+  const auto with = [](std::string_view from, std::string_view to) {
+    std::string q(kProfile);
+    q.replace(q.find(from), from.size(), to);
+    return q;
+  };
+  const InputCase kCases[] = {
+      {with("t=1.2", "t=1.2x"), 400, "t"},
+      {with("&w=600", ""), 400, "w"},
+      {with("b2=58", "b2="), 400, "b2"},
+      {with("d=25", "d=12345678901"), 400, "d"},
+      {with("family=steel", "family=iron"), 400, "family"},
+      {with("family=steel", "family=coated"), 400, "grade"},
+      {with("family=steel", "family=coated&grade=ZPK81"), 400, "grade"},
+      {std::string(kProfile) + "&grade=ZPK80", 400, "grade"},
+      {std::string(kProfile) + "&kind=deck", 400, "kind"},
+      {std::string(kProfile) + "&name=" + std::string(21, 'A'), 400, "name"},
+      {std::string(kProfile) + "&name=%F0%9F%98%80", 400, "name"},  // no CP932
+      {std::string(kProfile) + "&colour=red", 400, "colour"},
+      // Faults: the first dimension that is not above zero.
+      {with("h=75", "h=0"), 422, "h"},
+      {with("b0=200", "b0=0"), 422, "b0"},
+  };
+  const auto body_field = [](const std::string& body) {
+    const std::string lead = "\"field\": \"";
+    const std::size_t at = body.find(lead);
+    if (at == std::string::npos) return std::string();
+    const std::size_t begin = at + lead.size();
+    return body.substr(begin, body.find('"', begin) - begin);
+  };
+  for (const InputCase& c : kCases) {
+    const Answer a = answer({"GET", "/api/calc?" + c.query, ""});
+    EXPECT_EQ(a.status, c.status) << c.query;
+    const std::string named =
+        c.status == 422 ? header(a, "Deckprop-Field") : body_field(a.body);
+    EXPECT_EQ(named, c.field) << c.query << "\n" << a.body;
+  }
+}
+
+TEST(Answer, RefusesBodiesAndTablesOverTheirLimits) {
+  const std::string big(kMaxBodyBytes + 1, 'x');
+  EXPECT_EQ(answer({"POST", "/api/table", big}).status, 413);
+  std::string rows = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
+  for (std::size_t i = 0; i < kMaxTableRows; ++i) {
+    rows += "steel,A,DECK,1.2,600,75,200,118,58,20,25,\n";
+  }
+  EXPECT_EQ(answer({"POST", "/api/table", rows}).status, 200);
+  rows += "steel,A,DECK,1.2,600,75,200,118,58,20,25";  // one row too many
+  EXPECT_EQ(answer({"POST", "/api/table", rows}).status, 413);
+  EXPECT_EQ(answer({"POST", "/api/table?format=xml", "a"}).status, 400);
+  EXPECT_EQ(answer({"POST", "/api/table", ""}).status, 400);  // no header
+  EXPECT_EQ(answer({"GET", "/api/calc?" + std::string(kProfile), "x"}).status,
+            400);
+}
+
+// The report page holds its style sheet inline: its policy allows that one
+// by its hash, and no script (the browser test sees the style applied).
+TEST(Answer, TheReportsPolicyAllowsItsOwnStyleOnly) {
+  const Answer a =
+      answer({"GET", "/api/report.html?" + std::string(kProfile), ""});
+  const std::string policy = header(a, "Content-Security-Policy");
+  EXPECT_TRUE(policy.starts_with("default-src 'none'; style-src 'sha256-"))
+      << policy;
+  EXPECT_EQ(policy.find("script"), std::string::npos) << policy;
+  EXPECT_EQ(policy.find("unsafe"), std::string::npos) << policy;
+  EXPECT_NE(a.body.find("<style>"), std::string::npos);
+}
+
+TEST(Answer, GradesAreTheGradeTable) {
+  const Answer a = answer({"GET", "/api/grades", ""});
+  EXPECT_EQ(a.body,
+            "{\"grades\": [{\"code\": \"ZPK00\", \"Teq_mm\": 0}, "
+            "{\"code\": \"ZPK40\", \"Teq_mm\": 0.022}, "
+            "{\"code\": \"ZPK60\", \"Teq_mm\": 0.033}, "
+            "{\"code\": \"ZPK80\", \"Teq_mm\": 0.044}, "
+            "{\"code\": \"ZPK100\", \"Teq_mm\": 0.056}, "
+            "{\"code\": \"ZPK120\", \"Teq_mm\": 0.066}, "
+            "{\"code\": \"ZPK200\", \"Teq_mm\": 0.111}]}\n");
+}
+
+// The dimensions are labelled with the dialogue's prompts, and every input
+// of the page has a label that names it.
+TEST(Page, LabelsEveryInput) {
+  const std::string html(page_html());
+  const char* kPrompts[][2] = {
+      {"t", "板厚 t(mm)"},          {"w", "働き幅 W(mm)"},
+      {"h", "高さ H(mm)"},          {"b0", "板幅（ピッチ）B0(mm)"},
+      {"b1", "板幅（溝上）B1(mm)"}, {"b2", "板幅（溝下）B2(mm)"},
+      {"f0", "端部 F0(mm)"},        {"d", "端部 D(mm)"},
+  };
+  for (const auto& [id, prompt] : kPrompts) {
+    EXPECT_NE(
+        html.find("<label for=\"" + std::string(id) + "\" data-t=\"" + id +
+                  "\">" + prompt + "</label><input id=\"" + id + "\""),
+        std::string::npos)
+        << id;
+  }
+  // The id of every <input> and <select>.
+  std::set<std::string> ids;
+  for (const std::string tag : {"<input ", "<select "}) {
+    for (std::size_t at = html.find(tag); at != std::string::npos;
+         at = html.find(tag, at + 1)) {
+      const std::size_t end = html.find('>', at);
+      const std::size_t id = html.find(" id=\"", at);
+      ASSERT_LT(id, end) << html.substr(at, end - at);
+      ids.insert(html.substr(id + 5, html.find('"', id + 5) - id - 5));
+    }
+  }
+  EXPECT_EQ(ids.size(),
+            14u);  // family name kind grade, 8 dimensions, view, table
+  for (const std::string& id : ids) {
+    EXPECT_NE(html.find("<label for=\"" + id + "\""), std::string::npos) << id;
+  }
+  // Nothing is loaded from elsewhere.
+  EXPECT_EQ(html.find("http"), std::string::npos);
+  EXPECT_EQ(std::string(page_script()).find("http"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace serve
