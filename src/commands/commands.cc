@@ -14,34 +14,32 @@
 
 #include "commands/deck_options.h"
 #include "commands/report_text.h"
-#include "deck_io/answer_text.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "render/html/html_report.h"
 #include "table/table_command.h"
 #include "text/encoding.h"
+#include "text/quoted_text.h"
 
 namespace commands {
 
-using deck_io::AnswerError;
 using deck_io::append_json;
-using deck_io::cp932_to_utf8;
 using deck_io::CsvColumns;
 using deck_io::DeckRequest;
 using deck_io::DeckResult;
 using deck_io::evaluate;
 using deck_io::evaluated_row;
 using deck_io::Family;
-using deck_io::fault_error;
 using deck_io::OutputRow;
-using deck_io::quoted_text;
-using deck_io::trimmed_name;
+using deck_io::Problem;
 using table::InputEncoding;
 using table::OutputFormat;
 using table::read_sweep;
 using table::run_table;
 using table::TableOptions;
 using table::TableStreams;
+using text::cp932_to_utf8;
+using text::quoted_text;
 namespace {
 
 // Writes all the bytes to a descriptor; false if it refuses.
@@ -86,13 +84,19 @@ int run_calc(const CalcArguments& a) {
     return 2;
   }
   DeckRequest q;
-  problem = read_deck_options(a.deck, *cp932_console, q);
-  if (!problem.empty()) return usage_error(problem, "calc");
+  if (const std::optional<Problem> p =
+          read_deck_options(a.deck, *cp932_console, q)) {
+    return usage_error(option_message(*p), "calc");
+  }
 
   DeckResult result;
   evaluate(q, result);
-  std::optional<AnswerError> fault;
-  if (!result.ok()) fault = fault_error(result.fault());
+  const std::optional<Problem> problem_found = deck_io::result_problem(result);
+  // A profile whose section breaks a rule is refused as its options are.
+  if (problem_found && !problem_found->fault) {
+    return usage_error(option_message(*problem_found), "calc");
+  }
+  const Problem* fault = problem_found ? &*problem_found : nullptr;
 
   std::string out;
   if (a.format == OutputFormat::kReport) {
@@ -105,9 +109,8 @@ int run_calc(const CalcArguments& a) {
               ? html::write_html_report(q.profile, result.steel)
               : html::write_html_report(q.profile, result.coated);
   } else {
-    const std::string shown_name = cp932_to_utf8(trimmed_name(q.profile.name));
-    OutputRow row = evaluated_row(q, result, shown_name);
-    row.error = fault ? &*fault : nullptr;
+    OutputRow row = evaluated_row(q, result);
+    row.error = fault;
     if (a.format == OutputFormat::kJson) {
       append_json(out, row, /*pretty=*/true);
     } else {
@@ -121,8 +124,8 @@ int run_calc(const CalcArguments& a) {
     write_error("deckprop: cannot write the output");
     return 2;
   }
-  if (fault) {
-    write_error("deckprop: " + fault->code + " " + fault->message);
+  if (fault != nullptr) {
+    write_error("deckprop: " + option_message(*fault));
     return 1;
   }
   return 0;
@@ -134,11 +137,13 @@ struct TableArguments {
   std::string encoding = "auto";
   std::string thickness;
   unsigned jobs = 0;
+  bool strict_columns = false;
 };
 
 int run_table_command(const TableArguments& a) {
   TableOptions options;
   options.format = a.format;
+  options.strict_columns = a.strict_columns;
   if (a.encoding == "utf-8" || a.encoding == "utf8") {
     options.encoding = InputEncoding::kUtf8;
   } else if (a.encoding == "cp932" || a.encoding == "sjis" ||
@@ -218,6 +223,9 @@ int run_command(int argc, const char* const* argv) {
     app.add_option("--jobs", table.jobs,
                    "threads that compute rows (default: one a processor)")
         ->check(CLI::Range(0u, 256u));
+    app.add_flag("--strict-columns", table.strict_columns,
+                 "refuse the columns of the table's own output (its figures, "
+                 "line, error_code, error), which are ignored otherwise");
     app.add_option("--input-encoding", table.encoding,
                    "auto (default: UTF-8 with or without a byte-order mark, "
                    "or code page 932), utf-8 or cp932");

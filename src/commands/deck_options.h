@@ -1,27 +1,31 @@
 // The options that name one deck, as `calc` and `draw` take them: the
 // family, the dimensions named after the report's labels, the kind, the
-// grade and the name, read as the dialogue reads its answers.
+// grade and the name, read by the deck reader.
 #ifndef DECKPROP_COMMANDS_DECK_OPTIONS_H_
 #define DECKPROP_COMMANDS_DECK_OPTIONS_H_
 
-#include <CLI/CLI.hpp>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "deck_io/deck_inputs.h"
 #include "deck_io/deck_request.h"
+#include "deck_io/problem.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace commands {
 
-using deck_io::DeckRequest;
-
-// The options as typed.
+// The options as typed: each one given.
 struct DeckOptions {
-  std::string family;         // "steel" or "coated"
-  std::string dimensions[8];  // --t --w --h --b0 --b1 --b2 --f0 --d
-  std::string kind = "DECK";
-  std::string grade;
-  std::string name;
+  std::array<std::optional<std::string>, deck_io::kInputCount> texts;
+
+  void set(deck_io::Input input, std::string text) {
+    texts[static_cast<std::size_t>(input)] = std::move(text);
+  }
 };
 
 // Adds the family (a positional) and the deck's options to app, storing
@@ -33,16 +37,17 @@ void add_deck_options(CLI::App& app, DeckOptions& o);
 // dialogue would refuse.
 std::optional<bool> console_is_cp932(std::string& problem);
 
-// Reads the options into `q` as the dialogue stores its answers (each
-// number as its F10.0 field reads it, the name and grade blank-filled, the
-// kind exactly DECK or KEYS, the grade one of the table's); returns "" or
-// the one-line problem, naming the option:
-//   --t 1.2x     -> "--t: '1.2x' is not a number (F6103 invalid REAL)"
-//   --kind deck  -> "--kind: 'deck' is neither DECK nor KEYS"
-// The name is taken as code page 932 bytes when `cp932_console`, else as
-// UTF-8.
-std::string read_deck_options(const DeckOptions& o, bool cp932_console,
-                              DeckRequest& q);
+// Reads the options into `q` through the deck reader; its first problem if
+// it refuses them.  The texts are code page 932 bytes when
+// `cp932_console`, else UTF-8.
+std::optional<deck_io::Problem> read_deck_options(const DeckOptions& o,
+                                                  bool cp932_console,
+                                                  deck_io::DeckRequest& q);
+
+// A problem as a command says it, naming the option:
+//   "--t: '1.2x' is not a number (F6103 invalid REAL)"
+//   "M6103 floating-point error: divide by 0"   (a fault)
+std::string option_message(const deck_io::Problem& problem);
 
 // The one line of a usage error of a command:
 //   "deckprop: --t: no value (try 'deckprop calc --help')"

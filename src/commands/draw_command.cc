@@ -12,7 +12,6 @@
 #include "core/steel_section.h"
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
-#include "render/draw/report_text.h"
 
 namespace commands {
 namespace {
@@ -78,29 +77,28 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     return 2;
   }
   deck_io::DeckRequest r;
-  problem = commands::read_deck_options(options, *cp932_console, r);
-  if (!problem.empty()) {
-    say_line(err, commands::usage_line(problem, "draw"));
+  if (const std::optional<deck_io::Problem> p =
+          commands::read_deck_options(options, *cp932_console, r)) {
+    say_line(err, commands::usage_line(commands::option_message(*p), "draw"));
     return 2;
   }
   const draw::View view = sheet ? draw::View::kSheet : draw::View::kPitch;
-  draw::Drawing drawing;
-  core::Fault fault = core::Fault::kNone;
-  if (r.family == deck_io::Family::kSteel) {
-    const core::SteelDeckFigures f = core::evaluate_steel_deck(r.profile);
-    fault = f.fault;
-    if (f.ok()) drawing = draw::draw_steel_deck(r.profile, f, view);
-  } else {
-    const core::CoatedDeckFigures f =
-        core::evaluate_coated_deck(r.profile, r.Teq);
-    fault = f.fault;
-    if (f.ok()) drawing = draw::draw_coated_deck(r.profile, f, view);
-  }
-  if (fault != core::Fault::kNone) {
+  deck_io::DeckResult result;
+  deck_io::evaluate(r, result);
+  if (const std::optional<deck_io::Problem> p =
+          deck_io::result_problem(result)) {
+    if (!p->fault) {
+      say_line(err, commands::usage_line(commands::option_message(*p), "draw"));
+      return 2;
+    }
     // As calc says it, and what follows.
-    say(err, draw::fault_text(fault) + "; nothing is drawn");
+    say(err, commands::option_message(*p) + "; nothing is drawn");
     return 1;
   }
+  const draw::Drawing drawing =
+      r.family == deck_io::Family::kSteel
+          ? draw::draw_steel_deck(r.profile, result.steel, view)
+          : draw::draw_coated_deck(r.profile, result.coated, view);
   if (!drawing.problem.empty()) {
     say(err, "the profile cannot be drawn: " + drawing.problem);
     return 1;

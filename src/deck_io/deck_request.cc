@@ -1,11 +1,10 @@
 #include "deck_io/deck_request.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/top_fibre.h"
-#include "text/ascii_case.h"
 #include "text/fault_message.h"
+#include "text/profile_words.h"
 
 namespace deck_io {
 
@@ -13,33 +12,35 @@ std::string_view family_name(Family family) {
   return family == Family::kSteel ? "steel" : "coated";
 }
 
-bool read_family(std::string_view text, Family& family, AnswerError& error) {
-  if (text::equal_ignoring_case(text, "steel")) {
-    family = Family::kSteel;
-  } else if (text::equal_ignoring_case(text, "coated")) {
-    family = Family::kCoated;
-  } else {
-    error = {"INPUT",
-             "family " + quoted_text(text) + " is not steel or coated"};
-    return false;
-  }
-  return true;
-}
-
 void evaluate(const DeckRequest& request, DeckResult& result) {
   result.family = request.family;
+  result.breach.reset();
   if (request.family == Family::kSteel) {
     result.steel = core::evaluate_steel_deck(request.profile);
     core::find_top_fibre_moduli(request.profile, result.steel);
+    if (result.steel.ok()) {
+      result.breach = core::check_section(result.steel.section);
+    }
   } else {
     result.coated = core::evaluate_coated_deck(request.profile, request.Teq);
     core::find_top_fibre_moduli(request.profile, result.coated);
+    if (result.coated.ok()) {
+      result.breach = core::check_section(result.coated.section);
+    }
   }
 }
 
-AnswerError fault_error(core::Fault fault) {
-  const text::FaultMessage m = text::fault_message(fault);
-  return {std::string(m.code), std::string(m.words)};
+std::optional<Problem> result_problem(const DeckResult& result) {
+  if (result.fault() != core::Fault::kNone) {
+    const text::FaultMessage m = text::fault_message(result.fault());
+    return Problem{std::nullopt, std::string(m.code), std::string(m.words),
+                   /*fault=*/true};
+  }
+  if (result.breach) {
+    return Problem{dimension_input(result.breach->dimension), "INPUT",
+                   text::rule_words(*result.breach), false};
+  }
+  return std::nullopt;
 }
 
 core::DeckProfile blank_profile() {
@@ -49,6 +50,16 @@ core::DeckProfile blank_profile() {
   const std::string_view deck = "DECK";
   std::copy(deck.begin(), deck.end(), p.kind.begin());
   return p;
+}
+
+std::string_view trimmed_field(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string_view shown_grade(const DeckRequest& request) {
+  if (request.family != Family::kCoated) return {};
+  return trimmed_field(core::as_text(request.profile.grade));
 }
 
 }  // namespace deck_io

@@ -10,6 +10,8 @@
 #include "core/figure_table.h"
 #include "text/shortest_float.h"
 
+using text::append_shortest;
+
 namespace deck_io {
 
 using core::CoatedDeckFigures;
@@ -338,15 +340,12 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
   out += '\n';
 }
 
-OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result,
-                        std::string_view name) {
-  std::string_view grade = core::as_text(q.profile.grade);
-  while (!grade.empty() && grade.back() == ' ') grade.remove_suffix(1);
+OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result) {
   OutputRow row;
   row.family = family_name(q.family);
-  row.name = name;
+  row.name = q.shown_name;
   row.kind = core::as_text(q.profile.kind);
-  row.grade = q.family == Family::kCoated ? grade : std::string_view{};
+  row.grade = shown_grade(q);
   row.request = &q;
   row.result = &result;
   return row;

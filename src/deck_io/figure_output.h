@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/figure_table.h"
-#include "deck_io/answer_text.h"
 #include "deck_io/deck_request.h"
+#include "deck_io/problem.h"
 
 namespace deck_io {
 
@@ -27,13 +27,14 @@ struct OutputRow {
   std::string_view grade;
   const DeckRequest* request = nullptr;  // every field was read
   const DeckResult* result = nullptr;    // evaluated (possibly faulted)
-  const AnswerError* error = nullptr;    // why the row has no figures
+  // Why the row has no figures: its code and its message as the front-end
+  // says it.
+  const Problem* error = nullptr;
 };
 
-// The row of a deck read whole and evaluated, its name as shown (UTF-8);
-// `q` and `result` must outlive the row.
-OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result,
-                        std::string_view name);
+// The row of a deck read whole and evaluated; `q` and `result` must outlive
+// the row.
+OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result);
 
 // The columns of a CSV output.
 class CsvColumns {

@@ -12,39 +12,31 @@
 #include <mutex>
 #include <utility>
 
-#include "deck_io/answer_text.h"
+#include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
+#include "deck_io/typed_text.h"
 #include "table/csv_reader.h"
 #include "table/record_chunker.h"
+#include "table/table_header.h"
 #include "table/worker_threads.h"
 #include "text/ascii_case.h"
 #include "text/encoding.h"
+#include "text/utf8.h"
 
 namespace table {
 
-using deck_io::AnswerError;
 using deck_io::append_json;
-using deck_io::blank_profile;
-using deck_io::cp932_text_to_utf8;
-using deck_io::cp932_to_utf8;
 using deck_io::CsvColumns;
 using deck_io::DeckRequest;
 using deck_io::DeckResult;
 using deck_io::evaluate;
 using deck_io::evaluated_row;
-using deck_io::Family;
-using deck_io::fault_error;
-using deck_io::is_valid_utf8;
+using deck_io::Input;
 using deck_io::OutputRow;
-using deck_io::quoted_text;
-using deck_io::read_dimension;
-using deck_io::read_family;
-using deck_io::read_grade;
-using deck_io::read_kind;
-using deck_io::read_name;
-using deck_io::shortest_text;
-using deck_io::utf8_text_to_cp932;
+using deck_io::Problem;
+using text::has_high_byte;
+using text::is_valid_utf8;
 namespace {
 
 // A decimal of at most 9 digits each side: "1.25" -> {125, 2}.
@@ -136,51 +128,14 @@ std::vector<std::string> sweep_texts(const ThicknessSweep& s) {
 
 namespace {
 
-// The table's columns.
-enum Column : std::size_t {
-  kFamily,
-  kName,
-  kKind,
-  kT,
-  kW,
-  kH,
-  kB0,
-  kB1,
-  kB2,
-  kF0,
-  kD,
-  kGrade,
-  kColumnCount
-};
-constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "family", "name", "kind", "t",  "W", "H",
-    "B0",     "B1",   "B2",   "F0", "D", "grade"};
-constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 constexpr std::size_t kMaxHeaderFields = 64;
 constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
 
-// The dimensions in the profile's order, with their columns.
-constexpr std::pair<Column, float core::DeckProfile::*> kDimensions[] = {
-    {kT, &core::DeckProfile::t},   {kW, &core::DeckProfile::W},
-    {kH, &core::DeckProfile::H},   {kB0, &core::DeckProfile::B0},
-    {kB1, &core::DeckProfile::B1}, {kB2, &core::DeckProfile::B2},
-    {kF0, &core::DeckProfile::F0}, {kD, &core::DeckProfile::D},
-};
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-bool has_high_byte(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-  });
+// The record holds nothing but separators and blanks: a spreadsheet's
+// trailing rows.
+bool only_separators(const CsvRecord& r) {
+  return std::all_of(r.fields.begin(), r.fields.end(),
+                     [](const auto& f) { return deck_io::trimmed(f).empty(); });
 }
 
 // Rows computed from one chunk: their output and messages, in input order.
@@ -450,35 +405,15 @@ class TableRun {
                     " columns, more than " + std::to_string(kMaxHeaderFields));
       return;
     }
-    field_of_.fill(kNoField);
-    header_fields_ = r.field_count;
-    for (std::size_t i = 0; i < r.fields.size(); ++i) {
-      const std::string_view name = trimmed(r.fields[i]);
-      std::size_t c = 0;
-      while (c < kColumnCount &&
-             !text::equal_ignoring_case(kColumnNames[c], name)) {
-        ++c;
-      }
-      if (c == kColumnCount) {
-        usage_failure(where + "header column " + quoted_text(r.fields[i]) +
-                      " is not one of family,name,kind,t,W,H,B0,B1,B2,F0,"
-                      "D,grade");
-        return;
-      }
-      if (field_of_[c] != kNoField) {
-        usage_failure(where + "header column '" + std::string(kColumnNames[c]) +
-                      "' appears twice");
-        return;
-      }
-      field_of_[c] = i;
-    }
-    for (std::size_t c : {kFamily, kT, kW, kH, kB0, kB1, kB2, kF0, kD}) {
-      if (c == kT && options_.thickness) continue;
-      if (field_of_[c] == kNoField) {
-        usage_failure(where + "header has no column '" +
-                      std::string(kColumnNames[c]) + "'");
-        return;
-      }
+    settle_encoding(r);
+    std::vector<std::string> names;
+    for (const std::string& f : r.fields) names.push_back(shown(f, encoding_));
+    const table::HeaderRules rules{options_.strict_columns,
+                                   options_.thickness.has_value()};
+    if (const std::optional<std::string> problem =
+            table::read_header(names, rules, header_)) {
+      usage_failure(where + *problem);
+      return;
     }
     header_read_ = true;
     if (options_.format == OutputFormat::kCsv) {
@@ -490,8 +425,8 @@ class TableRun {
   }
 
   // The field's text, or empty when the table has no such column.
-  std::string_view field(const CsvRecord& r, Column c) const {
-    const std::size_t i = field_of_[c];
+  std::string_view field(const CsvRecord& r, Input in) const {
+    const std::size_t i = header_.field_of[static_cast<std::size_t>(in)];
     return i < r.fields.size() ? std::string_view(r.fields[i])
                                : std::string_view{};
   }
@@ -502,7 +437,7 @@ class TableRun {
     if (encoding != InputEncoding::kCp932 && is_valid_utf8(raw)) {
       return std::string(raw);
     }
-    return cp932_to_utf8(raw);
+    return text::cp932_to_utf8(raw);
   }
 
   // The first time a line holds a byte beyond ASCII, an undecided encoding
@@ -537,22 +472,41 @@ class TableRun {
     if (high) encoding_ = utf8 ? InputEncoding::kUtf8 : InputEncoding::kCp932;
   }
 
-  void error_row(const CsvRecord& r, const AnswerError& error,
+  // The row of a record whose deck was refused or faulted: its texts as
+  // read, its dimensions if `q` is given, the problem's code and message
+  // (naming the file, the line and the column).
+  void error_row(const CsvRecord& r, const Problem& problem,
+                 const DeckRequest* q, std::string_view sweep_t,
                  RowSink& sink) const {
     sink.failed = true;
-    const std::string family = shown(field(r, kFamily), sink.encoding);
-    const std::string name = shown(field(r, kName), sink.encoding);
-    const std::string kind = shown(field(r, kKind), sink.encoding);
-    const std::string grade = shown(field(r, kGrade), sink.encoding);
+    Problem shown_problem = problem;
+    shown_problem.message =
+        options_.file_name + ":" + std::to_string(r.line) + ": " +
+        (sweep_t.empty() ? "" : "t " + std::string(sweep_t) + ": ") +
+        (problem.fault ? problem.code + " " : std::string()) +
+        (problem.field
+             ? "column " +
+                   std::string(deck_io::input_spec(*problem.field).key) + ": "
+             : std::string()) +
+        problem.message;
+    const std::string family = shown(field(r, Input::kFamily), sink.encoding);
+    const std::string name = shown(field(r, Input::kName), sink.encoding);
+    const std::string kind = shown(field(r, Input::kKind), sink.encoding);
+    const std::string grade = shown(field(r, Input::kGrade), sink.encoding);
     OutputRow row;
+    if (q != nullptr) {
+      row = evaluated_row(*q, sink.result);
+      row.result = nullptr;
+    } else {
+      row.family = family;
+      row.name = name;
+      row.kind = kind;
+      row.grade = grade;
+    }
     row.line = r.line;
-    row.family = family;
-    row.name = name;
-    row.kind = kind;
-    row.grade = grade;
-    row.error = &error;
+    row.error = &shown_problem;
     append(row, sink);
-    sink.err += "deckprop: " + error.message + "\n";
+    sink.err += "deckprop: " + shown_problem.message + "\n";
   }
 
   void append(const OutputRow& row, RowSink& sink) const {
@@ -564,125 +518,82 @@ class TableRun {
     if (sink.out.size() >= kSinkLimit && sink.spill) sink.spill();
   }
 
-  // Reads the row's fields into the request, and the name as shown (UTF-8,
-  // without its blank fill); false, with the error, when one cannot be
-  // read.
-  bool read_row(const CsvRecord& r, InputEncoding encoding, DeckRequest& q,
-                std::string& shown_name, AnswerError& e) const {
-    const auto fail = [&](AnswerError error, std::string_view column) {
-      e = std::move(error);
-      e.message =
-          options_.file_name + ":" + std::to_string(r.line) + ": " +
-          (column.empty() ? "" : "column " + std::string(column) + ": ") +
-          e.message;
-      return false;
-    };
-    if (!r.problem.empty()) return fail({"INPUT", r.problem}, "");
-    if (r.field_count != header_fields_) {
-      return fail({"INPUT", "the row has " + std::to_string(r.field_count) +
-                                " fields, the header " +
-                                std::to_string(header_fields_)},
-                  "");
+  // Reads the row's fields into the request through the deck reader; its
+  // first problem when it refuses them.
+  std::optional<Problem> read_row(const CsvRecord& r, InputEncoding encoding,
+                                  DeckRequest& q) const {
+    if (!r.problem.empty()) {
+      return Problem{std::nullopt, "INPUT", r.problem, false};
     }
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      if (field(r, static_cast<Column>(c)).find('\0') !=
-          std::string_view::npos) {
-        return fail({"INPUT", "holds a NUL byte"}, kColumnNames[c]);
+    if (r.field_count != header_.fields) {
+      return Problem{std::nullopt, "INPUT",
+                     "the row has " + std::to_string(r.field_count) +
+                         " fields, the header " +
+                         std::to_string(header_.fields),
+                     false};
+    }
+    deck_io::DeckTexts texts(encoding == InputEncoding::kCp932
+                                 ? deck_io::TextEncoding::kCp932
+                                 : deck_io::TextEncoding::kUtf8);
+    for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
+      if (header_.field_of[static_cast<std::size_t>(in.input)] != kNoField) {
+        texts.set(in.input, field(r, in.input));
       }
     }
-    AnswerError error;
-    if (!read_family(field(r, kFamily), q.family, error)) {
-      return fail(error, "family");
-    }
-    q.profile = blank_profile();
-    if (field_of_[kKind] != kNoField &&
-        !read_kind(field(r, kKind), q.profile.kind, error)) {
-      return fail(error, "kind");
-    }
-    std::string name;
-    const std::string_view raw_name = field(r, kName);
-    const bool name_ok =
-        !has_high_byte(raw_name) || (encoding == InputEncoding::kCp932
-                                         ? cp932_text_to_utf8(raw_name, name)
-                                         : utf8_text_to_cp932(raw_name, name));
-    if (!has_high_byte(raw_name)) name = raw_name;
-    if (!name_ok) {
-      return fail({"INPUT", encoding == InputEncoding::kCp932
-                                ? "not valid code page 932 text"
-                                : "not UTF-8 text that code page 932 can "
-                                  "hold"},
-                  "name");
-    }
-    const std::string_view cp932 =
-        encoding == InputEncoding::kCp932 ? raw_name : std::string_view(name);
-    if (!read_name(cp932, q.profile.name, error)) return fail(error, "name");
-    // The stored name's UTF-8 text, without its blank fill: the UTF-8 text
-    // read or made (each converts to the other and back unchanged).
-    std::string_view utf8 =
-        encoding == InputEncoding::kCp932 ? std::string_view(name) : raw_name;
-    while (!utf8.empty() && utf8.back() == ' ') utf8.remove_suffix(1);
-    shown_name = utf8;
-    if (q.family == Family::kCoated) {
-      if (field_of_[kGrade] == kNoField) {
-        return fail({"INPUT", "a coated deck needs a grade column"}, "");
-      }
-      if (!read_grade(trimmed(field(r, kGrade)), q.profile.grade, q.Teq,
-                      error)) {
-        return fail(error, "grade");
-      }
-    }
-    for (const auto& [c, member] : kDimensions) {
-      if (c == kT && options_.thickness) continue;
-      if (!read_dimension(field(r, c), q.profile.*member, error)) {
-        return fail(error, kColumnNames[c]);
-      }
-    }
-    return true;
+    std::vector<Problem> problems =
+        deck_io::read_deck(texts, q, {options_.thickness.has_value()});
+    if (problems.empty()) return std::nullopt;
+    return std::move(problems.front());
   }
 
-  // `name`: the name as shown, UTF-8.
+  // Evaluates the deck read and writes its row; `sweep_t`: the thickness
+  // of a sweep's row as typed, "" otherwise.
   void computed_row(const CsvRecord& r, const DeckRequest& q,
-                    std::string_view name, RowSink& sink) const {
+                    std::string_view sweep_t, RowSink& sink) const {
     DeckResult& result = sink.result;
     evaluate(q, result);
-    OutputRow row = evaluated_row(q, result, name);
+    const std::optional<Problem> problem = deck_io::result_problem(result);
+    if (problem && !problem->fault) {
+      error_row(r, *problem, &q, sweep_t, sink);
+      return;
+    }
+    OutputRow row = evaluated_row(q, result);
     row.line = r.line;
-    AnswerError error;
-    if (!result.ok()) {
+    Problem fault;
+    if (problem) {
       sink.failed = true;
-      error = fault_error(result.fault());
+      fault = *problem;
       // A sweep's rows of one line differ in their thickness.
-      error.message =
+      fault.message =
           options_.file_name + ":" + std::to_string(r.line) + ": " +
-          (options_.thickness ? "t " + shortest_text(q.profile.t) + ": "
-                              : std::string()) +
-          error.code + " " + error.message;
-      row.error = &error;
-      sink.err += "deckprop: " + error.message + "\n";
+          (sweep_t.empty() ? "" : "t " + std::string(sweep_t) + ": ") +
+          problem->code + " " + problem->message;
+      row.error = &fault;
+      sink.err += "deckprop: " + fault.message + "\n";
     }
     append(row, sink);
   }
 
   void compute_row(const CsvRecord& r, RowSink& sink) const {
+    if (r.problem.empty() && only_separators(r)) return;
     DeckRequest q;
-    AnswerError error;
-    std::string name;
-    if (!read_row(r, sink.encoding, q, name, error)) {
-      error_row(r, error, sink);
+    if (const std::optional<Problem> p = read_row(r, sink.encoding, q)) {
+      error_row(r, *p, nullptr, "", sink);
       return;
     }
     if (!options_.thickness) {
-      computed_row(r, q, name, sink);
+      computed_row(r, q, "", sink);
       return;
     }
     for (const std::string& t : thicknesses_) {
-      if (!read_dimension(t, q.profile.t, error)) {
-        error.message = options_.file_name + ":" + std::to_string(r.line) +
-                        ": thickness " + error.message;
-        error_row(r, error, sink);
+      // A sweep's thickness is a decimal it wrote itself: it reads.
+      (void)deck_io::read_dimension(t, q.profile.t);
+      const std::vector<Problem> broken = deck_io::rule_problems(q.profile);
+      if (!broken.empty()) {
+        error_row(r, broken.front(), &q, t, sink);
         continue;
       }
-      computed_row(r, q, name, sink);
+      computed_row(r, q, t, sink);
     }
   }
 
@@ -691,8 +602,7 @@ class TableRun {
   CsvColumns columns_;
   InputEncoding encoding_;
   std::vector<std::string> thicknesses_;
-  std::array<std::size_t, kColumnCount> field_of_{};
-  std::size_t header_fields_ = 0;
+  TableHeader header_;
   bool header_read_ = false;
   bool failed_ = false;
   bool stopped_ = false;

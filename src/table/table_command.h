@@ -37,6 +37,9 @@ struct TableOptions {
   OutputFormat format = OutputFormat::kCsv;
   InputEncoding encoding = InputEncoding::kAuto;
   std::optional<ThicknessSweep> thickness;
+  // Refuse the columns of the table's own output that name no input (its
+  // figures, line, error_code, error) instead of ignoring them.
+  bool strict_columns = false;
   // Threads that compute rows (the output keeps the input order).
   std::size_t threads = 1;
 };

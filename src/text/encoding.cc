@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/utf8.h"
+
 namespace text {
 namespace {
 
@@ -15,15 +17,8 @@ std::size_t unconverted_length(std::string_view in, bool from_utf8) {
   };
   const unsigned char lead = byte(0);
   if (from_utf8) {
-    const std::size_t n = lead >= 0xF0 && lead <= 0xF4   ? 4
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                         : 1;
-    if (n > in.size()) return 1;
-    for (std::size_t i = 1; i < n; ++i) {
-      if ((byte(i) & 0xC0) != 0x80) return 1;
-    }
-    return n;
+    const std::size_t n = utf8_char(in).length;
+    return n == 0 ? 1 : n;
   }
   const bool double_byte =
       (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
@@ -74,9 +69,7 @@ std::size_t Converter::convert(std::string_view& in, char* out,
 
 namespace {
 
-std::string convert_all(const char* to, const char* from,
-                        std::string_view replacement, std::string_view in) {
-  Converter converter(to, from, replacement);
+std::string convert_all(Converter& converter, std::string_view in) {
   std::string out;
   char buffer[256];
   while (!in.empty()) {
@@ -87,12 +80,29 @@ std::string convert_all(const char* to, const char* from,
 
 }  // namespace
 
+// Each thread converts with converters of its own: opening one takes a lock
+// of the C library, and a converter is not safe to share.
 std::string cp932_to_utf8(std::string_view cp932) {
-  return convert_all("UTF-8", "CP932", "\xEF\xBF\xBD", cp932);
+  thread_local Converter converter("UTF-8", "CP932", "\xEF\xBF\xBD");
+  return convert_all(converter, cp932);
 }
 
 std::string utf8_to_cp932(std::string_view utf8) {
-  return convert_all("CP932", "UTF-8", "?", utf8);
+  thread_local Converter converter("CP932", "UTF-8", "?");
+  return convert_all(converter, utf8);
+}
+
+bool utf8_text_to_cp932(std::string_view utf8, std::string& cp932) {
+  if (!is_valid_utf8(utf8)) return false;
+  cp932 = utf8_to_cp932(utf8);
+  // A character without a code page 932 form is replaced: it does not come
+  // back.
+  return cp932_to_utf8(cp932) == utf8;
+}
+
+bool cp932_text_to_utf8(std::string_view cp932, std::string& utf8) {
+  utf8 = cp932_to_utf8(cp932);
+  return utf8_to_cp932(utf8) == cp932;
 }
 
 }  // namespace text

@@ -297,4 +297,16 @@ char* write_shortest(char* out, float value) {
   return p + 2;
 }
 
+void append_shortest(std::string& out, float value) {
+  char digits[kShortestFloatRoom];
+  const char* end = write_shortest(digits, value);
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+std::string shortest_text(float value) {
+  std::string s;
+  append_shortest(s, value);
+  return s;
+}
+
 }  // namespace text

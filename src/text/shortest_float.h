@@ -5,6 +5,7 @@
 #define DECKPROP_TEXT_SHORTEST_FLOAT_H_
 
 #include <cstddef>
+#include <string>
 
 namespace text {
 
@@ -22,6 +23,10 @@ inline constexpr std::size_t kShortestFloatRoom = 24;
 //   30.8241f -> "30.8241"   600 -> "600"   1e-7f -> "1e-07"   -0.0f -> "-0"
 //   1e10f -> "1e+10"        an infinity -> "inf"   a NaN -> "nan" or "-nan"
 char* write_shortest(char* out, float value);
+
+// The same appended to a string, or as one.
+void append_shortest(std::string& out, float value);
+std::string shortest_text(float value);
 
 }  // namespace text
 

@@ -104,11 +104,16 @@ TEST(DrawCommand, BadInputIsAUsageError) {
       {{{"--t", "1.2x"}},       "steel",  "--t: '1.2x'"},
       {{{"--b1", "1..2"}},      "steel",  "--b1: '1..2'"},
       {{{"--h", ""}},           "steel",  "--h"},
-      {{{"--kind", "deck"}},    "steel",  "'deck'"},
+      {{{"--kind", "KEY"}},     "steel",  "'KEY'"},
+      {{{"--h", "-75"}},        "steel",  "--h: H must be more than 0"},
+      {{{"--b1", "200"}},       "steel",  "--b1: B1 must be less than B0"},
+      {{{"--b2", "1"}},         "steel",  "--b2: the bends do not fit the lower flange"},
+      {{{"--h", "0"}},          "steel",  "--h: H must be more than 0"},
+      {{{"--t", "40"}},         "steel",  "--h: H must be more than twice t"},
       {{{"--kind", "DECKS"}},   "steel",  "'DECKS'"},
       {{{"--grade", "ZPK80"}},  "steel",  "--grade"},
       {{{"--grade", "<absent>"}}, "coated", "--grade"},
-      {{{"--grade", "zpk80"}},  "coated", "zpk80"},
+      {{{"--grade", "zpk81"}},  "coated", "zpk81"},
       {{{"--grade", "ZPK2000"}}, "coated", "ZPK2000"},
       {{{"--name", "断面断面断面断面断面断"}}, "steel", "--name"},
       {{},                      "concrete", "concrete"},
@@ -123,21 +128,25 @@ TEST(DrawCommand, BadInputIsAUsageError) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     // calc's reading of the same options says the same.
     commands::DeckOptions o;
-    o.family = args[0];
-    const char* const names[8] = {"--t",  "--w",  "--h",  "--b0",
-                                  "--b1", "--b2", "--f0", "--d"};
+    o.set(deck_io::Input::kFamily, args[0]);
     for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
-      for (int d = 0; d < 8; ++d) {
-        if (args[i] == names[d]) o.dimensions[d] = args[i + 1];
+      for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
+        if (args[i] == in.option) o.set(in.input, args[i + 1]);
       }
-      if (args[i] == "--kind") o.kind = args[i + 1];
-      if (args[i] == "--grade") o.grade = args[i + 1];
-      if (args[i] == "--name") o.name = args[i + 1];
     }
     deck_io::DeckRequest q;
-    const std::string calc_says = commands::read_deck_options(o, false, q);
-    EXPECT_FALSE(calc_says.empty());
-    EXPECT_EQ(r.err, commands::usage_line(calc_says, "draw") + "\n");
+    std::optional<deck_io::Problem> calc_says =
+        commands::read_deck_options(o, false, q);
+    if (!calc_says) {
+      // A rule of the section, found once the deck is evaluated.
+      deck_io::DeckResult result;
+      deck_io::evaluate(q, result);
+      calc_says = deck_io::result_problem(result);
+    }
+    ASSERT_TRUE(calc_says.has_value());
+    EXPECT_EQ(r.err, commands::usage_line(commands::option_message(*calc_says),
+                                          "draw") +
+                         "\n");
   }
   // An option neither knows, and a missing one.
   for (const Changes& changed :
@@ -156,12 +165,11 @@ TEST(DrawCommand, FaultOrUndrawableProfileDrawsNothing) {
   };
   // clang-format off
   const Case cases[] = {
-      {{{"--h", "0"}},    "deckprop: M6103 floating-point error: divide by 0; nothing is drawn"},
-      {{{"--b0", "0"}},   "deckprop: M6103"},
-      {{{"--t", "90"}},   "deckprop: M6201 asin: DOMAIN error"},  // t beyond the web's diagonal
-      {{{"--t", "80"}},   "deckprop: M6201 sqrt: DOMAIN error"},  // 2Ht beyond H*H + C*C
-      {{{"--b2", "1"}},   "cannot be drawn: the bends do not fit the lower flange"},
-      {{{"--t", "40"}},   "cannot be drawn"},                 // t larger than H / 2
+      // IPS = W / B0 * IP overflows.
+      {{{"--w", "3E38"}},  "deckprop: M6104 floating-point error: overflow; nothing is drawn"},
+      // The drawing's own limits: three decimals, and a sheet of paper.
+      {{{"--t", "0.005"}}, "cannot be drawn: a plate thinner than 0.01 mm is not drawn"},
+      {{{"--f0", "2E8"}},  "cannot be drawn: a dimension beyond 100 km is not drawn"},
   };
   // clang-format on
   for (const Case& c : cases) {

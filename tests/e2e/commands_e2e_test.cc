@@ -356,12 +356,14 @@ TEST(CalcHtmlTest, APageForEachDeckAndTheFaultSaid) {
     EXPECT_NE(page.out.find(std::string(d.name)), std::string::npos);
     EXPECT_NE(page.out.find("data-extra=\"ZX_top\""), std::string::npos);
   }
-  Deck flat = kDecks[0];
-  flat.answers[2] = "0";  // H
-  const Outcome page = run_deckprop("", {.args = calc_args(flat, "html")});
+  // A sheet 3E38 mm wide: its second moment IPS = W / B0 * IP overflows
+  // the float it is stored in.
+  Deck wide = kDecks[0];
+  wide.answers[1] = "3E38";  // W
+  const Outcome page = run_deckprop("", {.args = calc_args(wide, "html")});
   EXPECT_EQ(page.status, 1);
-  EXPECT_EQ(page.err, "deckprop: M6103 floating-point error: divide by 0\n");
-  EXPECT_NE(page.out.find("M6103"), std::string::npos);
+  EXPECT_EQ(page.err, "deckprop: M6104 floating-point error: overflow\n");
+  EXPECT_NE(page.out.find("M6104"), std::string::npos);
   EXPECT_EQ(page.out.find("<svg"), std::string::npos);
 }
 
@@ -405,13 +407,44 @@ TEST(CalcJsonTest, TopFibreModuliAndTheCoatedDatums) {
 }
 
 TEST(CalcTest, AFaultGivesTheDialoguesCode) {
+  // IPS = W / B0 * IP overflows for a sheet 3E38 mm wide.
   std::vector<std::string> args = calc_args(kDecks[0], "json");
-  args[std::find(args.begin(), args.end(), "--h") - args.begin() + 1] = "0";
+  args[std::find(args.begin(), args.end(), "--w") - args.begin() + 1] = "3E38";
   const Outcome run = run_deckprop("", {.args = args});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "deckprop: M6103 floating-point error: divide by 0\n");
-  EXPECT_NE(run.out.find("\"code\": \"M6103\""), std::string::npos);
+  EXPECT_EQ(run.err, "deckprop: M6104 floating-point error: overflow\n");
+  EXPECT_NE(run.out.find("\"code\": \"M6104\""), std::string::npos);
   EXPECT_EQ(json_number(run.out, "IX_cm4"), "null");
+}
+
+// A profile that cannot be a deck is refused as its options are, before a
+// figure is written: exit status 2 and the rule it breaks.
+TEST(CalcTest, AProfileThatIsNoDeckIsRefused) {
+  struct Case {
+    std::string_view option;
+    std::string value;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"--h", "0", "--h: H must be more than 0"},
+      {"--h", "-75", "--h: H must be more than 0"},
+      {"--b1", "250", "--b1: B1 must be less than B0"},
+      {"--h", "2", "--h: H must be more than twice t"},
+      {"--b2", "1", "--b2: the bends do not fit the lower flange"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.message));
+    std::vector<std::string> args = calc_args(kDecks[0], "json");
+    args[std::find(args.begin(), args.end(), c.option) - args.begin() + 1] =
+        c.value;
+    const Outcome run = run_deckprop("", {.args = args});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(
+        run.err.rfind(std::string("deckprop: ") + std::string(c.message), 0),
+        0U)
+        << run.err;
+  }
 }
 
 TEST(CalcTest, UsageErrorsExitWithTwo) {
@@ -434,13 +467,14 @@ TEST(CalcTest, UsageErrorsExitWithTwo) {
     std::string_view message;  // part of the one line on standard error
   };
   const Case cases[] = {
-      {{"calc"}, "family is required"},
-      {{"calc", "wooden"}, "--t is required"},
+      {{"calc"}, "family: required"},
+      {{"calc", "wooden"}, "family: 'wooden' is not steel or coated"},
+      {{"calc", "steel"}, "--t: required"},
       {with("--frobnicate", "1"), "frobnicate"},
-      {with("--d", ""), "--d is required"},
-      {with("--kind", "deck"), "kind 'deck' is not DECK or KEYS"},
-      {with("--grade", "ZPK81"), "grade 'ZPK81' is not in the grade table"},
-      {with("--grade", ""), "coated needs --grade"},
+      {with("--d", ""), "--d: required"},
+      {with("--kind", "decks"), "--kind: 'decks' is not DECK or KEYS"},
+      {with("--grade", "ZPK81"), "--grade: 'ZPK81' is not in the grade table"},
+      {with("--grade", ""), "--grade: required for the coated deck"},
       {with("--t", "1..2"), "--t: '1..2' is not a number (F6103"},
       {with("--t", "1,5"), "--t: '1,5' runs past the dimension's field"},
       {with("--w", "600.0000000"), "runs past the dimension's field of 10"},
@@ -465,7 +499,7 @@ const std::string kTable =
     "steel,bad,DECK,1..2,600,75,200,118,58,20,25,\r\n"
     "steel,zero,DECK,1.2,600,0,200,118,58,20,25,\r\n"
     "coated,nograde,DECK,1.2,600,75,200,118,58,20,25,ZPK81\r\n"
-    "steel,kind,deck,1.2,600,75,200,118,58,20,25,\r\n"
+    "steel,wide,deck,1.2,3E38,75,200,118,58,20,25,\r\n"
     "steel,empty,DECK,1.2,,75,200,118,58,20,25,\r\n"
     "steel,short,DECK,1.2\r\n"
     "coated,\"two\nlines\",DECK,1.2,600,75,200,118,58,20,25,ZPK80\r\n"
@@ -521,21 +555,22 @@ TEST(TableTest, GoodFaultingAndBadRows) {
       {"4,\"steel\",\"bad\"",
        ",\"F6103\",\"stdin:4: column t: '1..2' is not a number (F6103 "
        "invalid REAL)\""},
-      {"5,\"steel\",\"zero\",\"DECK\",,1.2,600,0,200,",
-       ",\"M6103\",\"stdin:5: M6103 floating-point error: divide by 0\""},
+      // No deck has no height.
+      {"5,\"steel\",\"zero\",\"DECK\",,,,,",
+       ",\"INPUT\",\"stdin:5: column H: H must be more than 0\""},
       {"6,\"coated\",\"nograde\"",
-       ",\"INPUT\",\"stdin:6: column grade: grade 'ZPK81' is not in the "
+       ",\"INPUT\",\"stdin:6: column grade: 'ZPK81' is not in the "
        "grade table (ZPK00 to ZPK200)\""},
-      {"7,\"steel\",\"kind\",\"deck\"",
-       ",\"INPUT\",\"stdin:7: column kind: kind 'deck' is not DECK or "
-       "KEYS\""},
-      {"8,\"steel\",\"empty\"",
-       ",\"INPUT\",\"stdin:8: column W: empty dimension\""},
+      // A kind in any case; a sheet so wide that IPS = W / B0 * IP
+      // overflows: the row keeps its dimensions.
+      {"7,\"steel\",\"wide\",\"DECK\",,1.2,3e+38,75,200,",
+       ",\"M6104\",\"stdin:7: M6104 floating-point error: overflow\""},
+      {"8,\"steel\",\"empty\"", ",\"INPUT\",\"stdin:8: column W: empty\""},
       {"9,\"steel\",\"short\"",
        ",\"INPUT\",\"stdin:9: the row has 4 fields, the header 12\""},
       // A name spans lines inside its quotes, but no answer holds a line end.
       {"10,\"coated\",\"two\nlines\",\"DECK\",\"ZPK80\",,",
-       ",\"INPUT\",\"stdin:10: column name: name holds a control byte\""},
+       ",\"INPUT\",\"stdin:10: column name: holds a control byte\""},
       {"12,\"steel\",\"last\",\"KEYS\",,1.2,", ",,"},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -548,7 +583,7 @@ TEST(TableTest, GoodFaultingAndBadRows) {
   }
   // Every error row's message, on standard error too.
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 7) << run.err;
-  EXPECT_NE(run.err.find("deckprop: stdin:5: M6103 floating-point error"),
+  EXPECT_NE(run.err.find("deckprop: stdin:7: M6104 floating-point error"),
             std::string::npos);
 
   // A good row has calc's figures.
@@ -607,7 +642,7 @@ TEST(TableTest, JsonLinesInInputOrder) {
   }
   EXPECT_NE(lines[0].find("\"name\":\"DP-75, \\\"test\\\"\""),
             std::string::npos);
-  EXPECT_NE(lines[3].find("\"error\":{\"code\":\"M6103\""), std::string::npos);
+  EXPECT_NE(lines[5].find("\"error\":{\"code\":\"M6104\""), std::string::npos);
   EXPECT_NE(lines[0].find("\"error\":null"), std::string::npos);
 }
 
@@ -736,7 +771,7 @@ TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
     } else if (i % 500 == 250) {
       table +=
           "steel,\"two\nlines " + n + "\",DECK,1.2,600,75,200,118,58,20,25,\n";
-      rows.push_back({line, "name holds a control byte"});
+      rows.push_back({line, "column name: holds a control byte"});
       line += 2;
     } else if (i % 7 == 3) {
       table += "coated,\"N, \"\"" + n +

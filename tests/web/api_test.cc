@@ -91,13 +91,17 @@ TEST(Answer, ErrorsNameTheirInput) {
       {with("family=steel", "family=coated"), 400, "grade"},
       {with("family=steel", "family=coated&grade=ZPK81"), 400, "grade"},
       {std::string(kProfile) + "&grade=ZPK80", 400, "grade"},
-      {std::string(kProfile) + "&kind=deck", 400, "kind"},
+      {std::string(kProfile) + "&kind=decks", 400, "kind"},
       {std::string(kProfile) + "&name=" + std::string(21, 'A'), 400, "name"},
       {std::string(kProfile) + "&name=%F0%9F%98%80", 400, "name"},  // no CP932
       {std::string(kProfile) + "&colour=red", 400, "colour"},
-      // Faults: the first dimension that is not above zero.
-      {with("h=75", "h=0"), 422, "h"},
-      {with("b0=200", "b0=0"), 422, "b0"},
+      // What cannot be a deck is refused by the dimension it breaks.
+      {with("h=75", "h=0"), 400, "h"},
+      {with("b0=200", "b0=0"), 400, "b0"},
+      {with("b2=58", "b2=1"), 400, "b2"},  // the bends do not fit
+      // A fault no dimension alone is to blame for: IPS = W / B0 * IP
+      // overflows.
+      {with("w=600", "w=3E38"), 422, ""},
   };
   const auto body_field = [](const std::string& body) {
     const std::string lead = "\"field\": \"";

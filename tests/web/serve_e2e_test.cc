@@ -300,7 +300,10 @@ TEST(Serve, RefusedProfilesGetCalcsMessage) {
       {"--b1",   "1,5",   "b1",     "1%2C5",     false},
       {"--d",    "12345678901", "d", "12345678901", false},
       {"--w",    "",      "w",      "",          true},
-      {"--kind", "deck",  "kind",   "deck",      false},
+      {"--kind", "decks", "kind",   "decks",     false},
+      {"--h",    "0",     "h",      "0",         false},
+      {"--b1",   "200",   "b1",     "200",       false},
+      {"--b2",   "1",     "b2",     "1",         false},
       {"--grade", "ZPK80", "grade", "ZPK80",     false},
       {"--name", "ABCDEFGHIJKLMNOPQRSTU", "name", "ABCDEFGHIJKLMNOPQRSTU", false},
       {"--name", "名前は二十バイトを超える", "name",
@@ -336,30 +339,38 @@ TEST(Serve, RefusedProfilesGetCalcsMessage) {
     const auto a = c->Get("/api/calc?" + query);
     ASSERT_TRUE(a) << query;
     EXPECT_EQ(a->status, 400) << query;
-    const std::string message = calc_message(r);
-    EXPECT_NE(a->body.find("\"message\": \"" + message + "\""),
+    // calc names the option, the answer its field: the same words.
+    std::string message = calc_message(r);
+    const std::size_t colon = message.find(": ");
+    ASSERT_NE(colon, std::string::npos) << message;
+    std::string field = message.substr(0, colon);
+    if (field.starts_with("--")) field.erase(0, 2);
+    message.erase(0, colon + 2);
+    EXPECT_NE(a->body.find("{\"error\": {\"code\": "), std::string::npos);
+    EXPECT_NE(a->body.find("\"message\": \"" + message + "\", \"field\": \"" +
+                           field + "\""),
               std::string::npos)
         << query << "\ncalc: " << message << "\nserve: " << a->body;
   }
 
-  // H = 0 divides by zero: calc's object, its error, and the input to show
-  // it by.
+  // A sheet 3E38 mm wide overflows IPS = W / B0 * IP: calc's object and
+  // its error; no input alone is to blame.
   std::vector<std::string> options = base.options;
-  options[std::find(options.begin(), options.end(), "--h") - options.begin() +
-          1] = "0";
+  options[std::find(options.begin(), options.end(), "--w") - options.begin() +
+          1] = "3E38";
   std::vector<std::string> args = {"calc"};
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), {"--format", "json"});
   const Outcome fault = run_deckprop(args);
   ASSERT_EQ(fault.status, 1);
   std::string query = base.query;
-  query.replace(query.find("h=75"), 4, "h=0");
+  query.replace(query.find("w=600"), 5, "w=3E38");
   const auto a = c->Get("/api/calc?" + query);
   ASSERT_TRUE(a);
   EXPECT_EQ(a->status, 422);
   EXPECT_EQ(a->body, fault.out);
-  EXPECT_NE(a->body.find("\"code\": \"M6103\""), std::string::npos);
-  EXPECT_EQ(a->get_header_value("Deckprop-Field"), "h");
+  EXPECT_NE(a->body.find("\"code\": \"M6104\""), std::string::npos);
+  EXPECT_FALSE(a->has_header("Deckprop-Field"));
 }
 
 TEST(Serve, TablesAreTablesByteForByte) {
@@ -368,7 +379,8 @@ TEST(Serve, TablesAreTablesByteForByte) {
       "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\r\n"
       "steel,\"DP-75, 試験\",DECK,1.2,600,75,200,118,58,20,25,\r\n"
       "coated,SAMPLE,KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n"
-      "steel,FAULT,DECK,1.2,600,0,200,118,58,20,25,\r\n"
+      "steel,FAULT,DECK,1.2,3E38,75,200,118,58,20,25,\r\n"
+      "steel,NODECK,DECK,1.2,600,0,200,118,58,20,25,\r\n"
       "steel,BAD,DECK,1.2x,600,75,200,118,58,20,25,\r\n"
       "coated,NOGRADE,DECK,1.2,600,75,200,118,58,20,25,ZPK81\r\n";
   const auto c = server().client();
@@ -415,7 +427,8 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
       {"GET /api/calc?" + profile + "&name=\xFF" + host + "\r\n",
        "HTTP/1.1 400 Bad Request", "is not UTF-8 text"},
       {"GET /api/calc?family=steel&t=1.2" + host + "\r\n",
-       "HTTP/1.1 400 Bad Request", "--w is required"},
+       "HTTP/1.1 400 Bad Request",
+       "\"message\": \"required\", \"field\": \"w\""},
       {"GET /api/calc?" + std::string(9000, 'a') + host + "\r\n",
        "HTTP/1.1 414 URI Too Long", "too long"},
       {"GET /api/calc?" + std::string(200000, 'a') + host + "\r\n",

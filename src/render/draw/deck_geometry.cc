@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+
+#include "core/profile_rules.h"
+#include "text/profile_words.h"
 
 namespace draw {
 namespace {
@@ -219,33 +223,21 @@ PlateShape coated_shape(const core::DeckProfile& p,
 std::string drawing_problem(const core::DeckProfile& p, const PlateShape& s) {
   const float dims[] = {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D};
   for (float d : dims) {
-    if (!std::isfinite(d) || d < 0) {
-      return "every dimension must be a number of 0 or more";
-    }
+    if (!std::isfinite(d)) return "every dimension must be a number";
     if (static_cast<double>(d) > kLargestDrawn)
       return "a dimension beyond 100 km is not drawn";
   }
-  if (!(p.t > 0) || !(p.H > 0) || !(p.B0 > 0)) {
-    return "t, H and B0 must be more than 0";
-  }
+  // The profile's own rules, as every front-end refuses a profile by.
+  const core::RuleBreaches broken = core::check_profile(p);
+  if (!broken.empty()) return text::rule_words(*broken.begin());
   // The drawing's numbers have three decimals.
   if (static_cast<double>(p.t) < kThinnestDrawn) {
     return "a plate thinner than 0.01 mm is not drawn";
   }
-  if (!(s.sin2 > 0) || !std::isfinite(s.tan1)) {
-    return "the web does not rise: t is too large for H and the groove";
+  if (const std::optional<core::RuleBreach> b =
+          core::check_section_shape({s.sin2, s.tan1, s.RO, s.FT, s.FB, s.LW})) {
+    return text::rule_words(*b);
   }
-  // Each flat and the straight web must keep a length of 0 or more once the
-  // bends have taken their share; the drawing would fold over itself.
-  const double outer_setback = s.RO * s.tan1;
-  if (s.FT < outer_setback) {
-    return "the bends do not fit the upper flange (B0 - B1 too small)";
-  }
-  if (s.FB < outer_setback) {
-    return "the bends do not fit the lower flange (B2 too small)";
-  }
-  if (!(s.LW >= 0)) return "the bends do not fit the web (H too small)";
-  if (!(p.H > 2 * p.t)) return "H must be more than twice t";
   return "";
 }
 

@@ -8,13 +8,14 @@
 #include <optional>
 
 #include "core/grade_table.h"
-#include "deck_io/answer_text.h"
+#include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "render/draw/deck_drawing.h"
 #include "render/html/html_report.h"
 #include "table/table_command.h"
 #include "text/encoding.h"
+#include "text/shortest_float.h"
 #include "web/serve/page.h"
 #include "web/serve/query.h"
 
@@ -30,147 +31,116 @@ struct Problem {
   std::string code = "REQUEST";
   std::string message;
   std::string field;  // the query parameter it is about, or ""
+  // Every problem of a refused profile, the first one the same as this.
+  std::vector<Problem> all = {};
 };
 
 Answer problem_answer(const Problem& p) {
   Answer a;
   a.status = p.status;
   a.content_type = kJson;
-  a.body = "{\"error\": {\"code\": " + deck_io::json_string(p.code) +
-           ", \"message\": " + deck_io::json_string(p.message) +
+  const auto object = [](const Problem& q) {
+    return "{\"code\": " + deck_io::json_string(q.code) +
+           ", \"message\": " + deck_io::json_string(q.message) +
            ", \"field\": " +
-           (p.field.empty() ? "null" : deck_io::json_string(p.field)) + "}}\n";
+           (q.field.empty() ? "null" : deck_io::json_string(q.field)) + "}";
+  };
+  a.body = "{\"error\": " + object(p);
+  if (!p.all.empty()) {
+    a.body += ", \"problems\": [";
+    for (std::size_t i = 0; i < p.all.size(); ++i) {
+      a.body += (i == 0 ? "" : ", ") + object(p.all[i]);
+    }
+    a.body += ']';
+  }
+  a.body += "}\n";
   return a;
 }
 
-// The profile's parameters: calc's options without their dashes.
-constexpr std::array<std::string_view, 8> kDimensions = {"t",  "w",  "h",  "b0",
-                                                         "b1", "b2", "f0", "d"};
-constexpr std::array<float core::DeckProfile::*, 8> kDimensionMembers = {
-    &core::DeckProfile::t,  &core::DeckProfile::W,  &core::DeckProfile::H,
-    &core::DeckProfile::B0, &core::DeckProfile::B1, &core::DeckProfile::B2,
-    &core::DeckProfile::F0, &core::DeckProfile::D};
-constexpr std::array<std::string_view, 4> kTexts = {"family", "kind", "name",
-                                                    "grade"};
-
-// A profile read as calc reads its options, with calc's messages.
-struct DeckReading {
-  deck_io::DeckRequest request;
-  std::string name;   // UTF-8, as calc shows it
-  std::string grade;  // without its blank fill; "" for the steel deck
-};
-
+// A profile's query parameter: an input's, or one of `extra`.
 bool allowed(std::string_view name, std::span<const std::string_view> extra) {
-  const auto is = [&](std::string_view n) { return n == name; };
-  return std::ranges::any_of(kDimensions, is) ||
-         std::ranges::any_of(kTexts, is) || std::ranges::any_of(extra, is);
+  return std::ranges::any_of(deck_io::deck_inputs(),
+                             [&](const deck_io::InputSpec& in) {
+                               return in.parameter() == name;
+                             }) ||
+         std::ranges::any_of(extra,
+                             [&](std::string_view n) { return n == name; });
 }
 
+// The problem as an answer names its field: the query parameter.
+Problem input_problem(const deck_io::Problem& p, int status = 400) {
+  return Problem{status, p.code, p.message,
+                 p.field
+                     ? std::string(deck_io::input_spec(*p.field).parameter())
+                     : std::string()};
+}
+
+// Reads the profile's parameters through the deck reader.
 std::optional<Problem> read_deck(const std::vector<QueryParameter>& query,
                                  std::span<const std::string_view> extra,
-                                 DeckReading& deck) {
+                                 deck_io::DeckRequest& deck) {
   for (const QueryParameter& p : query) {
     if (!allowed(p.name, extra)) {
       return Problem{400, "REQUEST", "unknown query parameter '" + p.name + "'",
                      p.name};
     }
   }
-  // calc's requirements first, in the order of its options.
-  if (find_parameter(query, "family") == nullptr) {
-    return Problem{400, "INPUT", "family is required", "family"};
-  }
-  const auto* missing = std::ranges::find_if(
-      kDimensions,
-      [&](std::string_view d) { return find_parameter(query, d) == nullptr; });
-  if (missing != kDimensions.end()) {
-    return Problem{400, "INPUT", "--" + std::string(*missing) + " is required",
-                   std::string(*missing)};
-  }
-  const auto text = [&](std::string_view name, std::string_view fallback) {
-    const std::string* v = find_parameter(query, name);
-    return v != nullptr ? std::string_view(*v) : fallback;
-  };
-  deck_io::DeckRequest& q = deck.request;
-  q.profile = deck_io::blank_profile();
-  deck_io::AnswerError e;
-  if (!deck_io::read_family(text("family", ""), q.family, e)) {
-    return Problem{400, e.code, e.message, "family"};
-  }
-  if (!deck_io::read_kind(text("kind", "DECK"), q.profile.kind, e)) {
-    return Problem{400, e.code, e.message, "kind"};
-  }
-  std::string name;
-  if (!deck_io::utf8_text_to_cp932(text("name", ""), name)) {
-    return Problem{400, "INPUT",
-                   "--name is not UTF-8 text that code page 932 can hold",
-                   "name"};
-  }
-  if (!deck_io::read_name(name, q.profile.name, e)) {
-    return Problem{400, e.code, "--name: " + e.message, "name"};
-  }
-  const std::string_view grade = text("grade", "");
-  if (q.family == deck_io::Family::kCoated) {
-    if (grade.empty()) {
-      return Problem{400, "INPUT", "coated needs --grade", "grade"};
-    }
-    if (!deck_io::read_grade(grade, q.profile.grade, q.Teq, e)) {
-      return Problem{400, e.code, e.message, "grade"};
-    }
-    deck.grade = grade;
-  } else if (!grade.empty()) {
-    return Problem{400, "INPUT", "--grade is for the coated deck only",
-                   "grade"};
-  }
-  for (std::size_t i = 0; i < kDimensions.size(); ++i) {
-    if (!deck_io::read_dimension(text(kDimensions[i], ""),
-                                 q.profile.*kDimensionMembers[i], e)) {
-      return Problem{400, e.code,
-                     "--" + std::string(kDimensions[i]) + ": " + e.message,
-                     std::string(kDimensions[i])};
+  deck_io::DeckTexts texts;
+  for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
+    if (const std::string* v = find_parameter(query, in.parameter())) {
+      texts.set(in.input, *v);
     }
   }
-  deck.name = text::cp932_to_utf8(deck_io::trimmed_name(q.profile.name));
-  std::string_view stored = core::as_text(q.profile.grade);
-  while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
-  if (q.family == deck_io::Family::kCoated) deck.grade = stored;
-  return std::nullopt;
+  const std::vector<deck_io::Problem> problems =
+      deck_io::read_deck(texts, deck);
+  if (problems.empty()) return std::nullopt;
+  Problem first = input_problem(problems.front());
+  for (const deck_io::Problem& p : problems) {
+    first.all.push_back(input_problem(p));
+  }
+  return first;
 }
 
 // The input a fault is shown by: the first dimension that is not above
 // zero, where a profile's faults come from (a height of 0 divides by it);
 // "" when every dimension is.
 std::string fault_field(const core::DeckProfile& p) {
-  for (std::size_t i = 0; i < kDimensions.size(); ++i) {
-    if (!(p.*kDimensionMembers[i] > 0)) return std::string(kDimensions[i]);
+  for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
+    if (in.dimension && !(core::dimension_value(p, *in.dimension) > 0)) {
+      return std::string(in.parameter());
+    }
   }
   return "";
 }
 
 // A computed deck, and what calc's JSON or CSV shows of it.
 struct Computed {
-  DeckReading deck;
+  deck_io::DeckRequest request;
   deck_io::DeckResult result;
-  std::optional<deck_io::AnswerError> fault;
+  std::optional<deck_io::Problem> fault;
 
   deck_io::OutputRow row() const {
-    deck_io::OutputRow r;
-    r.family = deck_io::family_name(deck.request.family);
-    r.name = deck.name;
-    r.kind = core::as_text(deck.request.profile.kind);
-    r.grade = deck.grade;
-    r.request = &deck.request;
-    r.result = &result;
+    deck_io::OutputRow r = deck_io::evaluated_row(request, result);
     r.error = fault ? &*fault : nullptr;
     return r;
   }
 };
 
+// Reads and evaluates the profile: a problem when it is refused (also for a
+// section that breaks a rule), its fault in `c` when it faults.
 std::optional<Problem> compute(const std::vector<QueryParameter>& query,
                                std::span<const std::string_view> extra,
                                Computed& c) {
-  if (auto p = read_deck(query, extra, c.deck)) return p;
-  deck_io::evaluate(c.deck.request, c.result);
-  if (!c.result.ok()) c.fault = deck_io::fault_error(c.result.fault());
+  if (auto p = read_deck(query, extra, c.request)) return p;
+  deck_io::evaluate(c.request, c.result);
+  if (std::optional<deck_io::Problem> p = deck_io::result_problem(c.result)) {
+    if (!p->fault) {
+      Problem refused = input_problem(*p);
+      refused.all.push_back(input_problem(*p));
+      return refused;
+    }
+    c.fault = std::move(p);
+  }
   return std::nullopt;
 }
 
@@ -179,7 +149,7 @@ std::optional<Problem> compute(const std::vector<QueryParameter>& query,
 void mark_fault(const Computed& c, Answer& a) {
   if (!c.fault) return;
   a.status = 422;
-  const std::string field = fault_field(c.deck.request.profile);
+  const std::string field = fault_field(c.request.profile);
   if (!field.empty()) a.headers.emplace_back("Deckprop-Field", field);
 }
 
@@ -199,7 +169,7 @@ Answer calc_csv(const std::vector<QueryParameter>& query) {
   Answer a;
   a.content_type = kCsv;
   const deck_io::CsvColumns columns =
-      deck_io::CsvColumns::for_family(c.deck.request.family);
+      deck_io::CsvColumns::for_family(c.request.family);
   a.body = "\xEF\xBB\xBF";
   columns.append_header(a.body);
   columns.append_row(a.body, c.row());
@@ -223,14 +193,13 @@ Answer drawing(const std::vector<QueryParameter>& query) {
   }
   if (c.fault) {
     Problem p{422, c.fault->code, c.fault->message,
-              fault_field(c.deck.request.profile)};
+              fault_field(c.request.profile)};
     return problem_answer(p);
   }
   const draw::Drawing d =
-      c.deck.request.family == deck_io::Family::kSteel
-          ? draw::draw_steel_deck(c.deck.request.profile, c.result.steel, view)
-          : draw::draw_coated_deck(c.deck.request.profile, c.result.coated,
-                                   view);
+      c.request.family == deck_io::Family::kSteel
+          ? draw::draw_steel_deck(c.request.profile, c.result.steel, view)
+          : draw::draw_coated_deck(c.request.profile, c.result.coated, view);
   if (d.svg.empty()) return problem_answer({422, "DRAW", d.problem, ""});
   Answer a;
   a.content_type = "image/svg+xml; charset=utf-8";
@@ -261,10 +230,10 @@ std::string report_policy(std::string_view page) {
 Answer report(const std::vector<QueryParameter>& query) {
   Computed c;
   if (auto p = compute(query, {}, c)) return problem_answer(*p);
-  const core::DeckProfile& p = c.deck.request.profile;
+  const core::DeckProfile& p = c.request.profile;
   Answer a;
   a.content_type = "text/html; charset=utf-8";
-  if (c.deck.request.family == deck_io::Family::kSteel) {
+  if (c.request.family == deck_io::Family::kSteel) {
     a.body = html::write_html_report(p, c.result.steel);
   } else {
     a.body = html::write_html_report(p, c.result.coated);
@@ -288,7 +257,7 @@ Answer grades() {
     field.fill(' ');
     std::copy(code.begin(), code.end(), field.begin());
     a.body += "{\"code\": " + deck_io::json_string(code) + ", \"Teq_mm\": ";
-    deck_io::append_shortest(a.body, core::grade_allowance(field).Teq);
+    text::append_shortest(a.body, core::grade_allowance(field).Teq);
     a.body += '}';
   }
   a.body += "]}\n";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "deck_io/answer_text.h"
+#include "text/utf8.h"
 
 namespace serve {
 namespace {
@@ -66,7 +66,7 @@ std::optional<std::vector<QueryParameter>> read_query(std::string_view query,
       problem = "bad percent-encoding in '" + shown(pair) + "'";
       return std::nullopt;
     }
-    if (!deck_io::is_valid_utf8(p.name) || !deck_io::is_valid_utf8(p.value)) {
+    if (!text::is_valid_utf8(p.name) || !text::is_valid_utf8(p.value)) {
       problem = "query parameter '" + shown(pair) + "' is not UTF-8 text";
       return std::nullopt;
     }

@@ -1,0 +1,293 @@
+#include "deck_io/deck_reader.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "core/grade_table.h"
+#include "deck_io/typed_text.h"
+#include "text/ascii_case.h"
+#include "text/encoding.h"
+#include "text/io_code.h"
+#include "text/number_text.h"
+#include "text/profile_words.h"
+#include "text/quoted_text.h"
+#include "text/utf8.h"
+
+namespace deck_io {
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+bool only_blanks(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), blank);
+}
+
+std::string upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// Reads the deck's texts, collecting the problems.
+class Reader {
+ public:
+  Reader(const DeckTexts& texts, DeckRequest& deck, ReadRules rules)
+      : texts_(texts), deck_(deck), rules_(rules) {}
+
+  std::vector<Problem> read() {
+    deck_.profile = blank_profile();
+    deck_.Teq = 0;
+    deck_.shown_name.clear();
+    const bool family_read = read_family();
+    read_name();
+    read_kind();
+    bool dimensions_read = true;
+    for (const InputSpec& in : deck_inputs()) {
+      if (!in.dimension) continue;
+      if (*in.dimension == core::Dimension::kT && rules_.thickness_apart) {
+        continue;
+      }
+      dimensions_read = read_one_dimension(in) && dimensions_read;
+    }
+    if (family_read) read_grade();
+    if (dimensions_read) {
+      core::DeckProfile checked = deck_.profile;
+      // A sweep's thickness is not known yet: the rules are checked again
+      // with each thickness; here with one that breaks none.
+      if (rules_.thickness_apart) {
+        checked.t = std::numeric_limits<float>::denorm_min();
+      }
+      std::vector<Problem> broken = rule_problems(checked);
+      std::move(broken.begin(), broken.end(), std::back_inserter(problems_));
+    }
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const Problem& a, const Problem& b) {
+                       return a.field < b.field;
+                     });
+    return std::move(problems_);
+  }
+
+ private:
+  void problem(Input input, std::string message,
+               std::string code = "INPUT") {
+    problems_.push_back({input, std::move(code), std::move(message), false});
+  }
+
+  // The input's text as UTF-8, if it was given and can be read as text at
+  // all; a problem otherwise (`given` says whether it was given).
+  std::optional<std::string_view> utf8_text(Input input, bool& given) {
+    const std::optional<std::string_view> raw = texts_.get(input);
+    given = raw.has_value();
+    if (!raw) return std::nullopt;
+    if (raw->find('\0') != std::string_view::npos) {
+      problem(input, "holds a NUL byte");
+      return std::nullopt;
+    }
+    if (texts_.encoding() == TextEncoding::kCp932 &&
+        text::has_high_byte(*raw)) {
+      std::string& utf8 = converted_[static_cast<std::size_t>(input)];
+      if (!text::cp932_text_to_utf8(*raw, utf8)) {
+        problem(input, "not valid code page 932 text");
+        return std::nullopt;
+      }
+      return std::string_view(utf8);
+    }
+    return raw;
+  }
+
+  // The input's text as typed, read as ASCII (typed_text.h).
+  std::optional<std::string_view> typed(Input input, bool& given) {
+    const std::optional<std::string_view> utf8 = utf8_text(input, given);
+    if (!utf8) return std::nullopt;
+    return trimmed(typed_ascii(*utf8, typed_[static_cast<std::size_t>(input)]));
+  }
+
+  bool read_family() {
+    bool given = false;
+    const std::optional<std::string_view> text = typed(Input::kFamily, given);
+    if (!given) {
+      problem(Input::kFamily, "required");
+      return false;
+    }
+    if (!text) return false;
+    if (text::equal_ignoring_case(*text, "steel")) {
+      deck_.family = Family::kSteel;
+    } else if (text::equal_ignoring_case(*text, "coated")) {
+      deck_.family = Family::kCoated;
+    } else {
+      problem(Input::kFamily,
+              text::quoted_text(*text) + " is not steel or coated");
+      return false;
+    }
+    return true;
+  }
+
+  void read_kind() {
+    bool given = false;
+    const std::optional<std::string_view> text = typed(Input::kKind, given);
+    if (!text || text->empty()) return;  // DECK
+    const std::string kind = upper(*text);
+    if (kind != "DECK" && kind != "KEYS") {
+      problem(Input::kKind, text::quoted_text(*text) + " is not DECK or KEYS");
+      return;
+    }
+    std::copy(kind.begin(), kind.end(), deck_.profile.kind.begin());
+  }
+
+  void read_name() {
+    const std::optional<std::string_view> raw = texts_.get(Input::kName);
+    if (!raw) return;
+    if (raw->find('\0') != std::string_view::npos) {
+      problem(Input::kName, "holds a NUL byte");
+      return;
+    }
+    std::string cp932;
+    std::string utf8;
+    if (!text::has_high_byte(*raw)) {
+      cp932 = *raw;
+      utf8 = *raw;
+    } else if (texts_.encoding() == TextEncoding::kCp932) {
+      cp932 = *raw;
+      if (!text::cp932_text_to_utf8(*raw, utf8)) {
+        problem(Input::kName, "not valid code page 932 text");
+        return;
+      }
+    } else {
+      utf8 = *raw;
+      if (!text::utf8_text_to_cp932(*raw, cp932)) {
+        problem(Input::kName, "not UTF-8 text that code page 932 can hold");
+        return;
+      }
+    }
+    std::array<char, 20>& name = deck_.profile.name;
+    if (cp932.size() > name.size()) {
+      problem(Input::kName, "longer than 20 bytes of code page 932");
+      return;
+    }
+    const auto control = [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    };
+    if (std::any_of(cp932.begin(), cp932.end(), control)) {
+      problem(Input::kName, "holds a control byte");
+      return;
+    }
+    std::copy(cp932.begin(), cp932.end(), name.begin());
+    deck_.shown_name = trimmed_field(utf8);
+  }
+
+  void read_grade() {
+    bool given = false;
+    const std::optional<std::string_view> text = typed(Input::kGrade, given);
+    if (given && !text) return;  // not text at all: said already
+    const bool blank_text = !text || text->empty();
+    if (deck_.family == Family::kSteel) {
+      if (!blank_text) problem(Input::kGrade, "is for the coated deck only");
+      return;
+    }
+    if (blank_text) {
+      problem(Input::kGrade, "required for the coated deck");
+      return;
+    }
+    const std::string grade = upper(*text);
+    std::array<char, 6>& field = deck_.profile.grade;
+    const core::GradeAllowance allowance =
+        grade.size() <= field.size() ? core::grade_allowance(grade)
+                                     : core::GradeAllowance{};
+    if (!allowance.found) {
+      problem(Input::kGrade, text::quoted_text(*text) +
+                                 " is not in the grade table (ZPK00 to "
+                                 "ZPK200)");
+      return;
+    }
+    std::copy(grade.begin(), grade.end(), field.begin());
+    deck_.Teq = allowance.Teq;
+  }
+
+  bool read_one_dimension(const InputSpec& in) {
+    bool given = false;
+    const std::optional<std::string_view> text = utf8_text(in.input, given);
+    if (!given) {
+      problem(in.input, "required");
+      return false;
+    }
+    if (!text) return false;
+    float value = 0;
+    if (std::optional<Problem> p = read_dimension(*text, value)) {
+      p->field = in.input;
+      problems_.push_back(std::move(*p));
+      return false;
+    }
+    core::set_dimension(deck_.profile, *in.dimension, value);
+    return true;
+  }
+
+  const DeckTexts& texts_;
+  DeckRequest& deck_;
+  ReadRules rules_;
+  std::vector<Problem> problems_;
+  // Room for the texts converted or read as typed, by input.
+  std::array<std::string, kInputCount> converted_;
+  std::array<std::string, kInputCount> typed_;
+};
+
+}  // namespace
+
+std::vector<Problem> read_deck(const DeckTexts& texts, DeckRequest& deck,
+                               ReadRules rules) {
+  return Reader(texts, deck, rules).read();
+}
+
+std::vector<Problem> rule_problems(const core::DeckProfile& profile) {
+  std::vector<Problem> problems;
+  for (const core::RuleBreach& b : core::check_profile(profile)) {
+    problems.push_back({dimension_input(b.dimension), "INPUT",
+                        text::rule_words(b), false});
+  }
+  return problems;
+}
+
+std::optional<Problem> read_dimension(std::string_view typed_text,
+                                      float& value) {
+  std::string buffer;
+  const std::string_view text = typed_ascii(typed_text, buffer);
+  if (only_blanks(text)) return Problem{std::nullopt, "INPUT", "empty", false};
+  // The field's text as the dialogue collects it from a typed line.
+  char collected[kDimensionWidth];
+  std::size_t collected_size = 0;
+  std::size_t taken = 0;
+  for (; taken < text.size() && taken < kDimensionWidth; ++taken) {
+    const char c = text[taken];
+    if (c == '\r' || c == '\n') break;
+    if (c == ',') {
+      ++taken;
+      break;
+    }
+    if (blank(c)) continue;
+    if (c == '0' && collected_size == 0) continue;
+    collected[collected_size++] = c;
+  }
+  if (!only_blanks(text.substr(taken))) {
+    return Problem{std::nullopt, "INPUT",
+                   text::quoted_text(typed_text) +
+                       " runs past the dimension's field of " +
+                       std::to_string(kDimensionWidth) + " bytes",
+                   false};
+  }
+  const text::IoCode code =
+      text::convert_real(std::string_view(collected, collected_size), 0, value);
+  if (code != text::IoCode::kNone) {
+    const std::string code_text = "F" + std::to_string(static_cast<int>(code));
+    return Problem{std::nullopt, code_text,
+                   text::quoted_text(typed_text) + " is not a number (" +
+                       code_text + " " +
+                       std::string(text::io_code_words(code)) + ")",
+                   false};
+  }
+  return std::nullopt;
+}
+
+}  // namespace deck_io

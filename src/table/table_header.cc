@@ -1,0 +1,141 @@
+#include "table/table_header.h"
+
+#include <algorithm>
+
+#include "core/figure_table.h"
+#include "deck_io/typed_text.h"
+#include "text/ascii_case.h"
+#include "text/quoted_text.h"
+
+namespace table {
+namespace {
+
+using deck_io::Input;
+using deck_io::InputSpec;
+
+// The name without a last part in brackets or a unit suffix:
+//   "t(mm)" -> "t"   "t [mm]" -> "t"   "t_mm" -> "t"   "t" -> ""
+std::string_view without_unit(std::string_view name) {
+  if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
+    const char open = name.back() == ')' ? '(' : '[';
+    const std::size_t at = name.rfind(open);
+    if (at != std::string_view::npos && at > 0) {
+      return deck_io::trimmed(name.substr(0, at));
+    }
+    return {};
+  }
+  for (const std::string_view unit : {"_mm", " mm"}) {
+    if (name.size() > unit.size() &&
+        text::equal_ignoring_case(name.substr(name.size() - unit.size()),
+                                  unit)) {
+      return deck_io::trimmed(name.substr(0, name.size() - unit.size()));
+    }
+  }
+  return {};
+}
+
+// The label as a header is compared with it: what typed_ascii makes of it.
+std::string typed_label(std::string_view label) {
+  std::string buffer;
+  return std::string(deck_io::trimmed(deck_io::typed_ascii(label, buffer)));
+}
+
+bool shared_label(const InputSpec& in) {
+  return std::count_if(deck_io::deck_inputs().begin(),
+                       deck_io::deck_inputs().end(),
+                       [&](const InputSpec& other) {
+                         return other.label == in.label;
+                       }) > 1;
+}
+
+// The input a name (typed_ascii'd, without its unit) names.
+std::optional<Input> named_input(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  for (const InputSpec& in : deck_io::deck_inputs()) {
+    if (text::equal_ignoring_case(name, in.key)) return in.input;
+  }
+  for (const InputSpec& in : deck_io::deck_inputs()) {
+    if (in.label.empty()) continue;
+    const std::string label = typed_label(in.label);
+    if (!name.starts_with(label)) continue;
+    const std::string_view rest = deck_io::trimmed(name.substr(label.size()));
+    if (rest.empty() ? !shared_label(in)
+                     : text::equal_ignoring_case(rest, in.key)) {
+      return in.input;
+    }
+  }
+  // The report's labels of the dimensions ("F" is F0's).
+  for (const auto& f : core::figure_table<core::SteelDeckFigures>()) {
+    if (f.group != core::FigureGroup::kDimensions) continue;
+    if (!text::equal_ignoring_case(name, f.label)) continue;
+    for (const InputSpec& in : deck_io::deck_inputs()) {
+      if (in.key == f.name) return in.input;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string known_columns() {
+  std::string list;
+  for (const InputSpec& in : deck_io::deck_inputs()) {
+    if (!list.empty()) list += ',';
+    list += in.key;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::optional<Input> column_input(std::string_view name) {
+  std::string buffer;
+  const std::string_view typed =
+      deck_io::trimmed(deck_io::typed_ascii(name, buffer));
+  if (std::optional<Input> in = named_input(typed)) return in;
+  return named_input(without_unit(typed));
+}
+
+bool is_output_column(std::string_view name) {
+  const std::string_view n = deck_io::trimmed(name);
+  if (n == "line" || n == "error_code" || n == "error") return true;
+  const auto has_key = [&](const auto& table) {
+    return std::any_of(table.begin(), table.end(),
+                       [&](const auto& f) { return f.key == n; });
+  };
+  return has_key(core::figure_table<core::SteelDeckFigures>()) ||
+         has_key(core::figure_table<core::CoatedDeckFigures>());
+}
+
+std::optional<std::string> read_header(const std::vector<std::string>& names,
+                                       HeaderRules rules,
+                                       TableHeader& header) {
+  header.field_of.fill(kNoField);
+  header.fields = names.size();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::optional<Input> in = column_input(names[i]);
+    if (!in) {
+      if (!rules.strict_columns && is_output_column(names[i])) continue;
+      return "header column " + text::quoted_text(names[i]) +
+             " is not one of " + known_columns();
+    }
+    std::size_t& field = header.field_of[static_cast<std::size_t>(*in)];
+    if (field != kNoField) {
+      return "header column '" + std::string(deck_io::input_spec(*in).key) +
+             "' appears twice";
+    }
+    field = i;
+  }
+  for (const InputSpec& in : deck_io::deck_inputs()) {
+    // The grade is required of coated rows only, which say so.
+    if (!in.required || in.input == Input::kGrade) continue;
+    if (in.input == Input::kT && rules.thickness_apart) continue;
+    if (header.field_of[static_cast<std::size_t>(in.input)] == kNoField) {
+      return "header has no column '" + std::string(in.key) + "'";
+    }
+  }
+  if (rules.thickness_apart) {
+    header.field_of[static_cast<std::size_t>(Input::kT)] = kNoField;
+  }
+  return std::nullopt;
+}
+
+}  // namespace table
