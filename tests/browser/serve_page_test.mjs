@@ -1,8 +1,8 @@
 // deckprop serve's page in headless Chromium (Debian's chromium), driven by
 // puppeteer-core, against a server this test starts on a free loopback
 // port: the worked profile typed in gives calc's figures and a drawing
-// whose plate is where the geometry puts it; a profile with H = 0 shows the
-// fault by H; a table uploaded gives table's rows, failing ones marked, and
+// whose plate is where the geometry puts it; a profile with H = 0 is
+// refused by H; a table uploaded gives table's rows, failing ones marked, and
 // downloads as table's CSV; the report page's inline style is allowed; no
 // errors in the console and no policy violations.
 //
@@ -224,19 +224,19 @@ try {
   check((await download('#download-csv', 'deck.csv')).equals(calc('csv')), "the CSV download is calc's CSV");
   check((await download('#download-json', 'deck.json')).equals(calc('json')), "the JSON download is calc's JSON");
 
-  // A faulting profile: the error by H.
+  // A profile that is no deck: the refusal by H.
   refusals_expected = true;
   await type_profile({ h: '0' });
   await page.waitForFunction(() => document.querySelector('#h-error').textContent !== '', { timeout: 30000 });
   const fault = await page.$eval('#h-error', (e) => e.textContent);
-  check(fault.startsWith('M6103'), `H = 0 shows its fault by H: "${fault}"`);
+  check(fault === 'INPUT: H must be more than 0', `H = 0 is refused by H: "${fault}"`);
   check(await page.$eval('#h', (e) => e.getAttribute('aria-invalid')) === 'true', 'H is marked invalid');
-  check(await page.$eval('#figures', (e) => e.children.length) === 0, 'no figures for a faulting profile');
+  check(await page.$eval('#figures', (e) => e.children.length) === 0, 'no figures for a refused profile');
   // An unreadable one: the message calc gives, by its field.
   await type_profile({ h: '75', b1: '1..2' });
   await page.waitForFunction(() => document.querySelector('#b1-error').textContent !== '', { timeout: 30000 });
-  check((await page.$eval('#b1-error', (e) => e.textContent)).includes("--b1: '1..2'"), 'B1 = 1..2 shows calc\'s message by B1');
-  check(await page.$eval('#h-error', (e) => e.textContent) === '', 'the fault by H is gone');
+  check((await page.$eval('#b1-error', (e) => e.textContent)).includes("'1..2' is not a number"), 'B1 = 1..2 shows calc\'s message by B1');
+  check(await page.$eval('#h-error', (e) => e.textContent) === '', 'the refusal by H is gone');
   await type_profile({ b1: '118' });
   await page.waitForFunction(() => document.querySelector('#b1-error').textContent === '' &&
     document.querySelector('[data-key="input.B1_mm"]'), { timeout: 30000 });
