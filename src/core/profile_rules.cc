@@ -52,8 +52,10 @@ std::optional<RuleBreach> check_section_shape(const SectionShape& s) {
   // Each flat and the straight web keep a length of 0 or more once the
   // bends have taken their share.
   const double setback = s.RO * s.tan1;
-  if (s.FT < setback) return RuleBreach{ProfileRule::kUpperFlange, Dimension::kB1};
-  if (s.FB < setback) return RuleBreach{ProfileRule::kLowerFlange, Dimension::kB2};
+  if (s.FT < setback)
+    return RuleBreach{ProfileRule::kUpperFlange, Dimension::kB1};
+  if (s.FB < setback)
+    return RuleBreach{ProfileRule::kLowerFlange, Dimension::kB2};
   if (!(s.LW >= 0)) return RuleBreach{ProfileRule::kWebLength, Dimension::kH};
   return std::nullopt;
 }

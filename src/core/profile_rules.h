@@ -24,16 +24,16 @@ void set_dimension(DeckProfile& p, Dimension d, float value);
 
 enum class ProfileRule : unsigned char {
   // From the profile alone.
-  kAboveZero,      // t, H and B0 are more than 0
-  kNotNegative,    // W, B1, B2, F0 and D are 0 or more
-  kGrooveTop,      // B1 is less than B0: the groove is narrower than a pitch
-  kGrooveBottom,   // B2 is less than B0
-  kHeight,         // H is more than twice t
+  kAboveZero,     // t, H and B0 are more than 0
+  kNotNegative,   // W, B1, B2, F0 and D are 0 or more
+  kGrooveTop,     // B1 is less than B0: the groove is narrower than a pitch
+  kGrooveBottom,  // B2 is less than B0
+  kHeight,        // H is more than twice t
   // From the section.
-  kWebRises,       // the web slopes up: t is not too large for H and C
-  kUpperFlange,    // the bends fit the upper flange (FT >= RO tan TH)
-  kLowerFlange,    // ... the lower flange (FB >= RO tan TH)
-  kWebLength,      // ... and the web (LW >= 0)
+  kWebRises,     // the web slopes up: t is not too large for H and C
+  kUpperFlange,  // the bends fit the upper flange (FT >= RO tan TH)
+  kLowerFlange,  // ... the lower flange (FB >= RO tan TH)
+  kWebLength,    // ... and the web (LW >= 0)
 };
 
 // A rule the profile breaks, and the dimension it is shown by.

@@ -19,8 +19,7 @@ constexpr std::string_view japanese_label(std::string_view key) {
 constexpr InputSpec spec(Input input, std::string_view key,
                          std::string_view option, std::string_view help,
                          std::optional<Dimension> dimension, bool required) {
-  return {input,     key,     option, japanese_label(key), help,
-          dimension, required};
+  return {input, key, option, japanese_label(key), help, dimension, required};
 }
 
 // clang-format off

@@ -1,6 +1,7 @@
 #include "deck_io/deck_reader.h"
 
 #include <algorithm>
+#include <forward_list>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -31,6 +32,12 @@ std::string upper(std::string_view text) {
   }
   return s;
 }
+
+// Reads a dimension's ASCII text (typed_ascii's), quoting the text as it
+// was typed in a problem.
+std::optional<Problem> read_ascii_dimension(std::string_view text,
+                                            std::string_view typed_text,
+                                            float& value);
 
 // Reads the deck's texts, collecting the problems.
 class Reader {
@@ -64,32 +71,40 @@ class Reader {
       std::vector<Problem> broken = rule_problems(checked);
       std::move(broken.begin(), broken.end(), std::back_inserter(problems_));
     }
-    std::stable_sort(problems_.begin(), problems_.end(),
-                     [](const Problem& a, const Problem& b) {
-                       return a.field < b.field;
-                     });
+    if (problems_.size() < 2) return std::move(problems_);
+    std::stable_sort(
+        problems_.begin(), problems_.end(),
+        [](const Problem& a, const Problem& b) { return a.field < b.field; });
     return std::move(problems_);
   }
 
  private:
-  void problem(Input input, std::string message,
-               std::string code = "INPUT") {
+  void problem(Input input, std::string message, std::string code = "INPUT") {
     problems_.push_back({input, std::move(code), std::move(message), false});
   }
 
   // The input's text as UTF-8, if it was given and can be read as text at
-  // all; a problem otherwise (`given` says whether it was given).
-  std::optional<std::string_view> utf8_text(Input input, bool& given) {
+  // all; a problem otherwise (`given` says whether it was given).  `ascii`:
+  // it holds no byte beyond ASCII.
+  std::optional<std::string_view> utf8_text(Input input, bool& given,
+                                            bool& ascii) {
     const std::optional<std::string_view> raw = texts_.get(input);
     given = raw.has_value();
+    ascii = true;
     if (!raw) return std::nullopt;
+    // One pass over the text, most of which are short and plain: a NUL and
+    // a byte beyond ASCII are the two bytes that c - 1 takes past 0x7E.
+    const bool plain = std::all_of(raw->begin(), raw->end(), [](char c) {
+      return static_cast<unsigned char>(c - 1) < 0x7F;
+    });
+    if (plain) return raw;
     if (raw->find('\0') != std::string_view::npos) {
       problem(input, "holds a NUL byte");
       return std::nullopt;
     }
-    if (texts_.encoding() == TextEncoding::kCp932 &&
-        text::has_high_byte(*raw)) {
-      std::string& utf8 = converted_[static_cast<std::size_t>(input)];
+    ascii = !text::has_high_byte(*raw);
+    if (!ascii && texts_.encoding() == TextEncoding::kCp932) {
+      std::string& utf8 = buffer();
       if (!text::cp932_text_to_utf8(*raw, utf8)) {
         problem(input, "not valid code page 932 text");
         return std::nullopt;
@@ -99,11 +114,14 @@ class Reader {
     return raw;
   }
 
-  // The input's text as typed, read as ASCII (typed_text.h).
+  // The input's text as typed, read as ASCII (typed_text.h), without the
+  // blanks around it.
   std::optional<std::string_view> typed(Input input, bool& given) {
-    const std::optional<std::string_view> utf8 = utf8_text(input, given);
+    bool ascii = true;
+    const std::optional<std::string_view> utf8 = utf8_text(input, given, ascii);
     if (!utf8) return std::nullopt;
-    return trimmed(typed_ascii(*utf8, typed_[static_cast<std::size_t>(input)]));
+    if (ascii) return trimmed(*utf8);
+    return trimmed(typed_ascii(*utf8, buffer()));
   }
 
   bool read_family() {
@@ -145,22 +163,24 @@ class Reader {
       problem(Input::kName, "holds a NUL byte");
       return;
     }
-    std::string cp932;
-    std::string utf8;
-    if (!text::has_high_byte(*raw)) {
-      cp932 = *raw;
-      utf8 = *raw;
-    } else if (texts_.encoding() == TextEncoding::kCp932) {
-      cp932 = *raw;
-      if (!text::cp932_text_to_utf8(*raw, utf8)) {
-        problem(Input::kName, "not valid code page 932 text");
-        return;
-      }
-    } else {
-      utf8 = *raw;
-      if (!text::utf8_text_to_cp932(*raw, cp932)) {
-        problem(Input::kName, "not UTF-8 text that code page 932 can hold");
-        return;
+    // Both encodings of the name: the stored code page 932 bytes and the
+    // UTF-8 text shown, the same bytes for ASCII.
+    std::string_view cp932 = *raw;
+    std::string_view utf8 = *raw;
+    if (text::has_high_byte(*raw)) {
+      std::string& converted = buffer();
+      if (texts_.encoding() == TextEncoding::kCp932) {
+        if (!text::cp932_text_to_utf8(*raw, converted)) {
+          problem(Input::kName, "not valid code page 932 text");
+          return;
+        }
+        utf8 = converted;
+      } else {
+        if (!text::utf8_text_to_cp932(*raw, converted)) {
+          problem(Input::kName, "not UTF-8 text that code page 932 can hold");
+          return;
+        }
+        cp932 = converted;
       }
     }
     std::array<char, 20>& name = deck_.profile.name;
@@ -194,9 +214,9 @@ class Reader {
     }
     const std::string grade = upper(*text);
     std::array<char, 6>& field = deck_.profile.grade;
-    const core::GradeAllowance allowance =
-        grade.size() <= field.size() ? core::grade_allowance(grade)
-                                     : core::GradeAllowance{};
+    const core::GradeAllowance allowance = grade.size() <= field.size()
+                                               ? core::grade_allowance(grade)
+                                               : core::GradeAllowance{};
     if (!allowance.found) {
       problem(Input::kGrade, text::quoted_text(*text) +
                                  " is not in the grade table (ZPK00 to "
@@ -209,14 +229,18 @@ class Reader {
 
   bool read_one_dimension(const InputSpec& in) {
     bool given = false;
-    const std::optional<std::string_view> text = utf8_text(in.input, given);
+    bool ascii = true;
+    const std::optional<std::string_view> text =
+        utf8_text(in.input, given, ascii);
     if (!given) {
       problem(in.input, "required");
       return false;
     }
     if (!text) return false;
     float value = 0;
-    if (std::optional<Problem> p = read_dimension(*text, value)) {
+    if (std::optional<Problem> p =
+            ascii ? read_ascii_dimension(*text, *text, value)
+                  : read_dimension(*text, value)) {
       p->field = in.input;
       problems_.push_back(std::move(*p));
       return false;
@@ -228,10 +252,12 @@ class Reader {
   const DeckTexts& texts_;
   DeckRequest& deck_;
   ReadRules rules_;
+  // Room for a text converted or read as typed, which a view refers to
+  // while the deck is read: taken only for a text beyond ASCII.
+  std::string& buffer() { return buffers_.emplace_front(); }
+
   std::vector<Problem> problems_;
-  // Room for the texts converted or read as typed, by input.
-  std::array<std::string, kInputCount> converted_;
-  std::array<std::string, kInputCount> typed_;
+  std::forward_list<std::string> buffers_;
 };
 
 }  // namespace
@@ -244,8 +270,8 @@ std::vector<Problem> read_deck(const DeckTexts& texts, DeckRequest& deck,
 std::vector<Problem> rule_problems(const core::DeckProfile& profile) {
   std::vector<Problem> problems;
   for (const core::RuleBreach& b : core::check_profile(profile)) {
-    problems.push_back({dimension_input(b.dimension), "INPUT",
-                        text::rule_words(b), false});
+    problems.push_back(
+        {dimension_input(b.dimension), "INPUT", text::rule_words(b), false});
   }
   return problems;
 }
@@ -253,7 +279,15 @@ std::vector<Problem> rule_problems(const core::DeckProfile& profile) {
 std::optional<Problem> read_dimension(std::string_view typed_text,
                                       float& value) {
   std::string buffer;
-  const std::string_view text = typed_ascii(typed_text, buffer);
+  return read_ascii_dimension(typed_ascii(typed_text, buffer), typed_text,
+                              value);
+}
+
+namespace {
+
+std::optional<Problem> read_ascii_dimension(std::string_view text,
+                                            std::string_view typed_text,
+                                            float& value) {
   if (only_blanks(text)) return Problem{std::nullopt, "INPUT", "empty", false};
   // The field's text as the dialogue collects it from a typed line.
   char collected[kDimensionWidth];
@@ -289,5 +323,7 @@ std::optional<Problem> read_dimension(std::string_view typed_text,
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 }  // namespace deck_io

@@ -41,11 +41,10 @@ std::string typed_label(std::string_view label) {
 }
 
 bool shared_label(const InputSpec& in) {
-  return std::count_if(deck_io::deck_inputs().begin(),
-                       deck_io::deck_inputs().end(),
-                       [&](const InputSpec& other) {
-                         return other.label == in.label;
-                       }) > 1;
+  return std::count_if(
+             deck_io::deck_inputs().begin(), deck_io::deck_inputs().end(),
+             [&](const InputSpec& other) { return other.label == in.label; }) >
+         1;
 }
 
 // The input a name (typed_ascii'd, without its unit) names.
@@ -106,8 +105,7 @@ bool is_output_column(std::string_view name) {
 }
 
 std::optional<std::string> read_header(const std::vector<std::string>& names,
-                                       HeaderRules rules,
-                                       TableHeader& header) {
+                                       HeaderRules rules, TableHeader& header) {
   header.field_of.fill(kNoField);
   header.fields = names.size();
   for (std::size_t i = 0; i < names.size(); ++i) {

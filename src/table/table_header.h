@@ -49,8 +49,7 @@ bool is_output_column(std::string_view name);
 //   "header column 'colour' is not one of family,name,kind,t,W,H,B0,B1,B2,
 //    F0,D,grade"
 std::optional<std::string> read_header(const std::vector<std::string>& names,
-                                       HeaderRules rules,
-                                       TableHeader& header);
+                                       HeaderRules rules, TableHeader& header);
 
 }  // namespace table
 
