@@ -453,9 +453,11 @@ void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
   const std::string grade =
       s.coated ? trimmed_utf8(f.p.grade) : std::string("-");
   const std::string kind(core::as_text(f.p.kind));
+  // The name and the kind in the words of the report's heading and the
+  // dialogue's questions.
   const std::string rows[][2] = {
-      {"名称 NAME", name.empty() ? "-" : name},
-      {"種類 KIND", kind},
+      {DECKPROP_NAME_SHORT " NAME", name.empty() ? "-" : name},
+      {DECKPROP_KIND_SHORT " KIND", kind},
       {"family",
        std::string(family.japanese) + " (" + std::string(family.english) + ")"},
       {DECKPROP_LABEL_GRADE " GRADE", grade},
