@@ -12,6 +12,7 @@
 #include "legacy/runtime/compiled_layout.h"
 #include "legacy/runtime/screen.h"
 #include "legacy/runtime/text_checks.h"
+#include "text/labels.h"
 
 namespace coated_deck {
 namespace {
@@ -51,7 +52,7 @@ constexpr Element kTitleBox[] = {
 
 constexpr Element kFollowUpBox[] = {
     lit("0"), nX(1), lit("***********************************"), kSlash,
-    lit(" "), nX(1), lit("*  1･･再計算（板厚を変更する）    *"), kSlash,
+    lit(" "), nX(1), lit("*  1･･再計算（" DECKPROP_LABEL_T "を変更する）    *"), kSlash,
     lit(" "), nX(1), lit("*  2･･つぎの計算をする            *"), kSlash,
     lit(" "), nX(1), lit("*  3･･終　了                      *"), kSlash,
     lit(" "), nX(1), lit("***********************************"), kSlash,
@@ -86,9 +87,9 @@ void write_prompt(runtime::Session& session) {
 }
 
 constexpr Prompt kPrintPrompt = prompt(" 1･･･印字する 2･･･印字しない: ");
-constexpr Prompt kNamePrompt = prompt("  デッキの種類(半角20字): ");
-constexpr Prompt kKindPrompt = prompt(" デッキの区分(DECK / KEYS): ");
-constexpr Prompt kGradePrompt = prompt(" 材質（例 ZPK80）: ");
+constexpr Prompt kNamePrompt = prompt("  " DECKPROP_QUESTION_NAME ": ");
+constexpr Prompt kKindPrompt = prompt(" " DECKPROP_QUESTION_KIND ": ");
+constexpr Prompt kGradePrompt = prompt(" " DECKPROP_QUESTION_GRADE ": ");
 constexpr Prompt kFollowUpPrompt = prompt("  番号 ( 1･･･3 ) を選択: ");
 constexpr Prompt kNewThicknessPrompt = prompt("  板  厚 t(mm): ");
 TEXT_BYTES_ASSERT(kPrintPrompt.bytes() == 30);
@@ -98,15 +99,16 @@ TEXT_BYTES_ASSERT(kGradePrompt.bytes() == 19);
 TEXT_BYTES_ASSERT(kFollowUpPrompt.bytes() == 25);
 TEXT_BYTES_ASSERT(kNewThicknessPrompt.bytes() == 16);
 
-// The dimension prompts.
+// The dimension prompts; the thickness's, like the new thickness's above,
+// is the coated deck's own, with blanks inside the word.
 constexpr Prompt kTPrompt = prompt(" 板  厚 t(mm): ");
-constexpr Prompt kWPrompt = prompt(" 働き幅 W(mm): ");
-constexpr Prompt kHPrompt = prompt(" 高さ H(mm): ");
-constexpr Prompt kB0Prompt = prompt(" 板幅（ピッチ）B0(mm): ");
-constexpr Prompt kB1Prompt = prompt(" 板幅（溝上）B1(mm): ");
-constexpr Prompt kB2Prompt = prompt(" 板幅（溝下）B2(mm): ");
-constexpr Prompt kF0Prompt = prompt(" 端部 F0(mm): ");
-constexpr Prompt kDPrompt = prompt(" 端部 D(mm) : ");
+constexpr Prompt kWPrompt = prompt(" " DECKPROP_QUESTION_W ": ");
+constexpr Prompt kHPrompt = prompt(" " DECKPROP_QUESTION_H ": ");
+constexpr Prompt kB0Prompt = prompt(" " DECKPROP_QUESTION_B0 ": ");
+constexpr Prompt kB1Prompt = prompt(" " DECKPROP_QUESTION_B1 ": ");
+constexpr Prompt kB2Prompt = prompt(" " DECKPROP_QUESTION_B2 ": ");
+constexpr Prompt kF0Prompt = prompt(" " DECKPROP_QUESTION_F0 ": ");
+constexpr Prompt kDPrompt = prompt(" " DECKPROP_QUESTION_D " : ");
 
 // The dimensions, asked in this order.
 struct Dimension {

@@ -2,6 +2,7 @@
 
 #include "legacy/runtime/compiled_layout.h"
 #include "legacy/runtime/text_checks.h"
+#include "text/labels_report.h"
 
 namespace coated_deck {
 namespace {
@@ -14,19 +15,43 @@ using runtime::lit;
 using runtime::nX;
 using runtime::write_layout;
 
-constexpr std::string_view kTitle =
-    "＊＊＊ソネリカ－・デッキプレ－トの断面性能＊＊＊";
+constexpr std::string_view kTitle = DECKPROP_COATED_REPORT_TITLE;
 TEXT_BYTES_ASSERT(kTitle.size() == 48);
 constexpr std::string_view kVersion = "　　　Ver 4.20";
 TEXT_BYTES_ASSERT(kVersion.size() == 14);
 
 // The labels of the equivalent section, 18 bytes each with their blanks.
-constexpr std::string_view kTeqLabel = "相当厚さ Teq      ";
-constexpr std::string_view kT1Label = "相当板厚  T1      ";
-constexpr std::string_view kR1Label = "相当内径　R1      ";
-constexpr std::string_view kH1Label = "相当高さ　H1      ";
+constexpr std::string_view kTeqLabel = DECKPROP_LABEL_TEQ "      ";
+constexpr std::string_view kT1Label = DECKPROP_LABEL_T1 "      ";
+constexpr std::string_view kR1Label = DECKPROP_LABEL_R1 "      ";
+constexpr std::string_view kH1Label = DECKPROP_LABEL_H1 "      ";
 TEXT_BYTES_ASSERT(kTeqLabel.size() == 18 && kT1Label.size() == 18 &&
                   kR1Label.size() == 18 && kH1Label.size() == 18);
+
+// The headings and the worded labels, as long as the steel deck's report
+// has them but for the per-pitch heading's ASCII colon.
+constexpr std::string_view kNameHeading = DECKPROP_HEADING_NAME;
+constexpr std::string_view kDimensionsHeading = DECKPROP_HEADING_DIMENSIONS;
+TEXT_BYTES_ASSERT(kNameHeading.size() == 6 && kDimensionsHeading.size() == 6);
+constexpr std::string_view kPerPitchHeading = DECKPROP_COATED_HEADING_PER_PITCH;
+TEXT_BYTES_ASSERT(kPerPitchHeading.size() == 25);
+constexpr std::string_view kPerSheetHeading = DECKPROP_HEADING_PER_SHEET;
+constexpr std::string_view kPerMetreHeading = DECKPROP_HEADING_PER_METRE;
+TEXT_BYTES_ASSERT(kPerSheetHeading.size() == 22 &&
+                  kPerMetreHeading.size() == 22);
+constexpr std::string_view kFullHead = DECKPROP_HEADING_FULL_SECTION;
+constexpr std::string_view kHead50t = DECKPROP_COATED_HEADING_50T;
+TEXT_BYTES_ASSERT(kFullHead.size() == 18 && kHead50t.size() == 18);
+constexpr std::string_view kTechnicalHeading = DECKPROP_HEADING_TECHNICAL_DATA;
+TEXT_BYTES_ASSERT(kTechnicalHeading.size() == 20);
+constexpr std::string_view kAreaPerW = DECKPROP_LABEL_AREA_PER_W;
+constexpr std::string_view kWidthPerW = DECKPROP_LABEL_WIDTH_PER_W;
+constexpr std::string_view kAreaPerSheet = DECKPROP_LABEL_AREA_PER_SHEET;
+constexpr std::string_view kWidthPerSheet = DECKPROP_LABEL_WIDTH_PER_SHEET;
+TEXT_BYTES_ASSERT(kAreaPerW.size() == 20 && kWidthPerW.size() == 20 &&
+                  kAreaPerSheet.size() == 20 && kWidthPerSheet.size() == 20);
+constexpr std::string_view kGrooveHeading = DECKPROP_HEADING_GROOVES;
+TEXT_BYTES_ASSERT(kGrooveHeading.size() == 14);
 
 // clang-format off
 
@@ -39,12 +64,12 @@ constexpr Element kHeading[] = {
 
 // Deck name: A20.
 constexpr Element kDeckName[] = {
-    lit("0"), nX(6), lit("種類："), nX(2), Aw(20),
+    lit("0"), nX(6), lit(kNameHeading), nX(2), Aw(20),
 };
 
 // t, W, H, B0, then B1, B2, F0, D.
 constexpr Element kDimensions[] = {
-    lit("0"), nX(6), lit("寸法："), kSlash,
+    lit("0"), nX(6), lit(kDimensionsHeading), kSlash,
     lit("0"), nX(8), lit("T: "), Fw(6, 2), nX(2), lit("W: "), Fw(7, 2), nX(2),
                      lit("H:"), Fw(6, 2), nX(2), lit("B0:"), Fw(7, 2), nX(2),
                      lit("(mm)"), kSlash,
@@ -62,18 +87,18 @@ constexpr Element kEquivalentSection[] = {
 };
 
 constexpr Element kPerPitchTitle[] = {
-    lit("0"), nX(6), lit("断面性能（１ピッチ当り）:"),
+    lit("0"), nX(6), lit(kPerPitchHeading),
 };
 constexpr Element kPerSheetTitle[] = {
-    lit("0"), nX(6), lit("断面性能（１枚当り）："),
+    lit("0"), nX(6), lit(kPerSheetHeading),
 };
 constexpr Element kPerMetreTitle[] = {
-    lit("0"), nX(6), lit("断面性能（１ｍ当り）："),
+    lit("0"), nX(6), lit(kPerMetreHeading),
 };
 
 // Full section on the left, 50t section on the right.
 constexpr Element kColumnHeads[] = {
-    lit("0"), nX(8), lit("***全断面有効時***"), nX(4), lit("***有効幅５０ｔ***"),
+    lit("0"), nX(8), lit(kFullHead), nX(4), lit(kHead50t),
 };
 
 // AL1P, AL, then A0, A0E.
@@ -103,7 +128,7 @@ constexpr Element kScaledMoments[] = {
 };
 
 constexpr Element kTechnicalTitle[] = {
-    lit("0"), nX(18), lit("（技術計算デ－タ－）"),
+    lit("0"), nX(18), lit(kTechnicalHeading),
 };
 
 // ALPHA, BETA, 2-THETA, THETA in degrees.
@@ -125,20 +150,20 @@ constexpr Element kTrigonometry[] = {
 
 // AW, LWD.
 constexpr Element kPerW[] = {
-    lit("0"), nX(6), lit("断面積（幅Ｗ当り）："), nX(2), Fw(7, 3), nX(3), lit("(cm2)"), kSlash,
-    lit(" "), nX(6), lit("展開幅（幅Ｗ当り）："), nX(1), Fw(8, 3), nX(3), lit("(mm)"),
+    lit("0"), nX(6), lit(kAreaPerW), nX(2), Fw(7, 3), nX(3), lit("(cm2)"), kSlash,
+    lit(" "), nX(6), lit(kWidthPerW), nX(1), Fw(8, 3), nX(3), lit("(mm)"),
 };
 
 // ASK, LSK or AS, LS.
 constexpr Element kPerSheet[] = {
-    lit("0"), nX(6), lit("断面積（１枚当り）："), nX(2), Fw(7, 3), nX(3), lit("(cm2)"), kSlash,
-    lit(" "), nX(6), lit("展開幅（１枚当り）："), nX(1), Fw(8, 3), nX(3), lit("(mm)"),
+    lit("0"), nX(6), lit(kAreaPerSheet), nX(2), Fw(7, 3), nX(3), lit("(cm2)"), kSlash,
+    lit(" "), nX(6), lit(kWidthPerSheet), nX(1), Fw(8, 3), nX(3), lit("(mm)"),
 };
 
 // A1, X1, then A2, X2; three empty records and the page eject end the
 // report.
 constexpr Element kGroovesAndEnd[] = {
-    lit("0"), nX(6), lit("みぞ断面の計算"), kSlash,
+    lit("0"), nX(6), lit(kGrooveHeading), kSlash,
     lit("0"), nX(8), lit("A1:"), Fw(8, 4), nX(2), lit("(cm2)"), nX(4),
                      lit("X1:"), Fw(8, 4), nX(2), lit("(cm)"), kSlash,
     lit(" "), nX(8), lit("A2:"), Fw(8, 4), nX(2), lit("(cm2)"), nX(4),

@@ -9,6 +9,7 @@
 #include "legacy/runtime/screen.h"
 #include "legacy/runtime/text_checks.h"
 #include "legacy/steel_deck/steel_dialogue.h"
+#include "text/labels.h"
 
 namespace program {
 namespace {
@@ -38,8 +39,8 @@ constexpr Element kTitle[] = {
 
 constexpr Element kMainMenu[] = {
     lit("0"), nX(1), lit("*******************************"), kSlash,
-    lit(" "), nX(1), lit("*  1･･スチールデッキ　の計算　*"), kSlash,
-    lit(" "), nX(1), lit("*  2･･ソネリカーデッキの計算　*"), kSlash,
+    lit(" "), nX(1), lit("*  1･･" DECKPROP_STEEL_DECK "　の計算　*"), kSlash,
+    lit(" "), nX(1), lit("*  2･･" DECKPROP_COATED_DECK "の計算　*"), kSlash,
     lit(" "), nX(1), lit("*  3･･終　了　　　　　　　　　*"), kSlash,
     lit(" "), nX(1), lit("*******************************"), kSlash,
 };

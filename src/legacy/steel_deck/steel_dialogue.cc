@@ -1,5 +1,6 @@
 #include "legacy/steel_deck/steel_dialogue.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "legacy/runtime/screen.h"
 #include "legacy/runtime/text_checks.h"
 #include "legacy/steel_deck/steel_report.h"
+#include "text/labels.h"
 
 namespace steel_deck {
 namespace {
@@ -38,7 +40,7 @@ TEXT_BYTES_ASSERT(kPrintQuestion.size() == 27);
 
 constexpr std::string_view kMenuBorder = "***********************************";
 constexpr std::string_view kMenuRecompute =
-    "*  1･･再計算（板厚 t(mm)）をする  *";
+    "*  1･･再計算（" DECKPROP_QUESTION_T "）をする  *";
 constexpr std::string_view kMenuNext = "*  2･･つぎの計算をする            *";
 constexpr std::string_view kMenuEnd = "*  3･･終　了　　　　　　　　　　　*";
 TEXT_BYTES_ASSERT(kMenuBorder.size() == 35 && kMenuRecompute.size() == 35 &&
@@ -65,19 +67,29 @@ constexpr Element kMenuBox[] = {
 // Prompts: the first blank is the carriage control; the answer is typed on
 // the prompt's line.
 constexpr Element kPrintPrompt[]  = {lit("  1･･･印字する  2･･･印字しない: "), kKeepLine};
-constexpr Element kNamePrompt[]   = {lit("  デッキの種類(半角20字): "), kKeepLine};
-constexpr Element kKindPrompt[]   = {lit("  デッキの区分(DECK / KEYS): "), kKeepLine};
-constexpr Element kTPrompt[]      = {lit("  板厚 t(mm): "), kKeepLine};
-constexpr Element kWPrompt[]      = {lit("  働き幅 W(mm): "), kKeepLine};
-constexpr Element kHPrompt[]      = {lit("  高さ H(mm) : "), kKeepLine};
-constexpr Element kB0Prompt[]     = {lit("  板幅（ピッチ）B0(mm): "), kKeepLine};
-constexpr Element kB1Prompt[]     = {lit("  板幅（溝上）B1(mm): "), kKeepLine};
-constexpr Element kB2Prompt[]     = {lit("  板幅（溝下）B2(mm): "), kKeepLine};
-constexpr Element kF0Prompt[]     = {lit("  端部 F0(mm): "), kKeepLine};
-constexpr Element kDPrompt[]      = {lit("  端部 D(mm) : "), kKeepLine};
+constexpr Element kNamePrompt[]   = {lit("  " DECKPROP_QUESTION_NAME ": "), kKeepLine};
+constexpr Element kKindPrompt[]   = {lit("  " DECKPROP_QUESTION_KIND ": "), kKeepLine};
+constexpr Element kTPrompt[]      = {lit("  " DECKPROP_QUESTION_T ": "), kKeepLine};
+constexpr Element kWPrompt[]      = {lit("  " DECKPROP_QUESTION_W ": "), kKeepLine};
+constexpr Element kHPrompt[]      = {lit("  " DECKPROP_QUESTION_H " : "), kKeepLine};
+constexpr Element kB0Prompt[]     = {lit("  " DECKPROP_QUESTION_B0 ": "), kKeepLine};
+constexpr Element kB1Prompt[]     = {lit("  " DECKPROP_QUESTION_B1 ": "), kKeepLine};
+constexpr Element kB2Prompt[]     = {lit("  " DECKPROP_QUESTION_B2 ": "), kKeepLine};
+constexpr Element kF0Prompt[]     = {lit("  " DECKPROP_QUESTION_F0 ": "), kKeepLine};
+constexpr Element kDPrompt[]      = {lit("  " DECKPROP_QUESTION_D " : "), kKeepLine};
 constexpr Element kChoicePrompt[] = {lit("  番号（1･･･3）を選んでください: "), kKeepLine};
 
 // clang-format on
+
+// The prompts' texts, from the questions the other front-ends ask too.
+[[maybe_unused]] constexpr std::size_t bytes(const Element (&prompt)[2]) {
+  return prompt[0].text.size();
+}
+TEXT_BYTES_ASSERT(bytes(kNamePrompt) == 26 && bytes(kKindPrompt) == 29);
+TEXT_BYTES_ASSERT(bytes(kTPrompt) == 14 && bytes(kWPrompt) == 16 &&
+                  bytes(kHPrompt) == 15 && bytes(kB0Prompt) == 24 &&
+                  bytes(kB1Prompt) == 22 && bytes(kB2Prompt) == 22 &&
+                  bytes(kF0Prompt) == 15 && bytes(kDPrompt) == 15);
 
 // A dimension prompt's writer and the dimension it reads.
 struct DimensionPrompt {

@@ -4,6 +4,7 @@
 
 #include "legacy/runtime/compiled_layout.h"
 #include "legacy/runtime/text_checks.h"
+#include "text/labels_report.h"
 
 namespace steel_deck {
 namespace {
@@ -16,34 +17,33 @@ using runtime::lit;
 using runtime::nX;
 
 // Texts in code page 932; the asserted sizes are their byte counts.
-constexpr std::string_view kTitle =
-    "＊＊＊スチ―ル・デッキプレ－トの断面性能＊＊＊";
+constexpr std::string_view kTitle = DECKPROP_STEEL_REPORT_TITLE;
 TEXT_BYTES_ASSERT(kTitle.size() == 46);
 // Follows the version on the heading's second line.
 constexpr std::string_view kReportNotice = " (deckprop " DECKPROP_VERSION ")";
-constexpr std::string_view kDeckName = "種類：";
+constexpr std::string_view kDeckName = DECKPROP_HEADING_NAME;
 TEXT_BYTES_ASSERT(kDeckName.size() == 6);
-constexpr std::string_view kDimensions = "寸法：";
+constexpr std::string_view kDimensions = DECKPROP_HEADING_DIMENSIONS;
 TEXT_BYTES_ASSERT(kDimensions.size() == 6);
-constexpr std::string_view kPerPitch = "断面性能（１ピッチ当り）：";
+constexpr std::string_view kPerPitch = DECKPROP_HEADING_PER_PITCH;
 TEXT_BYTES_ASSERT(kPerPitch.size() == 26);
-constexpr std::string_view kFullSection = "***全断面有効時***";
+constexpr std::string_view kFullSection = DECKPROP_HEADING_FULL_SECTION;
 TEXT_BYTES_ASSERT(kFullSection.size() == 18);
-constexpr std::string_view kSection50t = "***有効幅５０Ｔ***";
+constexpr std::string_view kSection50t = DECKPROP_HEADING_50T;
 TEXT_BYTES_ASSERT(kSection50t.size() == 18);
-constexpr std::string_view kPerSheet = "断面性能（１枚当り）：";
+constexpr std::string_view kPerSheet = DECKPROP_HEADING_PER_SHEET;
 TEXT_BYTES_ASSERT(kPerSheet.size() == 22);
-constexpr std::string_view kPerMetre = "断面性能（１ｍ当り）：";
+constexpr std::string_view kPerMetre = DECKPROP_HEADING_PER_METRE;
 TEXT_BYTES_ASSERT(kPerMetre.size() == 22);
-constexpr std::string_view kTechnicalData = "（技術計算デ－タ－）";
+constexpr std::string_view kTechnicalData = DECKPROP_HEADING_TECHNICAL_DATA;
 TEXT_BYTES_ASSERT(kTechnicalData.size() == 20);
-constexpr std::string_view kAreaPerW = "断面積（幅Ｗ当り）：";
-constexpr std::string_view kWidthPerW = "展開幅（幅Ｗ当り）：";
-constexpr std::string_view kAreaPerSheet = "断面積（１枚当り）：";
-constexpr std::string_view kWidthPerSheet = "展開幅（１枚当り）：";
+constexpr std::string_view kAreaPerW = DECKPROP_LABEL_AREA_PER_W;
+constexpr std::string_view kWidthPerW = DECKPROP_LABEL_WIDTH_PER_W;
+constexpr std::string_view kAreaPerSheet = DECKPROP_LABEL_AREA_PER_SHEET;
+constexpr std::string_view kWidthPerSheet = DECKPROP_LABEL_WIDTH_PER_SHEET;
 TEXT_BYTES_ASSERT(kAreaPerW.size() == 20 && kWidthPerW.size() == 20 &&
                   kAreaPerSheet.size() == 20 && kWidthPerSheet.size() == 20);
-constexpr std::string_view kGroove = "みぞ断面の計算";
+constexpr std::string_view kGroove = DECKPROP_HEADING_GROOVES;
 TEXT_BYTES_ASSERT(kGroove.size() == 14);
 
 // clang-format off

@@ -12,6 +12,7 @@
 #include "render/draw/report_text.h"
 #include "render/draw/svg_writer.h"
 #include "text/encoding.h"
+#include "text/labels_drawing.h"
 
 namespace draw {
 namespace {
@@ -244,8 +245,8 @@ struct Family {
   std::string_view japanese;  // as the report's title has it
   std::string_view english;
 };
-constexpr Family kSteel{"スチ―ル・デッキプレ－ト", "steel deck"};
-constexpr Family kCoated{"ソネリカ－・デッキプレ－ト", "coated deck"};
+constexpr Family kSteel{DECKPROP_STEEL_DECK_PLATE, "steel deck"};
+constexpr Family kCoated{DECKPROP_COATED_DECK_PLATE, "coated deck"};
 
 std::string trimmed_utf8(std::span<const char> cp932) {
   std::string_view s(cp932.data(), cp932.size());
@@ -452,14 +453,16 @@ void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
   const std::string grade =
       s.coated ? trimmed_utf8(f.p.grade) : std::string("-");
   const std::string kind(core::as_text(f.p.kind));
+  // The name and the kind in the words of the report's heading and the
+  // dialogue's questions.
   const std::string rows[][2] = {
-      {"名称 NAME", name.empty() ? "-" : name},
-      {"種類 KIND", kind},
+      {DECKPROP_NAME_SHORT " NAME", name.empty() ? "-" : name},
+      {DECKPROP_KIND_SHORT " KIND", kind},
       {"family",
        std::string(family.japanese) + " (" + std::string(family.english) + ")"},
-      {"材質 GRADE", grade},
-      {"板厚 t", dimension_text("t", f.p.t) + " mm"},
-      {"尺度 SCALE",
+      {DECKPROP_LABEL_GRADE " GRADE", grade},
+      {DECKPROP_LABEL_T " t", dimension_text("t", f.p.t) + " mm"},
+      {DECKPROP_DRAWING_SCALE " SCALE",
        "1:" + svg_number(n) +
            (f.view == View::kSheet ? "  (sheet)" : "  (1 pitch)")},
   };
@@ -489,11 +492,17 @@ void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
   };
   int legend = 0;
   swatch(legend++, kPlateColour,
-         s.coated ? "相当鋼板 (steel core, T1)" : "鋼板 (steel)");
-  if (s.coated) swatch(legend++, kCoatingColour, "被覆 (coating, Teq)");
-  swatch(legend++, kUncountedColour, "有効幅５０Ｔに入らない部分 (not in 50t)");
-  swatch(legend++, kCentroidColour, "CY0 全断面 (full section)");
-  swatch(legend++, kCentroid50tColour, "CY0E 有効幅５０Ｔ (50t)");
+         s.coated ? DECKPROP_DRAWING_STEEL_CORE " (steel core, T1)"
+                  : DECKPROP_DRAWING_STEEL " (steel)");
+  if (s.coated) {
+    swatch(legend++, kCoatingColour,
+           DECKPROP_DRAWING_COATING " (coating, Teq)");
+  }
+  swatch(legend++, kUncountedColour,
+         DECKPROP_DRAWING_NOT_IN_50T " (not in 50t)");
+  swatch(legend++, kCentroidColour,
+         "CY0 " DECKPROP_FULL_SECTION " (full section)");
+  swatch(legend++, kCentroid50tColour, "CY0E " DECKPROP_SECTION_50T " (50t)");
   sheet.text({lg_left, tb_top - row * (legend + 1) + 0.8 * n},
              "B1, B2: outer mould lines (dashed)", kSmallText, "start");
   svg.close("g");

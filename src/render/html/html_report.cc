@@ -12,6 +12,7 @@
 #include "render/draw/report_text.h"
 #include "render/draw/svg_writer.h"
 #include "text/encoding.h"
+#include "text/labels_report.h"
 
 namespace html {
 namespace {
@@ -20,11 +21,11 @@ using core::FigureGroup;
 using core::SectionColumn;
 using draw::xml_escape;
 
-// The report's headings, as each family's report prints them.  The legacy
-// report holds its own code page 932 copies; the two families spell a few
-// differently (the coated deck's per-pitch heading ends in an ASCII colon,
-// its 50t column heading has a full-width lower-case t), and these follow
-// them.
+// The report's headings, as each family's report prints them, from the
+// words the legacy report writers print too (text/labels_report.h); the two
+// families spell a few differently (the coated deck's per-pitch heading
+// ends in an ASCII colon, its 50t column heading has a full-width
+// lower-case t), and these follow them.
 // (cppcheck does not see the members read through a reference.)
 struct Headings {
   // cppcheck-suppress unusedStructMember
@@ -42,20 +43,20 @@ struct Headings {
   // cppcheck-suppress unusedStructMember
   std::string_view effective;
 };
-// clang-format off
 constexpr Headings kSteel{
-    "＊＊＊スチ―ル・デッキプレ－トの断面性能＊＊＊", "steel deck",
-    "断面性能（１ピッチ当り）：", "断面性能（１枚当り）：", "断面性能（１ｍ当り）：",
-    "***全断面有効時***", "***有効幅５０Ｔ***"};
+    DECKPROP_STEEL_REPORT_TITLE, "steel deck",
+    DECKPROP_HEADING_PER_PITCH,  DECKPROP_HEADING_PER_SHEET,
+    DECKPROP_HEADING_PER_METRE,  DECKPROP_HEADING_FULL_SECTION,
+    DECKPROP_HEADING_50T};
 constexpr Headings kCoated{
-    "＊＊＊ソネリカ－・デッキプレ－トの断面性能＊＊＊", "coated deck",
-    "断面性能（１ピッチ当り）:", "断面性能（１枚当り）：", "断面性能（１ｍ当り）：",
-    "***全断面有効時***", "***有効幅５０ｔ***"};
-// clang-format on
-constexpr std::string_view kDeckName = "種類：";
-constexpr std::string_view kDimensions = "寸法：";
-constexpr std::string_view kTechnicalData = "（技術計算デ－タ－）";
-constexpr std::string_view kGroove = "みぞ断面の計算";
+    DECKPROP_COATED_REPORT_TITLE,      "coated deck",
+    DECKPROP_COATED_HEADING_PER_PITCH, DECKPROP_HEADING_PER_SHEET,
+    DECKPROP_HEADING_PER_METRE,        DECKPROP_HEADING_FULL_SECTION,
+    DECKPROP_COATED_HEADING_50T};
+constexpr std::string_view kDeckName = DECKPROP_HEADING_NAME;
+constexpr std::string_view kDimensions = DECKPROP_HEADING_DIMENSIONS;
+constexpr std::string_view kTechnicalData = DECKPROP_HEADING_TECHNICAL_DATA;
+constexpr std::string_view kGroove = DECKPROP_HEADING_GROOVES;
 
 // The labels the report gives the figures of the technical data that it
 // prints with words, and the coated deck's equivalent section.
@@ -64,15 +65,10 @@ struct WordedLabel {
   // cppcheck-suppress unusedStructMember
   std::string_view label;
 };
-// clang-format off
+#define DECKPROP_WORDED_LABEL(name, label) WordedLabel{name, label},
 constexpr WordedLabel kWordedLabels[] = {
-    {"AW",  "断面積（幅Ｗ当り）："}, {"LWD", "展開幅（幅Ｗ当り）："},
-    {"ASK", "断面積（１枚当り）："}, {"LSK", "展開幅（１枚当り）："},
-    {"AS",  "断面積（１枚当り）："}, {"LS",  "展開幅（１枚当り）："},
-    {"Teq", "相当厚さ Teq"}, {"T1", "相当板厚  T1"},
-    {"R1",  "相当内径　R1"}, {"H1", "相当高さ　H1"},
-};
-// clang-format on
+    DECKPROP_WORDED_FIGURE_LABELS(DECKPROP_WORDED_LABEL)};
+#undef DECKPROP_WORDED_LABEL
 
 std::string_view label_of(std::string_view name, std::string_view label) {
   const auto* const w =
