@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "deck_io/answer_text.h"
+#include "text/utf8.h"
 #include "web/serve/api.h"
 
 namespace {
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (a.content_type.find("; charset=utf-8") == std::string::npos) {
     fail("content type '" + a.content_type + "'", target);
   }
-  if (!deck_io::is_valid_utf8(a.body)) fail("a body that is not UTF-8", target);
+  if (!text::is_valid_utf8(a.body)) fail("a body that is not UTF-8", target);
   const bool json = a.content_type.starts_with("application/json");
   if (a.status != 200 && a.status != 422 && !json) {
     fail("an error that is not JSON", target);
