@@ -5,7 +5,7 @@
 // (the dialogue's as the end-to-end tests hold them).
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -101,10 +101,18 @@ TEST(ReportWordsTest, HtmlReportsJapaneseIsTheLegacyReports) {
     ASSERT_NE(svg, std::string::npos);
     page.erase(svg, page.find("</svg>") - svg);
     // A label over its value carries its unit: "相当厚さ Teq (mm)".
-    const std::regex unit(R"( \([ -~]*\)$)");
+    const auto without_unit = [](std::string text) {
+      const std::size_t open = text.rfind(" (");
+      if (open == std::string::npos || !text.ends_with(')')) return text;
+      const bool ascii = std::all_of(
+          text.begin() + static_cast<std::ptrdiff_t>(open) + 2, text.end() - 1,
+          [](char c) { return c >= ' ' && c <= '~'; });
+      if (ascii) text.erase(open);
+      return text;
+    };
     std::set<std::string> words;
     for (const std::string& text : japanese_texts(page)) {
-      const std::string word = std::regex_replace(text, unit, "");
+      const std::string word = without_unit(text);
       EXPECT_NE(legacy.find(word), std::string::npos) << word;
       words.insert(word);
     }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -76,7 +75,6 @@ TEST(LabelsTest, CorrespondenceRejectsLookAlikes) {
 // that takes no arguments (not the include guards, nor the lists).
 std::set<std::string> defined_words() {
   std::set<std::string> names;
-  const std::regex define(R"(^#define (DECKPROP_[A-Z0-9_]+) +\S)");
   const std::filesystem::path dir =
       std::filesystem::path(DECKPROP_SOURCE_DIR) / "src" / "text";
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -84,9 +82,16 @@ std::set<std::string> defined_words() {
     if (!file.starts_with("labels") || !file.ends_with(".h")) continue;
     std::ifstream in(entry.path());
     std::string line;
+    // "#define NAME" then blanks then a value: a word, or a list whose
+    // name is followed by "(X)".
+    constexpr std::string_view kDefine = "#define DECKPROP_";
     while (std::getline(in, line)) {
-      std::smatch m;
-      if (std::regex_search(line, m, define)) names.insert(m[1]);
+      if (!line.starts_with(kDefine)) continue;
+      const std::size_t end = line.find_first_not_of(
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", kDefine.size());
+      if (end == std::string::npos || line[end] != ' ') continue;
+      if (line.find_first_not_of(' ', end) == std::string::npos) continue;
+      names.insert(line.substr(8, end - 8));
     }
   }
   return names;
