@@ -2,38 +2,17 @@
 
 #include <cstddef>
 
+#include "text/utf8.h"
+
 namespace runtime {
 namespace {
 
-// The length of the well-formed UTF-8 character at the start of `text`
-// (overlong forms, surrogates and values past U+10FFFF excluded), or 0.
+// The length of the well-formed UTF-8 character at the start of `text`,
+// or 0; U+0080 to U+009F are controls and are shown as escapes too.
 std::size_t utf8_length(std::string_view text) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(text[i]);
-  };
-  const unsigned char lead = byte(0);
-  std::size_t n = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;  // the second byte's range
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-    if (lead == 0xC2) low = 0xA0;  // U+0080 to U+009F are controls too
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < n || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < n; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  return n;
+  const text::Utf8Char c = text::utf8_char(text);
+  if (c.code_point >= 0x80 && c.code_point <= 0x9F) return 0;
+  return c.length;
 }
 
 }  // namespace

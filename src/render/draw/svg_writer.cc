@@ -5,43 +5,19 @@
 #include <cstdint>
 #include <system_error>
 
+#include "text/utf8.h"
+
 namespace draw {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the valid UTF-8 sequence at the start of s, or 0.
+// The length of the valid UTF-8 sequence at the start of s, or 0: the two
+// non-characters that XML does not allow are not.
 std::size_t utf8_sequence(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-  const std::uint8_t lead = b(0);
-  std::size_t n = 0;
-  std::uint32_t cp = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-    cp = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3;
-    cp = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4;
-    cp = lead & 0x07U;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0U) != 0x80U) return 0;
-    cp = cp << 6 | (b(i) & 0x3FU);
-  }
-  // Overlong forms, surrogates, beyond U+10FFFF, and the two non-characters
-  // that XML does not allow.
-  const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < least[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ||
-      cp == 0xFFFE || cp == 0xFFFF) {
-    return 0;
-  }
-  return n;
+  const text::Utf8Char c = text::utf8_char(s);
+  if (c.code_point == 0xFFFE || c.code_point == 0xFFFF) return 0;
+  return c.length;
 }
 
 }  // namespace
