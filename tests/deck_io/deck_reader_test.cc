@@ -333,8 +333,10 @@ TEST(ReadDeckTest, EveryProblemInTheOrderOfTheInputs) {
 }
 
 TEST(ReadDeckTest, ASweepsThicknessIsCheckedWithEachThickness) {
+  // The texts outlive the reading: DeckTexts refers to them.
+  const std::map<Input, std::string> worked = worked_texts();
   DeckTexts texts;
-  for (const auto& [in, text] : worked_texts()) {
+  for (const auto& [in, text] : worked) {
     if (in != Input::kT) texts.set(in, text);
   }
   DeckRequest deck;
