@@ -20,15 +20,16 @@ constexpr Grade kGrades[] = {
     {"ZPK200", 0.111f},
 };
 
-bool only_blanks(std::string_view rest) {
+// The rest of a field holds only its blank fill (tabs are typed, not fill).
+bool only_fill(std::string_view rest) {
   return std::all_of(rest.begin(), rest.end(), [](char c) { return c == ' '; });
 }
 
 // Equal over the shorter length, and the longer one blank beyond it.
 bool same_code(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
-  return a.substr(0, n) == b.substr(0, n) && only_blanks(a.substr(n)) &&
-         only_blanks(b.substr(n));
+  return a.substr(0, n) == b.substr(0, n) && only_fill(a.substr(n)) &&
+         only_fill(b.substr(n));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
+// A typed text holds only blanks and tabs, which the dialogue's F10.0 field
+// skips.
 bool only_blanks(std::string_view text) {
   return std::all_of(text.begin(), text.end(), blank);
 }
