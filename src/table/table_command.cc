@@ -132,9 +132,11 @@ constexpr std::size_t kMaxHeaderFields = 64;
 constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
 
 // The record holds nothing but separators and blanks: a spreadsheet's
-// trailing rows.
+// trailing rows.  Fields beyond those kept may hold anything: such a record
+// is a row.
 bool only_separators(const CsvRecord& r) {
-  return std::all_of(r.fields.begin(), r.fields.end(),
+  return r.field_count == r.fields.size() &&
+         std::all_of(r.fields.begin(), r.fields.end(),
                      [](const auto& f) { return deck_io::trimmed(f).empty(); });
 }
 

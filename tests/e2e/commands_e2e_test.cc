@@ -997,6 +997,9 @@ TEST(TableInputTest, RowsOfOnlySeparatorsMakeNoRow) {
        kHeader + "\n" + sep + ",,,,\n" + kGoodRow + "\n",
        {"3"}},
       {"nothing but them", kHeader + "\n" + sep + "\n" + sep + "\n", {}},
+      {"among empty lines and lines of blanks",
+       kHeader + "\n\n  \n" + sep + "\n\t\n" + kGoodRow + "\n\n" + sep + "\n",
+       {"6"}},
       // Past the first chunks, on the threads that compute them.
       {"thousands",
        kHeader + "\n" + many_seps + kGoodRow + "\n" + many_seps,
@@ -1019,6 +1022,26 @@ TEST(TableInputTest, RowsOfOnlySeparatorsMakeNoRow) {
       EXPECT_EQ(lines, c.lines);
       for (const std::string& r : rest) EXPECT_EQ(r, good.front());
     }
+  }
+}
+
+// A row with text in any field, however far to the right, is a row: one
+// that has more fields than the header is refused, not dropped.
+TEST(TableInputTest, TextInAFarRightFieldMakesARow) {
+  for (const std::size_t fields : {13u, 64u, 65u, 71u, 200u}) {
+    SCOPED_TRACE(fields);
+    const std::string row = std::string(fields - 1, ',') + "x";
+    const Outcome run = run_deckprop(
+        kHeader + "\n" + row + "\n" + kGoodRow + "\n", {.args = {"table"}});
+    EXPECT_EQ(run.status, 1);
+    const std::string said = "stdin:2: the row has " + std::to_string(fields) +
+                             " fields, the header 12";
+    EXPECT_EQ(run.err, "deckprop: " + said + "\n");
+    std::vector<std::string> lines;
+    const std::vector<std::string> rest = rows_after_line(run.out, &lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"2", "3"}));
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_TRUE(rest[0].ends_with(",\"INPUT\",\"" + said + "\"")) << rest[0];
   }
 }
 
