@@ -194,6 +194,10 @@ class TableRun {
     RecordChunker chunker([this](Chunk& c) { on_chunk(c); },
                           std::max<std::size_t>(1, thicknesses_.size()));
     std::string buffer(kReadBytes, '\0');
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    // The input's first bytes while they may still be a byte-order mark's,
+    // which a pipe may bring in pieces.
+    std::string start;
     bool at_start = true;
     for (;;) {
       // Once the output cannot be written, the rest of the input is not
@@ -207,10 +211,12 @@ class TableRun {
       if (n == 0) break;
       std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
       if (at_start) {
-        // A byte-order mark says UTF-8; a piece shorter than the mark is
-        // taken as it is.
-        if (bytes.starts_with("\xEF\xBB\xBF")) {
-          bytes.remove_prefix(3);
+        start.append(bytes);
+        if (start.size() < kMark.size() && kMark.starts_with(start)) continue;
+        bytes = start;
+        // A byte-order mark says UTF-8.
+        if (bytes.starts_with(kMark)) {
+          bytes.remove_prefix(kMark.size());
           if (encoding_ == InputEncoding::kAuto)
             encoding_ = InputEncoding::kUtf8;
         }
@@ -218,6 +224,8 @@ class TableRun {
       }
       chunker.feed(bytes);
     }
+    // An input that ended within a byte-order mark's first bytes.
+    if (at_start && !stopped_) chunker.feed(start);
     if (!stopped_ && !write_failed_) chunker.finish();
     finish_threads();
     if (stopped_) return status_;

@@ -1045,6 +1045,30 @@ TEST(TableInputTest, TextInAFarRightFieldMakesARow) {
   }
 }
 
+// A byte-order mark is a byte-order mark however the input arrives: a pipe
+// may bring its three bytes in pieces.
+TEST(TableInputTest, AByteOrderMarkInPieces) {
+  const std::string table = kHeader + "\n" + kGoodRow + "\n";
+  const Outcome whole =
+      run_deckprop("\xEF\xBB\xBF" + table, {.args = {"table"}});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.out, run_deckprop(table, {.args = {"table"}}).out);
+  const std::vector<std::string> splits[] = {
+      {"\xEF", "\xBB", "\xBF" + table},
+      {"\xEF\xBB", "\xBF" + table},
+      {"\xEF", "\xBB\xBF" + table},
+      {"\xEF\xBB\xBF", table},
+  };
+  for (const std::vector<std::string>& pieces : splits) {
+    SCOPED_TRACE(printable(pieces.front()));
+    const Outcome run = run_deckprop(
+        "", {.input = InputKind::kPipe, .pieces = pieces, .args = {"table"}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, whole.out);
+  }
+}
+
 // A header names its columns by key in any case, with a unit, or by the
 // dialogue's Japanese labels; each gives the same figures as the key.
 TEST(TableInputTest, HeadersAsSpreadsheetsWriteThem) {
