@@ -132,7 +132,7 @@ constexpr std::size_t kMaxHeaderFields = 64;
 constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
 
 // The record holds nothing but separators and blanks: a spreadsheet's
-// trailing rows.  Fields beyond those kept may hold anything: such a record
+// empty rows.  Fields beyond those kept may hold anything: such a record
 // is a row.
 bool only_separators(const CsvRecord& r) {
   return r.field_count == r.fields.size() &&
@@ -267,6 +267,9 @@ class TableRun {
           [this, &sink](const CsvRecord& r) {
             if (stopped_) return;
             if (!header_read_) {
+              // Rows of separators above the header, as spreadsheets leave
+              // them, are no header.
+              if (r.problem.empty() && only_separators(r)) return;
               read_header(r);
               return;
             }

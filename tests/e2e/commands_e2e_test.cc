@@ -982,6 +982,9 @@ TEST(TableInputTest, RowsOfOnlySeparatorsMakeNoRow) {
   };
   const Case cases[] = {
       {"one before", kHeader + "\n" + sep + "\n" + kGoodRow + "\n", {"3"}},
+      {"above the header",
+       sep + "\n,, ,\n" + kHeader + "\n" + sep + "\n" + kGoodRow + "\n",
+       {"5"}},
       {"fewer fields, blanks", kHeader + "\n,, ,\n" + kGoodRow + "\n", {"3"}},
       {"at the end",
        kHeader + "\n" + kGoodRow + "\n" + sep + "\n" + sep + "\n",
