@@ -108,6 +108,15 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
             " thicknesses";
     return std::nullopt;
   }
+  // Each thickness is read as its text typed would be, which must fit the
+  // dimension's field.
+  for (const std::string& t : sweep_texts(s)) {
+    float value = 0;
+    if (const std::optional<Problem> p = deck_io::read_dimension(t, value)) {
+      error = "--thickness: " + p->message;
+      return std::nullopt;
+    }
+  }
   return s;
 }
 
@@ -599,7 +608,8 @@ class TableRun {
       return;
     }
     for (const std::string& t : thicknesses_) {
-      // A sweep's thickness is a decimal it wrote itself: it reads.
+      // A sweep's thickness is a decimal it wrote itself, which read_sweep
+      // has read.
       (void)deck_io::read_dimension(t, q.profile.t);
       const std::vector<Problem> broken = deck_io::rule_problems(q.profile);
       if (!broken.empty()) {

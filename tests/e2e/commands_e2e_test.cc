@@ -1375,5 +1375,48 @@ TEST(TableInputTest, ASweepsThicknessThatBreaksARuleRefusesItsRow) {
   }
 }
 
+// A sweep's thicknesses are read as typed ones are: each as written, with
+// the decimals of FROM or STEP, must fit the dimension's field of 10 bytes,
+// or the sweep is refused before a row is read.
+TEST(TableInputTest, ASweepsThicknessesFitTheField) {
+  const std::string table =
+      "family,name,kind,W,H,B0,B1,B2,F0,D\n"
+      "steel,A,DECK,600,75,200,118,58,20,25\n";
+  struct Case {
+    std::string_view sweep;
+    std::string_view refused;       // the first text that does not fit, or ""
+    std::vector<std::string> t_mm;  // else the rows' thicknesses
+  };
+  const Case cases[] = {
+      // 9 decimals: "1.200000000" is 11 bytes.
+      {"1.2:1.2:0.000000001", "1.200000000", {}},
+      {"0.123456789:0.123456789:1", "0.123456789", {}},
+      // "9.99999999" fits, "10.00000000" does not.
+      {"9.99999999:10.00000001:0.00000001", "10.00000000", {}},
+      // 10 bytes each.
+      {"0.12345678:0.12345679:0.00000001", "", {"0.12345678", "0.12345679"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sweep));
+    const Outcome run = run_deckprop(
+        table, {.args = {"table", "--thickness", std::string(c.sweep)}});
+    if (!c.refused.empty()) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "deckprop: --thickness: '" + std::string(c.refused) +
+                             "' runs past the dimension's field of 10 bytes "
+                             "(try 'deckprop table --help')\n");
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::vector<std::string>> out = csv_records(run.out);
+    std::vector<std::string> t_mm;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      t_mm.push_back(cell(out.front(), out[i], "t_mm"));
+    }
+    EXPECT_EQ(t_mm, c.t_mm);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
