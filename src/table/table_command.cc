@@ -108,6 +108,15 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
             " thicknesses";
     return std::nullopt;
   }
+  // Each thickness is read as its text typed would be, which must fit the
+  // dimension's field.
+  for (const std::string& t : sweep_texts(s)) {
+    float value = 0;
+    if (const std::optional<Problem> p = deck_io::read_dimension(t, value)) {
+      error = "--thickness: " + p->message;
+      return std::nullopt;
+    }
+  }
   return s;
 }
 
@@ -132,9 +141,11 @@ constexpr std::size_t kMaxHeaderFields = 64;
 constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
 
 // The record holds nothing but separators and blanks: a spreadsheet's
-// trailing rows.
+// empty rows.  Fields beyond those kept may hold anything: such a record
+// is a row.
 bool only_separators(const CsvRecord& r) {
-  return std::all_of(r.fields.begin(), r.fields.end(),
+  return r.field_count == r.fields.size() &&
+         std::all_of(r.fields.begin(), r.fields.end(),
                      [](const auto& f) { return deck_io::trimmed(f).empty(); });
 }
 
@@ -192,6 +203,10 @@ class TableRun {
     RecordChunker chunker([this](Chunk& c) { on_chunk(c); },
                           std::max<std::size_t>(1, thicknesses_.size()));
     std::string buffer(kReadBytes, '\0');
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    // The input's first bytes while they may still be a byte-order mark's,
+    // which a pipe may bring in pieces.
+    std::string start;
     bool at_start = true;
     for (;;) {
       // Once the output cannot be written, the rest of the input is not
@@ -205,10 +220,12 @@ class TableRun {
       if (n == 0) break;
       std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
       if (at_start) {
-        // A byte-order mark says UTF-8; a piece shorter than the mark is
-        // taken as it is.
-        if (bytes.starts_with("\xEF\xBB\xBF")) {
-          bytes.remove_prefix(3);
+        start.append(bytes);
+        if (start.size() < kMark.size() && kMark.starts_with(start)) continue;
+        bytes = start;
+        // A byte-order mark says UTF-8.
+        if (bytes.starts_with(kMark)) {
+          bytes.remove_prefix(kMark.size());
           if (encoding_ == InputEncoding::kAuto)
             encoding_ = InputEncoding::kUtf8;
         }
@@ -216,6 +233,8 @@ class TableRun {
       }
       chunker.feed(bytes);
     }
+    // An input that ended within a byte-order mark's first bytes.
+    if (at_start && !stopped_) chunker.feed(start);
     if (!stopped_ && !write_failed_) chunker.finish();
     finish_threads();
     if (stopped_) return status_;
@@ -257,6 +276,9 @@ class TableRun {
           [this, &sink](const CsvRecord& r) {
             if (stopped_) return;
             if (!header_read_) {
+              // Rows of separators above the header, as spreadsheets leave
+              // them, are no header.
+              if (r.problem.empty() && only_separators(r)) return;
               read_header(r);
               return;
             }
@@ -586,7 +608,8 @@ class TableRun {
       return;
     }
     for (const std::string& t : thicknesses_) {
-      // A sweep's thickness is a decimal it wrote itself: it reads.
+      // A sweep's thickness is a decimal it wrote itself, which read_sweep
+      // has read.
       (void)deck_io::read_dimension(t, q.profile.t);
       const std::vector<Problem> broken = deck_io::rule_problems(q.profile);
       if (!broken.empty()) {

@@ -23,7 +23,9 @@
 #include "core/steel_section.h"
 #include "core/top_fibre.h"
 #include "e2e/harness.h"
+#include "text/encoding.h"
 #include "text/fixed_field.h"
+#include "text/utf8.h"
 
 namespace e2e {
 namespace {
@@ -853,6 +855,566 @@ TEST(CommandLineTest, HelpListsTheCommands) {
         run_deckprop("", {.args = {std::string(command), "--help"}});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--format"), std::string::npos);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tables as spreadsheets write them.
+
+// A CSV text's records, each a list of its fields unquoted (RFC 4180), after
+// a byte-order mark; a record ends at CR LF or LF outside quotes.
+std::vector<std::vector<std::string>> csv_records(std::string_view csv) {
+  if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        record.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        record.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record.emplace_back();
+    } else if (c == '\n' ||
+               (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n')) {
+      if (c == '\r') ++i;
+      records.push_back(std::move(record));
+      record.assign(1, "");
+    } else {
+      record.back() += c;
+    }
+  }
+  if (record.size() > 1 || !record.front().empty()) {
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// The cell of `record` under `column` of `header`; "<none>" if there is no
+// such column.
+std::string cell(const std::vector<std::string>& header,
+                 const std::vector<std::string>& record,
+                 std::string_view column) {
+  const auto at = std::find(header.begin(), header.end(), column);
+  if (at == header.end()) return "<none>";
+  const auto i = static_cast<std::size_t>(at - header.begin());
+  return i < record.size() ? record[i] : "<short>";
+}
+
+// Every byte belongs to a well-formed UTF-8 character (no overlong form, no
+// surrogate, nothing beyond U+10FFFF): a decoder of the test's own.
+bool strictly_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      n = 1;
+      cp = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2;
+      cp = b & 0x0Fu;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3;
+      cp = b & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;  // cut short
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0u) != 0x80u) return false;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+// The code page 932 bytes of a UTF-8 text, by iconv.
+std::string cp932_of(std::string_view utf8) {
+  std::string cp932;
+  EXPECT_TRUE(text::utf8_text_to_cp932(utf8, cp932)) << utf8;
+  return cp932;
+}
+
+const std::string kHeader = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade";
+const std::string kGoodRow = "steel,DP,DECK,1.2,600,75,200,118,58,20,25,";
+
+// What follows each output row's line number.
+std::vector<std::string> rows_after_line(const std::string& csv,
+                                         std::vector<std::string>* lines) {
+  std::vector<std::string> rest;
+  for (const std::string& r : csv_rows(csv)) {
+    const std::size_t comma = r.find(',');
+    if (lines != nullptr) lines->push_back(r.substr(0, comma));
+    rest.push_back(r.substr(comma));
+  }
+  return rest;
+}
+
+// Rows that hold only separators and blanks, as spreadsheets leave them
+// below and between the rows they hold, make no row and no error; the rows
+// after them keep their input lines.
+TEST(TableInputTest, RowsOfOnlySeparatorsMakeNoRow) {
+  const std::string sep = ",,,,,,,,,,,";  // the header's 12 fields, empty
+  std::string many_seps;
+  for (int i = 0; i < 3000; ++i) many_seps += sep + "\n";
+  struct Case {
+    std::string_view what;
+    std::string table;
+    std::vector<std::string> lines;  // of the rows made
+  };
+  const Case cases[] = {
+      {"one before", kHeader + "\n" + sep + "\n" + kGoodRow + "\n", {"3"}},
+      {"above the header",
+       sep + "\n,, ,\n" + kHeader + "\n" + sep + "\n" + kGoodRow + "\n",
+       {"5"}},
+      {"fewer fields, blanks", kHeader + "\n,, ,\n" + kGoodRow + "\n", {"3"}},
+      {"at the end",
+       kHeader + "\n" + kGoodRow + "\n" + sep + "\n" + sep + "\n",
+       {"2"}},
+      {"at the end, CR LF, the last without a line end",
+       kHeader + "\r\n" + kGoodRow + "\r\n" + sep + "\r\n" + sep,
+       {"2"}},
+      {"blanks, tabs and quoted blanks between rows",
+       kHeader + "\n" + sep + "\n \t, ,\t,\n\"\",\" \",,\n" + kGoodRow +
+           "\n,,,\n" + kGoodRow + "\n",
+       {"5", "7"}},
+      {"more fields than the header",
+       kHeader + "\n" + sep + ",,,,\n" + kGoodRow + "\n",
+       {"3"}},
+      {"nothing but them", kHeader + "\n" + sep + "\n" + sep + "\n", {}},
+      {"among empty lines and lines of blanks",
+       kHeader + "\n\n  \n" + sep + "\n\t\n" + kGoodRow + "\n\n" + sep + "\n",
+       {"6"}},
+      // Past the first chunks, on the threads that compute them.
+      {"thousands",
+       kHeader + "\n" + many_seps + kGoodRow + "\n" + many_seps,
+       {"3002"}},
+  };
+  const Outcome plain =
+      run_deckprop(kHeader + "\n" + kGoodRow + "\n", {.args = {"table"}});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::vector<std::string> good = rows_after_line(plain.out, nullptr);
+  ASSERT_EQ(good.size(), 1u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* jobs : {"1", "4"}) {
+      const Outcome run =
+          run_deckprop(c.table, {.args = {"table", "--jobs", jobs}});
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      std::vector<std::string> lines;
+      const std::vector<std::string> rest = rows_after_line(run.out, &lines);
+      EXPECT_EQ(lines, c.lines);
+      for (const std::string& r : rest) EXPECT_EQ(r, good.front());
+    }
+  }
+}
+
+// A row with text in any field, however far to the right, is a row: one
+// that has more fields than the header is refused, not dropped.
+TEST(TableInputTest, TextInAFarRightFieldMakesARow) {
+  for (const std::size_t fields : {13u, 64u, 65u, 71u, 200u}) {
+    SCOPED_TRACE(fields);
+    const std::string row = std::string(fields - 1, ',') + "x";
+    const Outcome run = run_deckprop(
+        kHeader + "\n" + row + "\n" + kGoodRow + "\n", {.args = {"table"}});
+    EXPECT_EQ(run.status, 1);
+    const std::string said = "stdin:2: the row has " + std::to_string(fields) +
+                             " fields, the header 12";
+    EXPECT_EQ(run.err, "deckprop: " + said + "\n");
+    std::vector<std::string> lines;
+    const std::vector<std::string> rest = rows_after_line(run.out, &lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"2", "3"}));
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_TRUE(rest[0].ends_with(",\"INPUT\",\"" + said + "\"")) << rest[0];
+  }
+}
+
+// A byte-order mark is a byte-order mark however the input arrives: a pipe
+// may bring its three bytes in pieces.
+TEST(TableInputTest, AByteOrderMarkInPieces) {
+  const std::string table = kHeader + "\n" + kGoodRow + "\n";
+  const Outcome whole =
+      run_deckprop("\xEF\xBB\xBF" + table, {.args = {"table"}});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.out, run_deckprop(table, {.args = {"table"}}).out);
+  const std::vector<std::string> splits[] = {
+      {"\xEF", "\xBB", "\xBF" + table},
+      {"\xEF\xBB", "\xBF" + table},
+      {"\xEF", "\xBB\xBF" + table},
+      {"\xEF\xBB\xBF", table},
+  };
+  for (const std::vector<std::string>& pieces : splits) {
+    SCOPED_TRACE(printable(pieces.front()));
+    const Outcome run = run_deckprop(
+        "", {.input = InputKind::kPipe, .pieces = pieces, .args = {"table"}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, whole.out);
+  }
+}
+
+// A header names its columns by key in any case, with a unit, or by the
+// dialogue's Japanese labels; each gives the same figures as the key.
+TEST(TableInputTest, HeadersAsSpreadsheetsWriteThem) {
+  const std::vector<std::string> keys = split(kHeader, ',');
+  // A coated deck, every input distinct, so that a column read as another
+  // input shows.
+  const std::string row =
+      "coated,サンプル,KEYS,1.2,600,75,200,118,58,20,25,ZPK80";
+  struct Case {
+    std::string_view key;  // the column it stands for
+    std::string_view name;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"t", "t(mm)"}, {"t", "t [mm]"}, {"t", "t_mm"}, {"t", "T"},
+      {"t", "T_MM"}, {"t", "t (mm)"}, {"t", " t "}, {"B0", "b0"},
+      {"t", "ｔ（ｍｍ）"}, {"t", "ｔ［ｍｍ］"},
+      {"t", "板厚 t(mm)"}, {"t", "板厚"}, {"t", "板厚　ｔ（ｍｍ）"},
+      {"W", "働き幅 W(mm)"}, {"W", "働き幅"},
+      {"H", "高さ"}, {"H", "高さ H(mm)"},
+      {"B0", "板幅（ピッチ）B0(mm)"}, {"B0", "板幅（ピッチ）"},
+      {"B1", "板幅（溝上）"}, {"B1", "板幅（溝上）B1(mm)"},
+      {"B2", "板幅（溝下）B2"},
+      {"name", "デッキの種類"}, {"kind", "デッキの区分"}, {"grade", "材質"},
+      // F0 and D share their label: with the key it names one.
+      {"F0", "端部 F0"}, {"D", "端部 D(mm)"},
+      // The report's label of F0.
+      {"F0", "F"}, {"F0", "F(mm)"},
+  };
+  // clang-format on
+  const std::string plain_table = kHeader + "\n" + row + "\n";
+  const Outcome plain = run_deckprop(plain_table, {.args = {"table"}});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(csv_rows(plain.out).size(), 1u);
+  // The code page 932 table reads as the UTF-8 one.
+  const Outcome plain_cp932 =
+      run_deckprop(cp932_of(plain_table), {.args = {"table"}});
+  EXPECT_EQ(plain_cp932.out, plain.out);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    std::string header;
+    for (const std::string& k : keys) {
+      header += (header.empty() ? "" : ",") +
+                (k == c.key ? "\"" + std::string(c.name) + "\"" : k);
+    }
+    const std::string table = header + "\n" + row + "\n";
+    const Outcome utf8 = run_deckprop(table, {.args = {"table"}});
+    EXPECT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.out, plain.out);
+    const Outcome cp932 = run_deckprop(cp932_of(table), {.args = {"table"}});
+    EXPECT_EQ(cp932.status, 0) << cp932.err;
+    EXPECT_EQ(cp932.out, plain.out);
+  }
+  // 端部 alone could be F0 or D: refused, and named in UTF-8 whatever the
+  // table's encoding.
+  std::string shared = kHeader;
+  shared.replace(shared.find(",F0,"), 4, ",端部,");
+  for (const bool in_cp932 : {false, true}) {
+    const std::string table = shared + "\n" + row + "\n";
+    const Outcome run =
+        run_deckprop(in_cp932 ? cp932_of(table) : table, {.args = {"table"}});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "deckprop: stdin:1: header column '端部' is not one of "
+              "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n");
+  }
+}
+
+// The first column of a CSV header that names no input: not an input's
+// key or its key with the figures' "_mm".
+std::string first_figure_column(const std::vector<std::string>& header) {
+  for (const std::string& column : header) {
+    bool input = false;
+    for (const std::string& key : split(kHeader, ',')) {
+      input = input || column == key || column == key + "_mm";
+    }
+    if (!input) return column;
+  }
+  return "";
+}
+
+// The table's own output, and calc's CSV, read back as a table: the same
+// decks, the same figures; the columns that name no input are ignored,
+// unless --strict-columns refuses them.  A column that is not the table's
+// is refused either way.
+TEST(TableInputTest, ItsOwnOutputReadsBack) {
+  const std::string table =
+      kHeader + "\r\n" + kGoodRow +
+      "\r\n"
+      "coated,\"DP, \"\"試験\"\"\",KEYS,1.2,600,75,200,118,58,20,25,ZPK80\r\n"
+      "steel,KP,keys,0.8,600,100,200,118,58,20,25,\r\n"
+      "coated,,DECK,1.6,600,50,200,60,90,20,25,zpk200\r\n";
+  for (const char* format : {"table", "calc"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> outputs;
+    if (std::string_view(format) == "table") {
+      const Outcome first = run_deckprop(table, {.args = {"table"}});
+      ASSERT_EQ(first.status, 0) << first.err;
+      outputs.push_back(first.out);
+    } else {
+      const std::vector<std::vector<std::string>> in = csv_records(table);
+      for (std::size_t i = 1; i < in.size(); ++i) {
+        const std::vector<std::string>& r = in[i];
+        std::vector<std::string> args = {"calc", r[0],     "--name",
+                                         r[1],   "--kind", r[2]};
+        for (std::size_t k = 3; k < 11; ++k) {
+          args.push_back(std::string(kOptions[k - 3]));
+          args.push_back(r[k]);
+        }
+        if (!r[11].empty()) args.insert(args.end(), {"--grade", r[11]});
+        args.insert(args.end(), {"--format", "csv"});
+        const Outcome calc = run_deckprop("", {.args = args});
+        ASSERT_EQ(calc.status, 0) << calc.err;
+        outputs.push_back(calc.out);
+      }
+    }
+    for (const std::string& output : outputs) {
+      const std::vector<std::vector<std::string>> written = csv_records(output);
+      ASSERT_GE(written.size(), 2u);
+      const Outcome again = run_deckprop(output, {.args = {"table"}});
+      EXPECT_EQ(again.status, 0) << again.err;
+      EXPECT_EQ(again.err, "");
+      const std::vector<std::vector<std::string>> read = csv_records(again.out);
+      ASSERT_EQ(read.size(), written.size());
+      // Every column written, figures and all, has the same text.
+      for (std::size_t i = 1; i < written.size(); ++i) {
+        for (const std::string& column : written.front()) {
+          if (column == "line") continue;  // of the table read
+          EXPECT_EQ(cell(read.front(), read[i], column),
+                    cell(written.front(), written[i], column))
+              << "row " << i << " column " << column;
+        }
+        EXPECT_EQ(cell(read.front(), read[i], "line"), std::to_string(i + 1));
+      }
+      const Outcome strict =
+          run_deckprop(output, {.args = {"table", "--strict-columns"}});
+      EXPECT_EQ(strict.status, 2);
+      EXPECT_EQ(strict.out, "");
+      EXPECT_EQ(strict.err, "deckprop: stdin:1: header column '" +
+                                first_figure_column(written.front()) +
+                                "' is not one of "
+                                "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n");
+    }
+    // A column of no deck's, among the output's or the input's columns.
+    std::string coloured = outputs.front();
+    const std::size_t header_end = coloured.find("\r\n");
+    coloured.insert(header_end, ",colour");
+    coloured.insert(coloured.find("\r\n", header_end + 9), ",red");
+    std::string input_coloured = kHeader + ",colour\n" + kGoodRow + ",red\n";
+    for (const std::string& t : {coloured, input_coloured}) {
+      const Outcome run = run_deckprop(t, {.args = {"table"}});
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err,
+                "deckprop: stdin:1: header column 'colour' is not one of "
+                "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n");
+    }
+  }
+}
+
+// A code page 932 table's cells that are refused are shown in UTF-8: the
+// text converted, quoted as it was typed; a cell that is not code page 932
+// at all said so, its text replaced where it cannot be converted; never the
+// table's own bytes.
+TEST(TableInputTest, ACodePage932TablesBadCellsAreShownInUtf8) {
+  struct Row {
+    std::string cells;  // UTF-8, then converted
+    std::string raw;    // bytes after the conversion, before ",DECK,..."
+    std::string error;  // after "stdin:LINE: "
+  };
+  const std::string dims = "1.2,600,75,200,118,58,20,25,";
+  const Row rows[] = {
+      {"steel,サンプル,DECK," + dims, "", ""},
+      {"steel,A,DECK,１．２ｘ,600,75,200,118,58,20,25,", "",
+       "column t: '１．２ｘ' is not a number (F6103 invalid REAL)"},
+      {"steel,A,DECK,1.2,６００ｍｍ,75,200,118,58,20,25,", "",
+       "column W: '６００ｍｍ' is not a number (F6103 invalid REAL)"},
+      {"鋼,A,DECK," + dims, "", "column family: '鋼' is not steel or coated"},
+      {"steel,A,鍵," + dims, "", "column kind: '鍵' is not DECK or KEYS"},
+      {"coated,A,DECK," + dims + "ＺＰＫ８１", "",
+       "column grade: 'ZPK81' is not in the grade table (ZPK00 to ZPK200)"},
+      // A lead byte without its trail byte; a pair code page 932 leaves
+      // unassigned.
+      {"steel,", "\x83\x54\x83,DECK," + dims,
+       "column name: not valid code page 932 text"},
+      {"steel,", "\x85\x40,DECK," + dims,
+       "column name: not valid code page 932 text"},
+  };
+  // The encoding is settled by the first line beyond ASCII: the header's
+  // Japanese label, a row of the first chunk, or one past the first
+  // chunks, read on a thread.
+  std::string ascii_rows;
+  for (int i = 0; i < 1500; ++i) ascii_rows += kGoodRow + "\n";
+  struct Layout {
+    std::string_view what;
+    std::string header;
+    std::string before;
+    std::size_t first_line;
+  };
+  const Layout layouts[] = {
+      {"a Japanese header", "family,name,kind,板厚,W,H,B0,B1,B2,F0,D,grade", "",
+       2},
+      {"an ASCII header", kHeader, "", 2},
+      {"after 1500 rows", kHeader, ascii_rows, 1502},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    std::string table = cp932_of(layout.header) + "\n" + layout.before;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      table += cp932_of(rows[i].cells) + rows[i].raw + "\n";
+      if (!rows[i].error.empty()) {
+        expected.push_back("stdin:" + std::to_string(layout.first_line + i) +
+                           ": " + rows[i].error);
+      }
+    }
+    for (const char* encoding : {"auto", "cp932"}) {
+      for (const char* format : {"csv", "json"}) {
+        SCOPED_TRACE(std::string(encoding) + " " + format);
+        const Outcome run =
+            run_deckprop(table, {.args = {"table", "--input-encoding", encoding,
+                                          "--format", format}});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(strictly_utf8(run.out));
+        EXPECT_TRUE(strictly_utf8(run.err)) << printable(run.err);
+        std::string said;
+        for (const std::string& e : expected) said += "deckprop: " + e + "\n";
+        EXPECT_EQ(run.err, said);
+        for (const Row& r : rows) {
+          if (r.error.empty()) continue;
+          // The refused text's own bytes are nowhere.
+          const std::vector<std::string> cells = split(r.cells, ',');
+          for (const std::string& c : cells) {
+            if (c.empty() || !text::has_high_byte(c)) continue;
+            const std::string bytes = cp932_of(c);
+            EXPECT_EQ(run.out.find(bytes), std::string::npos) << c;
+            EXPECT_EQ(run.err.find(bytes), std::string::npos) << c;
+          }
+        }
+        if (std::string_view(format) == "csv") {
+          std::vector<std::string> errors;
+          const std::vector<std::vector<std::string>> out =
+              csv_records(run.out);
+          for (std::size_t i = 1; i < out.size(); ++i) {
+            const std::string e = cell(out.front(), out[i], "error");
+            if (!e.empty()) errors.push_back(e);
+          }
+          EXPECT_EQ(errors, expected);
+          // The good row's name, converted.
+          EXPECT_NE(run.out.find(",\"サンプル\","), std::string::npos);
+        }
+      }
+    }
+  }
+}
+
+// A sweep's thickness that breaks a rule refuses that row alone: H 2 is
+// more than twice 0.8 only (not twice 1.0, nor 1.2).
+TEST(TableInputTest, ASweepsThicknessThatBreaksARuleRefusesItsRow) {
+  const std::string table =
+      "family,name,kind,W,H,B0,B1,B2,F0,D\n"
+      "steel,LOW,DECK,600,2,200,118,58,20,25\n";
+  const Outcome run =
+      run_deckprop(table, {.args = {"table", "--thickness", "0.8:1.2:0.2"}});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::vector<std::string>> out = csv_records(run.out);
+  ASSERT_EQ(out.size(), 4u);
+  const std::vector<std::string>& header = out.front();
+  const std::string_view thickness[] = {"0.8", "1", "1.2"};
+  const std::string_view typed[] = {"0.8", "1.0", "1.2"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(std::string(thickness[i]));
+    EXPECT_EQ(cell(header, out[i + 1], "line"), "2");
+    EXPECT_EQ(cell(header, out[i + 1], "t_mm"), thickness[i]);
+    EXPECT_EQ(cell(header, out[i + 1], "H_mm"), "2");
+    const bool refused = i > 0;
+    EXPECT_EQ(cell(header, out[i + 1], "error_code"), refused ? "INPUT" : "");
+    EXPECT_EQ(cell(header, out[i + 1], "error"),
+              refused ? "stdin:2: t " + std::string(typed[i]) +
+                            ": column H: H must be more than twice t"
+                      : "");
+    EXPECT_EQ(cell(header, out[i + 1], "IX_cm4").empty(), refused);
+  }
+  EXPECT_EQ(run.err,
+            "deckprop: stdin:2: t 1.0: column H: H must be more than twice t\n"
+            "deckprop: stdin:2: t 1.2: column H: H must be more than twice "
+            "t\n");
+  // The thickness that computes has calc's figures for it.
+  const Outcome calc = run_deckprop(
+      "", {.args = {"calc", "steel", "--name",   "LOW", "--t",  "0.8",
+                    "--w",  "600",   "--h",      "2",   "--b0", "200",
+                    "--b1", "118",   "--b2",     "58",  "--f0", "20",
+                    "--d",  "25",    "--format", "csv"}});
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const std::vector<std::vector<std::string>> c = csv_records(calc.out);
+  ASSERT_EQ(c.size(), 2u);
+  for (const std::string& column : c.front()) {
+    EXPECT_EQ(cell(header, out[1], column), cell(c.front(), c[1], column))
+        << column;
+  }
+}
+
+// A sweep's thicknesses are read as typed ones are: each as written, with
+// the decimals of FROM or STEP, must fit the dimension's field of 10 bytes,
+// or the sweep is refused before a row is read.
+TEST(TableInputTest, ASweepsThicknessesFitTheField) {
+  const std::string table =
+      "family,name,kind,W,H,B0,B1,B2,F0,D\n"
+      "steel,A,DECK,600,75,200,118,58,20,25\n";
+  struct Case {
+    std::string_view sweep;
+    std::string_view refused;       // the first text that does not fit, or ""
+    std::vector<std::string> t_mm;  // else the rows' thicknesses
+  };
+  const Case cases[] = {
+      // 9 decimals: "1.200000000" is 11 bytes.
+      {"1.2:1.2:0.000000001", "1.200000000", {}},
+      {"0.123456789:0.123456789:1", "0.123456789", {}},
+      // "9.99999999" fits, "10.00000000" does not.
+      {"9.99999999:10.00000001:0.00000001", "10.00000000", {}},
+      // 10 bytes each.
+      {"0.12345678:0.12345679:0.00000001", "", {"0.12345678", "0.12345679"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sweep));
+    const Outcome run = run_deckprop(
+        table, {.args = {"table", "--thickness", std::string(c.sweep)}});
+    if (!c.refused.empty()) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "deckprop: --thickness: '" + std::string(c.refused) +
+                             "' runs past the dimension's field of 10 bytes "
+                             "(try 'deckprop table --help')\n");
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::vector<std::string>> out = csv_records(run.out);
+    std::vector<std::string> t_mm;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      t_mm.push_back(cell(out.front(), out[i], "t_mm"));
+    }
+    EXPECT_EQ(t_mm, c.t_mm);
   }
 }
 
