@@ -117,18 +117,22 @@ class Reader {
   }
 
   // The input's text as typed, read as ASCII (typed_text.h), without the
-  // blanks around it.
-  std::optional<std::string_view> typed(Input input, bool& given) {
+  // blanks around it; `shown` is the UTF-8 text as typed, for a message.
+  std::optional<std::string_view> typed(Input input, bool& given,
+                                        std::string_view& shown) {
     bool ascii = true;
     const std::optional<std::string_view> utf8 = utf8_text(input, given, ascii);
     if (!utf8) return std::nullopt;
+    shown = *utf8;
     if (ascii) return trimmed(*utf8);
     return trimmed(typed_ascii(*utf8, buffer()));
   }
 
   bool read_family() {
     bool given = false;
-    const std::optional<std::string_view> text = typed(Input::kFamily, given);
+    std::string_view shown;
+    const std::optional<std::string_view> text =
+        typed(Input::kFamily, given, shown);
     if (!given) {
       problem(Input::kFamily, "required");
       return false;
@@ -140,7 +144,7 @@ class Reader {
       deck_.family = Family::kCoated;
     } else {
       problem(Input::kFamily,
-              text::quoted_text(*text) + " is not steel or coated");
+              text::quoted_text(shown) + " is not steel or coated");
       return false;
     }
     return true;
@@ -148,11 +152,13 @@ class Reader {
 
   void read_kind() {
     bool given = false;
-    const std::optional<std::string_view> text = typed(Input::kKind, given);
+    std::string_view shown;
+    const std::optional<std::string_view> text =
+        typed(Input::kKind, given, shown);
     if (!text || text->empty()) return;  // DECK
     const std::string kind = upper(*text);
     if (kind != "DECK" && kind != "KEYS") {
-      problem(Input::kKind, text::quoted_text(*text) + " is not DECK or KEYS");
+      problem(Input::kKind, text::quoted_text(shown) + " is not DECK or KEYS");
       return;
     }
     std::copy(kind.begin(), kind.end(), deck_.profile.kind.begin());
@@ -203,7 +209,9 @@ class Reader {
 
   void read_grade() {
     bool given = false;
-    const std::optional<std::string_view> text = typed(Input::kGrade, given);
+    std::string_view shown;
+    const std::optional<std::string_view> text =
+        typed(Input::kGrade, given, shown);
     if (given && !text) return;  // not text at all: said already
     const bool blank_text = !text || text->empty();
     if (deck_.family == Family::kSteel) {
@@ -220,7 +228,7 @@ class Reader {
                                                ? core::grade_allowance(grade)
                                                : core::GradeAllowance{};
     if (!allowance.found) {
-      problem(Input::kGrade, text::quoted_text(*text) +
+      problem(Input::kGrade, text::quoted_text(shown) +
                                  " is not in the grade table (ZPK00 to "
                                  "ZPK200)");
       return;

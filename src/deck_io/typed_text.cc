@@ -31,6 +31,20 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+bool blank_text(std::string_view text, bool cp932) {
+  const std::string_view kIdeographicBlank = cp932 ? "\x81\x40" : "\u3000";
+  while (!text.empty()) {
+    if (blank(text.front())) {
+      text.remove_prefix(1);
+    } else if (text.starts_with(kIdeographicBlank)) {
+      text.remove_prefix(kIdeographicBlank.size());
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string_view typed_ascii(std::string_view utf8, std::string& buffer) {
   if (!text::has_high_byte(utf8)) return utf8;
   buffer.clear();

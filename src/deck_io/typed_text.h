@@ -20,6 +20,11 @@ std::string_view typed_ascii(std::string_view utf8, std::string& buffer);
 // The text without the blanks and tabs around it.
 std::string_view trimmed(std::string_view text);
 
+// The text holds nothing but blanks, tabs and ideographic blanks (in
+// UTF-8, or in code page 932 when `cp932`), or nothing at all: what a user
+// sees as an empty cell.
+bool blank_text(std::string_view text, bool cp932 = false);
+
 }  // namespace deck_io
 
 #endif  // DECKPROP_DECK_IO_TYPED_TEXT_H_

@@ -143,10 +143,12 @@ constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
 // The record holds nothing but separators and blanks: a spreadsheet's
 // empty rows.  Fields beyond those kept may hold anything: such a record
 // is a row.
-bool only_separators(const CsvRecord& r) {
+bool only_separators(const CsvRecord& r, InputEncoding encoding) {
+  const bool cp932 = encoding == InputEncoding::kCp932;
   return r.field_count == r.fields.size() &&
-         std::all_of(r.fields.begin(), r.fields.end(),
-                     [](const auto& f) { return deck_io::trimmed(f).empty(); });
+         std::all_of(r.fields.begin(), r.fields.end(), [cp932](const auto& f) {
+           return deck_io::blank_text(f, cp932);
+         });
 }
 
 // Rows computed from one chunk: their output and messages, in input order.
@@ -278,7 +280,7 @@ class TableRun {
             if (!header_read_) {
               // Rows of separators above the header, as spreadsheets leave
               // them, are no header.
-              if (r.problem.empty() && only_separators(r)) return;
+              if (r.problem.empty() && only_separators(r, encoding_)) return;
               read_header(r);
               return;
             }
@@ -554,6 +556,16 @@ class TableRun {
                          std::to_string(header_.fields),
                      false};
     }
+    for (const std::size_t i : header_.nameless) {
+      if (i < r.fields.size() &&
+          !deck_io::blank_text(r.fields[i],
+                               encoding == InputEncoding::kCp932)) {
+        return Problem{std::nullopt, "INPUT",
+                       "field " + std::to_string(i + 1) +
+                           " holds text, but its column has no name",
+                       false};
+      }
+    }
     deck_io::DeckTexts texts(encoding == InputEncoding::kCp932
                                  ? deck_io::TextEncoding::kCp932
                                  : deck_io::TextEncoding::kUtf8);
@@ -597,7 +609,7 @@ class TableRun {
   }
 
   void compute_row(const CsvRecord& r, RowSink& sink) const {
-    if (r.problem.empty() && only_separators(r)) return;
+    if (r.problem.empty() && only_separators(r, sink.encoding)) return;
     DeckRequest q;
     if (const std::optional<Problem> p = read_row(r, sink.encoding, q)) {
       error_row(r, *p, nullptr, "", sink);

@@ -47,6 +47,18 @@ bool shared_label(const InputSpec& in) {
          1;
 }
 
+// The dimension whose label in the report the name is ("F" is F0's).
+std::optional<Input> report_label(std::string_view name) {
+  for (const auto& f : core::figure_table<core::SteelDeckFigures>()) {
+    if (f.group != core::FigureGroup::kDimensions) continue;
+    if (!text::equal_ignoring_case(name, f.label)) continue;
+    for (const InputSpec& in : deck_io::deck_inputs()) {
+      if (in.key == f.name) return in.input;
+    }
+  }
+  return std::nullopt;
+}
+
 // The input a name (typed_ascii'd, without its unit) names.
 std::optional<Input> named_input(std::string_view name) {
   if (name.empty()) return std::nullopt;
@@ -59,19 +71,12 @@ std::optional<Input> named_input(std::string_view name) {
     if (!name.starts_with(label)) continue;
     const std::string_view rest = deck_io::trimmed(name.substr(label.size()));
     if (rest.empty() ? !shared_label(in)
-                     : text::equal_ignoring_case(rest, in.key)) {
+                     : text::equal_ignoring_case(rest, in.key) ||
+                           report_label(rest) == in.input) {
       return in.input;
     }
   }
-  // The report's labels of the dimensions ("F" is F0's).
-  for (const auto& f : core::figure_table<core::SteelDeckFigures>()) {
-    if (f.group != core::FigureGroup::kDimensions) continue;
-    if (!text::equal_ignoring_case(name, f.label)) continue;
-    for (const InputSpec& in : deck_io::deck_inputs()) {
-      if (in.key == f.name) return in.input;
-    }
-  }
-  return std::nullopt;
+  return report_label(name);
 }
 
 std::string known_columns() {
@@ -108,7 +113,12 @@ std::optional<std::string> read_header(const std::vector<std::string>& names,
                                        HeaderRules rules, TableHeader& header) {
   header.field_of.fill(kNoField);
   header.fields = names.size();
+  header.nameless.clear();
   for (std::size_t i = 0; i < names.size(); ++i) {
+    if (deck_io::blank_text(names[i])) {
+      header.nameless.push_back(i);
+      continue;
+    }
     const std::optional<Input> in = column_input(names[i]);
     if (!in) {
       if (!rules.strict_columns && is_output_column(names[i])) continue;

@@ -20,6 +20,9 @@ inline constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 struct TableHeader {
   std::array<std::size_t, deck_io::kInputCount> field_of{};
   std::size_t fields = 0;  // of the header line
+  // The fields whose column has no name (a spreadsheet's used range is
+  // often wider than its table): a row must leave them blank.
+  std::vector<std::size_t> nameless;
 };
 
 struct HeaderRules {
@@ -45,7 +48,7 @@ bool is_output_column(std::string_view name);
 
 // Reads the header's names (UTF-8) into `header`; the problem's words if
 // a column names nothing known, an input twice, or a required input not
-// at all:
+// at all (a column without a name is passed over):
 //   "header column 'colour' is not one of family,name,kind,t,W,H,B0,B1,B2,
 //    F0,D,grade"
 std::optional<std::string> read_header(const std::vector<std::string>& names,

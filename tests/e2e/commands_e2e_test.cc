@@ -1000,6 +1000,10 @@ TEST(TableInputTest, RowsOfOnlySeparatorsMakeNoRow) {
        kHeader + "\n" + sep + ",,,,\n" + kGoodRow + "\n",
        {"3"}},
       {"nothing but them", kHeader + "\n" + sep + "\n" + sep + "\n", {}},
+      // What a Japanese input method leaves in a cell that looks empty.
+      {"ideographic blanks",
+       kHeader + "\n,\u3000,,\u3000\u3000 ,\n" + kGoodRow + "\n",
+       {"3"}},
       {"among empty lines and lines of blanks",
        kHeader + "\n\n  \n" + sep + "\n\t\n" + kGoodRow + "\n\n" + sep + "\n",
        {"6"}},
@@ -1026,6 +1030,31 @@ TEST(TableInputTest, RowsOfOnlySeparatorsMakeNoRow) {
       for (const std::string& r : rest) EXPECT_EQ(r, good.front());
     }
   }
+}
+
+// Columns without a name beyond the table, as a spreadsheet whose used
+// range is wider writes them: passed over while their cells are blank; a
+// row with text under one is refused, its text not dropped.
+TEST(TableInputTest, NamelessColumnsMustStayBlank) {
+  const Outcome plain =
+      run_deckprop(kHeader + "\n" + kGoodRow + "\n", {.args = {"table"}});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Outcome wide =
+      run_deckprop(kHeader + ",,\n" + kGoodRow + ",,\n" + kGoodRow + ", ,\n",
+                   {.args = {"table"}});
+  EXPECT_EQ(wide.status, 0) << wide.err;
+  const std::vector<std::string> good = csv_rows(plain.out);
+  const std::vector<std::string> rows = csv_rows(wide.out);
+  ASSERT_EQ(rows.size(), 2u);
+  // The same deck but for its line.
+  EXPECT_EQ(rows[0], good[0]);
+  EXPECT_EQ(rows[1].substr(1), good[0].substr(1));
+  const Outcome text = run_deckprop(kHeader + ",,\n" + kGoodRow + ",,note\n",
+                                    {.args = {"table"}});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.err,
+            "deckprop: stdin:2: field 14 holds text, but its column has no "
+            "name\n");
 }
 
 // A row with text in any field, however far to the right, is a row: one
@@ -1098,8 +1127,8 @@ TEST(TableInputTest, HeadersAsSpreadsheetsWriteThem) {
       {"name", "デッキの種類"}, {"kind", "デッキの区分"}, {"grade", "材質"},
       // F0 and D share their label: with the key it names one.
       {"F0", "端部 F0"}, {"D", "端部 D(mm)"},
-      // The report's label of F0.
-      {"F0", "F"}, {"F0", "F(mm)"},
+      // The report's label of F0, also after the label they share.
+      {"F0", "F"}, {"F0", "F(mm)"}, {"F0", "端部 F"},
   };
   // clang-format on
   const std::string plain_table = kHeader + "\n" + row + "\n";
@@ -1252,8 +1281,10 @@ TEST(TableInputTest, ACodePage932TablesBadCellsAreShownInUtf8) {
        "column W: '６００ｍｍ' is not a number (F6103 invalid REAL)"},
       {"鋼,A,DECK," + dims, "", "column family: '鋼' is not steel or coated"},
       {"steel,A,鍵," + dims, "", "column kind: '鍵' is not DECK or KEYS"},
+      // Quoted as typed, as every refused text is.
       {"coated,A,DECK," + dims + "ＺＰＫ８１", "",
-       "column grade: 'ZPK81' is not in the grade table (ZPK00 to ZPK200)"},
+       "column grade: 'ＺＰＫ８１' is not in the grade table (ZPK00 to "
+       "ZPK200)"},
       // A lead byte without its trail byte; a pair code page 932 leaves
       // unassigned.
       {"steel,", "\x83\x54\x83,DECK," + dims,
