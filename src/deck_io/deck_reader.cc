@@ -29,9 +29,9 @@ bool only_blanks(std::string_view text) {
 
 std::string upper(std::string_view text) {
   std::string s(text);
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
   return s;
 }
 
@@ -213,12 +213,12 @@ class Reader {
     const std::optional<std::string_view> text =
         typed(Input::kGrade, given, shown);
     if (given && !text) return;  // not text at all: said already
-    const bool blank_text = !text || text->empty();
+    const bool none = !text || text->empty();
     if (deck_.family == Family::kSteel) {
-      if (!blank_text) problem(Input::kGrade, "is for the coated deck only");
+      if (!none) problem(Input::kGrade, "is for the coated deck only");
       return;
     }
-    if (blank_text) {
+    if (none) {
       problem(Input::kGrade, "required for the coated deck");
       return;
     }
@@ -278,11 +278,13 @@ std::vector<Problem> read_deck(const DeckTexts& texts, DeckRequest& deck,
 }
 
 std::vector<Problem> rule_problems(const core::DeckProfile& profile) {
+  const core::RuleBreaches broken = core::check_profile(profile);
   std::vector<Problem> problems;
-  for (const core::RuleBreach& b : core::check_profile(profile)) {
-    problems.push_back(
-        {dimension_input(b.dimension), "INPUT", text::rule_words(b), false});
-  }
+  std::transform(broken.begin(), broken.end(), std::back_inserter(problems),
+                 [](const core::RuleBreach& b) {
+                   return Problem{dimension_input(b.dimension), "INPUT",
+                                  text::rule_words(b), false};
+                 });
   return problems;
 }
 

@@ -52,9 +52,9 @@ core::DeckProfile blank_profile() {
   return p;
 }
 
-std::string_view trimmed_field(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+std::string_view trimmed_field(std::string_view field) {
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  return field;
 }
 
 std::string_view shown_grade(const DeckRequest& request) {

@@ -430,8 +430,10 @@ class TableRun {
       return;
     }
     settle_encoding(r);
-    std::vector<std::string> names;
-    for (const std::string& f : r.fields) names.push_back(shown(f, encoding_));
+    std::vector<std::string> names(r.fields.size());
+    std::transform(
+        r.fields.begin(), r.fields.end(), names.begin(),
+        [this](const std::string& f) { return shown(f, encoding_); });
     const table::HeaderRules rules{options_.strict_columns,
                                    options_.thickness.has_value()};
     if (const std::optional<std::string> problem =

@@ -24,11 +24,13 @@ std::string_view without_unit(std::string_view name) {
     }
     return {};
   }
-  for (const std::string_view unit : {"_mm", " mm"}) {
-    if (name.size() > unit.size() &&
-        text::equal_ignoring_case(name.substr(name.size() - unit.size()),
-                                  unit)) {
-      return deck_io::trimmed(name.substr(0, name.size() - unit.size()));
+  constexpr std::string_view kUnit = "mm";
+  if (name.size() > kUnit.size() + 1 &&
+      text::equal_ignoring_case(name.substr(name.size() - kUnit.size()),
+                                kUnit)) {
+    const char before = name[name.size() - kUnit.size() - 1];
+    if (before == '_' || before == ' ') {
+      return deck_io::trimmed(name.substr(0, name.size() - kUnit.size() - 1));
     }
   }
   return {};
@@ -49,23 +51,31 @@ bool shared_label(const InputSpec& in) {
 
 // The dimension whose label in the report the name is ("F" is F0's).
 std::optional<Input> report_label(std::string_view name) {
-  for (const auto& f : core::figure_table<core::SteelDeckFigures>()) {
-    if (f.group != core::FigureGroup::kDimensions) continue;
-    if (!text::equal_ignoring_case(name, f.label)) continue;
-    for (const InputSpec& in : deck_io::deck_inputs()) {
-      if (in.key == f.name) return in.input;
-    }
-  }
-  return std::nullopt;
+  const auto figures = core::figure_table<core::SteelDeckFigures>();
+  const auto f =
+      std::find_if(figures.begin(), figures.end(), [&](const auto& g) {
+        return g.group == core::FigureGroup::kDimensions &&
+               text::equal_ignoring_case(name, g.label);
+      });
+  if (f == figures.end()) return std::nullopt;
+  const auto& inputs = deck_io::deck_inputs();
+  const auto* const in =
+      std::find_if(inputs.begin(), inputs.end(),
+                   [&](const InputSpec& i) { return i.key == f->name; });
+  if (in == inputs.end()) return std::nullopt;
+  return in->input;
 }
 
 // The input a name (typed_ascii'd, without its unit) names.
 std::optional<Input> named_input(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  for (const InputSpec& in : deck_io::deck_inputs()) {
-    if (text::equal_ignoring_case(name, in.key)) return in.input;
-  }
-  for (const InputSpec& in : deck_io::deck_inputs()) {
+  const auto& inputs = deck_io::deck_inputs();
+  const auto* const keyed =
+      std::find_if(inputs.begin(), inputs.end(), [&](const InputSpec& in) {
+        return text::equal_ignoring_case(name, in.key);
+      });
+  if (keyed != inputs.end()) return keyed->input;
+  for (const InputSpec& in : inputs) {
     if (in.label.empty()) continue;
     const std::string label = typed_label(in.label);
     if (!name.starts_with(label)) continue;

@@ -105,12 +105,12 @@ std::optional<Problem> read_deck(const std::vector<QueryParameter>& query,
 // zero, where a profile's faults come from (a height of 0 divides by it);
 // "" when every dimension is.
 std::string fault_field(const core::DeckProfile& p) {
-  for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
-    if (in.dimension && !(core::dimension_value(p, *in.dimension) > 0)) {
-      return std::string(in.parameter());
-    }
-  }
-  return "";
+  const auto& inputs = deck_io::deck_inputs();
+  const auto* const in = std::find_if(
+      inputs.begin(), inputs.end(), [&](const deck_io::InputSpec& i) {
+        return i.dimension && !(core::dimension_value(p, *i.dimension) > 0);
+      });
+  return in == inputs.end() ? std::string() : std::string(in->parameter());
 }
 
 // A computed deck, and what calc's JSON or CSV shows of it.
