@@ -5,6 +5,7 @@
 #include "core/figure_table.h"
 #include "deck_io/typed_text.h"
 #include "text/ascii_case.h"
+#include "text/labels.h"
 #include "text/quoted_text.h"
 
 namespace table {
@@ -13,16 +14,21 @@ namespace {
 using deck_io::Input;
 using deck_io::InputSpec;
 
-// The name without a last part in brackets or a unit suffix:
-//   "t(mm)" -> "t"   "t [mm]" -> "t"   "t_mm" -> "t"   "t" -> ""
-std::string_view without_unit(std::string_view name) {
+// A name split from a last part in brackets or a unit suffix:
+//   "t(mm)" -> {"t", "mm"}   "t [mm]" -> {"t", "mm"}   "t_mm" -> {"t", "mm"}
+//   "デッキの種類(半角20字)" -> {"デッキの種類", "半角20字"}   "t" -> none
+struct Suffixed {
+  std::string_view base;
+  std::string_view suffix;
+};
+std::optional<Suffixed> split_suffix(std::string_view name) {
   if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
     const char open = name.back() == ')' ? '(' : '[';
     const std::size_t at = name.rfind(open);
-    if (at != std::string_view::npos && at > 0) {
-      return deck_io::trimmed(name.substr(0, at));
-    }
-    return {};
+    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    return Suffixed{deck_io::trimmed(name.substr(0, at)),
+                    deck_io::trimmed(
+                        name.substr(at + 1, name.size() - at - 2))};
   }
   constexpr std::string_view kUnit = "mm";
   if (name.size() > kUnit.size() + 1 &&
@@ -30,10 +36,12 @@ std::string_view without_unit(std::string_view name) {
                                 kUnit)) {
     const char before = name[name.size() - kUnit.size() - 1];
     if (before == '_' || before == ' ') {
-      return deck_io::trimmed(name.substr(0, name.size() - kUnit.size() - 1));
+      return Suffixed{
+          deck_io::trimmed(name.substr(0, name.size() - kUnit.size() - 1)),
+          kUnit};
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 // The label as a header is compared with it: what typed_ascii makes of it.
@@ -86,6 +94,10 @@ std::optional<Input> named_input(std::string_view name) {
       return in.input;
     }
   }
+  // The report's and the drawing's words for the name and the kind.
+  if (name == typed_label(DECKPROP_NAME_SHORT)) return Input::kName;
+  if (name == typed_label(DECKPROP_KIND_SHORT)) return Input::kKind;
+  // The report's labels of the dimensions ("F" is F0's).
   return report_label(name);
 }
 
@@ -105,15 +117,26 @@ std::optional<Input> column_input(std::string_view name) {
   const std::string_view typed =
       deck_io::trimmed(deck_io::typed_ascii(name, buffer));
   if (std::optional<Input> in = named_input(typed)) return in;
-  return named_input(without_unit(typed));
+  const std::optional<Suffixed> split = split_suffix(typed);
+  if (!split) return std::nullopt;
+  const std::optional<Input> in = named_input(split->base);
+  if (!in) return std::nullopt;
+  // A dimension is in millimetres: a column in another unit is not its.
+  // A text's brackets say what to type ("(DECK / KEYS)", "(半角20字)").
+  const bool millimetres = text::equal_ignoring_case(split->suffix, "mm");
+  if (deck_io::input_spec(*in).dimension && !millimetres) return std::nullopt;
+  return in;
 }
 
 bool is_output_column(std::string_view name) {
   const std::string_view n = deck_io::trimmed(name);
-  if (n == "line" || n == "error_code" || n == "error") return true;
+  for (const std::string_view column : {"line", "error_code", "error"}) {
+    if (text::equal_ignoring_case(n, column)) return true;
+  }
   const auto has_key = [&](const auto& table) {
-    return std::any_of(table.begin(), table.end(),
-                       [&](const auto& f) { return f.key == n; });
+    return std::any_of(table.begin(), table.end(), [&](const auto& f) {
+      return text::equal_ignoring_case(f.key, n);
+    });
   };
   return has_key(core::figure_table<core::SteelDeckFigures>()) ||
          has_key(core::figure_table<core::CoatedDeckFigures>());

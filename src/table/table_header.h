@@ -35,11 +35,13 @@ struct HeaderRules {
 };
 
 // The input a column's name (UTF-8) names, if any: its key in any case
-// ("t", "b0"), after a unit in brackets or a "_mm" suffix ("t(mm)",
-// "t [mm]", "t_mm"), or the dialogue's Japanese label with or without the
-// key ("板厚 t(mm)", "板厚"; a label that two inputs share names neither),
-// or the report's label ("F" for F0), each also as a Japanese input method
-// gives it (full-width letters and brackets).
+// ("t", "b0"), also before a unit in brackets or a "_mm" suffix ("t(mm)",
+// "t [mm]", "t_mm"; a dimension's unit must be millimetres, a text's
+// brackets may say anything: "デッキの種類(半角20字)"), or the dialogue's
+// Japanese label with or without the key ("板厚 t(mm)", "板厚"; a label
+// that two inputs share names neither), or the report's label ("F" for F0,
+// 種類 and 区分 for the name and the kind), each also as a Japanese input
+// method gives it (full-width letters and brackets).
 std::optional<deck_io::Input> column_input(std::string_view name);
 
 // A column of the table's own output that names no input: a figure's key

@@ -102,7 +102,10 @@ bool utf8_text_to_cp932(std::string_view utf8, std::string& cp932) {
 
 bool cp932_text_to_utf8(std::string_view cp932, std::string& utf8) {
   utf8 = cp932_to_utf8(cp932);
-  return utf8_to_cp932(utf8) == cp932;
+  // Code page 932 has no U+FFFD: one in the text stands for a sequence
+  // that did not convert.  (A round trip would refuse the codes that share
+  // a character with another, as NEC's 0x8790 shares U+2252 with 0x81E0.)
+  return utf8.find("\xEF\xBF\xBD") == std::string::npos;
 }
 
 }  // namespace text

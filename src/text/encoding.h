@@ -44,7 +44,9 @@ std::string utf8_to_cp932(std::string_view utf8);
 // The code page 932 bytes of a UTF-8 text; false when it is not valid UTF-8
 // or holds a character that code page 932 lacks.
 bool utf8_text_to_cp932(std::string_view utf8, std::string& cp932);
-// The UTF-8 text of code page 932 bytes; false when they are not valid.
+// The UTF-8 text of code page 932 bytes; false when they are not valid
+// (a lead byte without its trail byte, a pair the code page leaves
+// unassigned).
 bool cp932_text_to_utf8(std::string_view cp932, std::string& utf8);
 
 }  // namespace text

@@ -1125,6 +1125,11 @@ TEST(TableInputTest, HeadersAsSpreadsheetsWriteThem) {
       {"B1", "板幅（溝上）"}, {"B1", "板幅（溝上）B1(mm)"},
       {"B2", "板幅（溝下）B2"},
       {"name", "デッキの種類"}, {"kind", "デッキの区分"}, {"grade", "材質"},
+      // The report's and the drawing's words for them.
+      {"name", "種類"}, {"kind", "区分"},
+      // A text's brackets say what to type.
+      {"name", "デッキの種類(半角20字)"}, {"kind", "デッキの区分(DECK / KEYS)"},
+      {"grade", "材質（例 ZPK80）"},
       // F0 and D share their label: with the key it names one.
       {"F0", "端部 F0"}, {"D", "端部 D(mm)"},
       // The report's label of F0, also after the label they share.

@@ -59,15 +59,16 @@ std::size_t column(const std::vector<std::string>& header,
 struct Outcome {
   int status;
   std::string out;
+  std::string refused;  // why the sweep itself was refused, or ""
 };
 
 Outcome run(const std::string& table, const std::string& sweep) {
   std::string error;
   TableOptions options;
   options.thickness = read_sweep(sweep, error);
-  EXPECT_TRUE(options.thickness.has_value()) << error;
+  if (!options.thickness) return {2, "", error};
   std::size_t at = 0;
-  Outcome r{0, ""};
+  Outcome r{0, "", ""};
   TableStreams streams;
   streams.read = [&](char* buffer, std::size_t n) -> long {
     const std::size_t k = std::min(n, table.size() - at);
@@ -103,6 +104,15 @@ TEST(TableSweepTest, EachRowIsComputedWithTheThicknessItNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sweep);
     const Outcome r = run(table, c.sweep);
+    if (!r.refused.empty()) {
+      // Or the sweep is refused, naming a thickness the dialogue's field
+      // cannot hold.
+      EXPECT_NE(r.refused.find("runs past the dimension's field"),
+                std::string::npos)
+          << r.refused;
+      EXPECT_GT(std::strlen(c.thicknesses.back()), 10U);
+      continue;
+    }
     const auto rows = records(r.out);
     ASSERT_EQ(rows.size(), c.thicknesses.size() + 1) << r.out;
     const std::size_t t = column(rows[0], "t_mm");

@@ -72,7 +72,7 @@ TEST(Answer, AddressesMethodsAndTypes) {
 struct InputCase {
   std::string query;
   int status;
-  const char* field;  // in the body's error, or Deckprop-Field of a fault
+  const char* field;  // in the body's error ("" for a fault)
 };
 
 // Each refused or faulting profile names the input the page shows it by.
@@ -114,7 +114,7 @@ TEST(Answer, ErrorsNameTheirInput) {
     const Answer a = answer({"GET", "/api/calc?" + c.query, ""});
     EXPECT_EQ(a.status, c.status) << c.query;
     const std::string named =
-        c.status == 422 ? header(a, "Deckprop-Field") : body_field(a.body);
+        body_field(a.body);
     EXPECT_EQ(named, c.field) << c.query << "\n" << a.body;
   }
 }

@@ -101,18 +101,6 @@ std::optional<Problem> read_deck(const std::vector<QueryParameter>& query,
   return first;
 }
 
-// The input a fault is shown by: the first dimension that is not above
-// zero, where a profile's faults come from (a height of 0 divides by it);
-// "" when every dimension is.
-std::string fault_field(const core::DeckProfile& p) {
-  const auto& inputs = deck_io::deck_inputs();
-  const auto* const in = std::find_if(
-      inputs.begin(), inputs.end(), [&](const deck_io::InputSpec& i) {
-        return i.dimension && !(core::dimension_value(p, *i.dimension) > 0);
-      });
-  return in == inputs.end() ? std::string() : std::string(in->parameter());
-}
-
 // A computed deck, and what calc's JSON or CSV shows of it.
 struct Computed {
   deck_io::DeckRequest request;
@@ -144,13 +132,12 @@ std::optional<Problem> compute(const std::vector<QueryParameter>& query,
   return std::nullopt;
 }
 
-// A faulting profile's answer keeps calc's body and status 422, and says
-// which input to show the fault by.
+// A faulting profile's answer keeps calc's body, with status 422; no one
+// input is to blame for a fault (the reader refuses a profile that cannot
+// be a deck, by the input it breaks, before it is computed).
 void mark_fault(const Computed& c, Answer& a) {
   if (!c.fault) return;
   a.status = 422;
-  const std::string field = fault_field(c.request.profile);
-  if (!field.empty()) a.headers.emplace_back("Deckprop-Field", field);
 }
 
 Answer calc_json(const std::vector<QueryParameter>& query) {
@@ -192,8 +179,7 @@ Answer drawing(const std::vector<QueryParameter>& query) {
         {400, "REQUEST", "view must be pitch or sheet", "view"});
   }
   if (c.fault) {
-    Problem p{422, c.fault->code, c.fault->message,
-              fault_field(c.request.profile)};
+    Problem p{422, c.fault->code, c.fault->message, ""};
     return problem_answer(p);
   }
   const draw::Drawing d =

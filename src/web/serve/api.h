@@ -26,8 +26,7 @@ struct Answer {
   std::string content_type;  // with its charset for text
   std::string body;
   // Headers beyond those every answer carries, or in their place: Allow,
-  // Content-Disposition, Deckprop-Field (the input a faulting profile's
-  // error belongs to), the report's Content-Security-Policy.
+  // Content-Disposition, the report's Content-Security-Policy.
   std::vector<std::pair<std::string, std::string>> headers;
 };
 

@@ -153,7 +153,7 @@
       show_figures(body);
     } else {
       $('figures').replaceChildren();
-      show_error(figures.headers.get('Deckprop-Field') || body.error.field, body.error);
+      show_error(body.error.field, body.error);
     }
     document.body.dataset.answered = String(mine);
   }
