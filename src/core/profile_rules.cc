@@ -19,7 +19,7 @@ void set_dimension(DeckProfile& p, Dimension d, float value) {
   p.*kMembers[static_cast<std::size_t>(d)] = value;
 }
 
-RuleBreaches check_profile(const DeckProfile& p) {
+RuleBreaches check_profile(const DeckProfile& p, bool thickness_known) {
   RuleBreaches out;
   std::array<bool, kDimensionCount> shown{};
   const auto breach = [&](ProfileRule rule, Dimension d) {
@@ -28,7 +28,10 @@ RuleBreaches check_profile(const DeckProfile& p) {
     shown[i] = true;
     out.list[out.count++] = {rule, d};
   };
-  for (const Dimension d : {Dimension::kT, Dimension::kH, Dimension::kB0}) {
+  if (thickness_known && !(p.t > 0)) {
+    breach(ProfileRule::kAboveZero, Dimension::kT);
+  }
+  for (const Dimension d : {Dimension::kH, Dimension::kB0}) {
     if (!(dimension_value(p, d) > 0)) breach(ProfileRule::kAboveZero, d);
   }
   for (const Dimension d : {Dimension::kW, Dimension::kB1, Dimension::kB2,
@@ -39,7 +42,8 @@ RuleBreaches check_profile(const DeckProfile& p) {
   if (!out.empty()) return out;
   if (!(p.B1 < p.B0)) breach(ProfileRule::kGrooveTop, Dimension::kB1);
   if (!(p.B2 < p.B0)) breach(ProfileRule::kGrooveBottom, Dimension::kB2);
-  if (!(static_cast<double>(p.H) > 2 * static_cast<double>(p.t))) {
+  if (thickness_known &&
+      !(static_cast<double>(p.H) > 2 * static_cast<double>(p.t))) {
     breach(ProfileRule::kHeight, Dimension::kH);
   }
   return out;

@@ -52,8 +52,10 @@ struct RuleBreaches {
   const RuleBreach* end() const { return list.data() + count; }
 };
 
-// The rules of the profile alone that p breaks.
-RuleBreaches check_profile(const DeckProfile& p);
+// The rules of the profile alone that p breaks; without the thickness's
+// (t above 0, H above 2t) when `thickness_known` is false, for a sweep
+// that gives each thickness later.
+RuleBreaches check_profile(const DeckProfile& p, bool thickness_known = true);
 
 // What the rules of the section read of it.
 struct SectionShape {

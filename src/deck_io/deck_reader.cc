@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <forward_list>
 #include <iterator>
-#include <limits>
 #include <string>
 
 #include "core/grade_table.h"
@@ -64,13 +63,10 @@ class Reader {
     }
     if (family_read) read_grade();
     if (dimensions_read) {
-      core::DeckProfile checked = deck_.profile;
-      // A sweep's thickness is not known yet: the rules are checked again
-      // with each thickness; here with one that breaks none.
-      if (rules_.thickness_apart) {
-        checked.t = std::numeric_limits<float>::denorm_min();
-      }
-      std::vector<Problem> broken = rule_problems(checked);
+      // A sweep's thickness is not known yet: its rules are checked with
+      // each thickness (rule_problems).
+      std::vector<Problem> broken =
+          rule_problems(deck_.profile, !rules_.thickness_apart);
       std::move(broken.begin(), broken.end(), std::back_inserter(problems_));
     }
     if (problems_.size() < 2) return std::move(problems_);
@@ -277,8 +273,10 @@ std::vector<Problem> read_deck(const DeckTexts& texts, DeckRequest& deck,
   return Reader(texts, deck, rules).read();
 }
 
-std::vector<Problem> rule_problems(const core::DeckProfile& profile) {
-  const core::RuleBreaches broken = core::check_profile(profile);
+std::vector<Problem> rule_problems(const core::DeckProfile& profile,
+                                   bool thickness_known) {
+  const core::RuleBreaches broken =
+      core::check_profile(profile, thickness_known);
   std::vector<Problem> problems;
   std::transform(broken.begin(), broken.end(), std::back_inserter(problems),
                  [](const core::RuleBreach& b) {

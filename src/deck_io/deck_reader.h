@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,11 @@ class DeckTexts {
     texts_[index(input)] = text;
     given_[index(input)] = true;
   }
+  void set(Input input, const char* text) {
+    set(input, std::string_view(text));
+  }
+  // The text must outlive the reading: a temporary string would not.
+  void set(Input input, std::string&& text) = delete;
   std::optional<std::string_view> get(Input input) const {
     if (!given_[index(input)]) return std::nullopt;
     return texts_[index(input)];
@@ -76,9 +82,11 @@ std::vector<Problem> read_deck(const DeckTexts& texts, DeckRequest& deck,
                                ReadRules rules = {});
 
 // The rules of the profile alone (core/profile_rules.h) that it breaks, as
-// problems of the dimensions they are shown by; read_deck checks them, and
-// a sweep checks them again for each thickness.
-std::vector<Problem> rule_problems(const core::DeckProfile& profile);
+// problems of the dimensions they are shown by (without the thickness's
+// when it is not known yet); read_deck checks them, and a sweep checks
+// them again with each thickness.
+std::vector<Problem> rule_problems(const core::DeckProfile& profile,
+                                   bool thickness_known = true);
 
 // The dialogue's dimension field: at most 10 bytes (F10.0), blanks, tabs
 // and leading zeros skipped, ended early by a comma.

@@ -22,6 +22,7 @@
 #include "table/worker_threads.h"
 #include "text/ascii_case.h"
 #include "text/encoding.h"
+#include "text/quoted_text.h"
 #include "text/utf8.h"
 
 namespace table {
@@ -85,8 +86,8 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   int decimals[3];
   for (int i = 0; i < 3; ++i) {
     if (!read_decimal(parts[i], values[i], decimals[i])) {
-      error = "--thickness: '" + std::string(parts[i]) +
-              "' is not a decimal such as 1.2";
+      error = "--thickness: " + text::quoted_text(parts[i]) +
+              " is not a decimal such as 1.2";
       return std::nullopt;
     }
   }
@@ -510,7 +511,8 @@ class TableRun {
         options_.file_name + ":" + std::to_string(r.line) + ": " +
         (sweep_t.empty() ? "" : "t " + std::string(sweep_t) + ": ") +
         (problem.fault ? problem.code + " " : std::string()) +
-        (problem.field
+        // A sweep's thickness has no column: "t 40: H must be ...".
+        (problem.field && !(problem.field == Input::kT && !sweep_t.empty())
              ? "column " +
                    std::string(deck_io::input_spec(*problem.field).key) + ": "
              : std::string()) +

@@ -26,9 +26,9 @@ std::optional<Suffixed> split_suffix(std::string_view name) {
     const char open = name.back() == ')' ? '(' : '[';
     const std::size_t at = name.rfind(open);
     if (at == std::string_view::npos || at == 0) return std::nullopt;
-    return Suffixed{deck_io::trimmed(name.substr(0, at)),
-                    deck_io::trimmed(
-                        name.substr(at + 1, name.size() - at - 2))};
+    return Suffixed{
+        deck_io::trimmed(name.substr(0, at)),
+        deck_io::trimmed(name.substr(at + 1, name.size() - at - 2))};
   }
   constexpr std::string_view kUnit = "mm";
   if (name.size() > kUnit.size() + 1 &&

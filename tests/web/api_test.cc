@@ -113,8 +113,7 @@ TEST(Answer, ErrorsNameTheirInput) {
   for (const InputCase& c : kCases) {
     const Answer a = answer({"GET", "/api/calc?" + c.query, ""});
     EXPECT_EQ(a.status, c.status) << c.query;
-    const std::string named =
-        body_field(a.body);
+    const std::string named = body_field(a.body);
     EXPECT_EQ(named, c.field) << c.query << "\n" << a.body;
   }
 }

@@ -25,21 +25,21 @@ namespace {
 constexpr std::string_view kJson = "application/json; charset=utf-8";
 constexpr std::string_view kCsv = "text/csv; charset=utf-8";
 
-// Why a request gets no figures.
-struct Problem {
+// Why a request gets no figures, as its answer says it.
+struct ApiError {
   int status = 400;
   std::string code = "REQUEST";
   std::string message;
   std::string field;  // the query parameter it is about, or ""
   // Every problem of a refused profile, the first one the same as this.
-  std::vector<Problem> all = {};
+  std::vector<ApiError> all = {};
 };
 
-Answer problem_answer(const Problem& p) {
+Answer error_body(const ApiError& p) {
   Answer a;
   a.status = p.status;
   a.content_type = kJson;
-  const auto object = [](const Problem& q) {
+  const auto object = [](const ApiError& q) {
     return "{\"code\": " + deck_io::json_string(q.code) +
            ", \"message\": " + deck_io::json_string(q.message) +
            ", \"field\": " +
@@ -68,21 +68,21 @@ bool allowed(std::string_view name, std::span<const std::string_view> extra) {
 }
 
 // The problem as an answer names its field: the query parameter.
-Problem input_problem(const deck_io::Problem& p, int status = 400) {
-  return Problem{status, p.code, p.message,
-                 p.field
-                     ? std::string(deck_io::input_spec(*p.field).parameter())
-                     : std::string()};
+ApiError input_error(const deck_io::Problem& p, int status = 400) {
+  return ApiError{status, p.code, p.message,
+                  p.field
+                      ? std::string(deck_io::input_spec(*p.field).parameter())
+                      : std::string()};
 }
 
 // Reads the profile's parameters through the deck reader.
-std::optional<Problem> read_deck(const std::vector<QueryParameter>& query,
-                                 std::span<const std::string_view> extra,
-                                 deck_io::DeckRequest& deck) {
+std::optional<ApiError> read_deck(const std::vector<QueryParameter>& query,
+                                  std::span<const std::string_view> extra,
+                                  deck_io::DeckRequest& deck) {
   for (const QueryParameter& p : query) {
     if (!allowed(p.name, extra)) {
-      return Problem{400, "REQUEST", "unknown query parameter '" + p.name + "'",
-                     p.name};
+      return ApiError{400, "REQUEST",
+                      "unknown query parameter '" + p.name + "'", p.name};
     }
   }
   deck_io::DeckTexts texts;
@@ -94,9 +94,9 @@ std::optional<Problem> read_deck(const std::vector<QueryParameter>& query,
   const std::vector<deck_io::Problem> problems =
       deck_io::read_deck(texts, deck);
   if (problems.empty()) return std::nullopt;
-  Problem first = input_problem(problems.front());
+  ApiError first = input_error(problems.front());
   for (const deck_io::Problem& p : problems) {
-    first.all.push_back(input_problem(p));
+    first.all.push_back(input_error(p));
   }
   return first;
 }
@@ -116,15 +116,15 @@ struct Computed {
 
 // Reads and evaluates the profile: a problem when it is refused (also for a
 // section that breaks a rule), its fault in `c` when it faults.
-std::optional<Problem> compute(const std::vector<QueryParameter>& query,
-                               std::span<const std::string_view> extra,
-                               Computed& c) {
+std::optional<ApiError> compute(const std::vector<QueryParameter>& query,
+                                std::span<const std::string_view> extra,
+                                Computed& c) {
   if (auto p = read_deck(query, extra, c.request)) return p;
   deck_io::evaluate(c.request, c.result);
   if (std::optional<deck_io::Problem> p = deck_io::result_problem(c.result)) {
     if (!p->fault) {
-      Problem refused = input_problem(*p);
-      refused.all.push_back(input_problem(*p));
+      ApiError refused = input_error(*p);
+      refused.all.push_back(input_error(*p));
       return refused;
     }
     c.fault = std::move(p);
@@ -142,7 +142,7 @@ void mark_fault(const Computed& c, Answer& a) {
 
 Answer calc_json(const std::vector<QueryParameter>& query) {
   Computed c;
-  if (auto p = compute(query, {}, c)) return problem_answer(*p);
+  if (auto p = compute(query, {}, c)) return error_body(*p);
   Answer a;
   a.content_type = kJson;
   deck_io::append_json(a.body, c.row(), /*pretty=*/true);
@@ -152,7 +152,7 @@ Answer calc_json(const std::vector<QueryParameter>& query) {
 
 Answer calc_csv(const std::vector<QueryParameter>& query) {
   Computed c;
-  if (auto p = compute(query, {}, c)) return problem_answer(*p);
+  if (auto p = compute(query, {}, c)) return error_body(*p);
   Answer a;
   a.content_type = kCsv;
   const deck_io::CsvColumns columns =
@@ -169,24 +169,23 @@ Answer calc_csv(const std::vector<QueryParameter>& query) {
 Answer drawing(const std::vector<QueryParameter>& query) {
   static constexpr std::string_view kView[] = {"view"};
   Computed c;
-  if (auto p = compute(query, kView, c)) return problem_answer(*p);
+  if (auto p = compute(query, kView, c)) return error_body(*p);
   const std::string* view_text = find_parameter(query, "view");
   draw::View view = draw::View::kPitch;
   if (view_text != nullptr && *view_text == "sheet") {
     view = draw::View::kSheet;
   } else if (view_text != nullptr && *view_text != "pitch") {
-    return problem_answer(
-        {400, "REQUEST", "view must be pitch or sheet", "view"});
+    return error_body({400, "REQUEST", "view must be pitch or sheet", "view"});
   }
   if (c.fault) {
-    Problem p{422, c.fault->code, c.fault->message, ""};
-    return problem_answer(p);
+    ApiError p{422, c.fault->code, c.fault->message, ""};
+    return error_body(p);
   }
   const draw::Drawing d =
       c.request.family == deck_io::Family::kSteel
           ? draw::draw_steel_deck(c.request.profile, c.result.steel, view)
           : draw::draw_coated_deck(c.request.profile, c.result.coated, view);
-  if (d.svg.empty()) return problem_answer({422, "DRAW", d.problem, ""});
+  if (d.svg.empty()) return error_body({422, "DRAW", d.problem, ""});
   Answer a;
   a.content_type = "image/svg+xml; charset=utf-8";
   a.body = d.svg;
@@ -215,7 +214,7 @@ std::string report_policy(std::string_view page) {
 
 Answer report(const std::vector<QueryParameter>& query) {
   Computed c;
-  if (auto p = compute(query, {}, c)) return problem_answer(*p);
+  if (auto p = compute(query, {}, c)) return error_body(*p);
   const core::DeckProfile& p = c.request.profile;
   Answer a;
   a.content_type = "text/html; charset=utf-8";
@@ -262,9 +261,9 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   const auto unknown = std::ranges::find_if(
       query, [](const QueryParameter& p) { return p.name != "format"; });
   if (unknown != query.end()) {
-    return problem_answer({400, "REQUEST",
-                           "unknown query parameter '" + unknown->name + "'",
-                           unknown->name});
+    return error_body({400, "REQUEST",
+                       "unknown query parameter '" + unknown->name + "'",
+                       unknown->name});
   }
   table::TableOptions options;
   options.file_name = "table.csv";
@@ -274,12 +273,11 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   } else if (*format == "json") {
     options.format = table::OutputFormat::kJson;
   } else {
-    return problem_answer(
-        {400, "REQUEST", "format must be csv or json", "format"});
+    return error_body({400, "REQUEST", "format must be csv or json", "format"});
   }
   // The header and kMaxTableRows rows.
   if (line_count(body) > kMaxTableRows + 1) {
-    return problem_answer(
+    return error_body(
         {413, "REQUEST",
          "the table has more than " + std::to_string(kMaxTableRows) + " rows",
          ""});
@@ -306,7 +304,7 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
     line = line.substr(0, line.find('\n'));
     constexpr std::string_view kLead = "deckprop: ";
     if (line.starts_with(kLead)) line.remove_prefix(kLead.size());
-    return problem_answer({400, "INPUT", std::string(line), ""});
+    return error_body({400, "INPUT", std::string(line), ""});
   }
   if (options.format == table::OutputFormat::kCsv) {
     a.content_type = kCsv;
@@ -355,7 +353,7 @@ std::string_view status_message(int status) {
 }
 
 Answer error_answer(int status, std::string_view message) {
-  return problem_answer({status, "REQUEST", std::string(message), ""});
+  return error_body({status, "REQUEST", std::string(message), ""});
 }
 
 Answer answer(const Request& request) {
