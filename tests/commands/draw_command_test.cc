@@ -181,6 +181,14 @@ TEST(DrawCommand, FaultOrUndrawableProfileDrawsNothing) {
   }
 }
 
+// The thinnest plate drawn is the one typed as 0.01, though its float lies
+// just below 0.01.
+TEST(DrawCommand, ThePlateTypedAtTheLimitIsDrawn) {
+  const Outcome r = run(worked("steel", {{"--t", "0.01"}}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("<svg"), std::string::npos);
+}
+
 TEST(DrawCommand, NumbersAsTheDialogueReadsThem) {
   // 1.2, 12D-1 and 1.2E0 are one float, as the dialogue's F10.0 field
   // reads them.

@@ -11,8 +11,9 @@
 namespace draw {
 namespace {
 
-constexpr double kLargestDrawn = 1e8;    // mm: 100 km, far past any deck
-constexpr double kThinnestDrawn = 0.01;  // mm: ten of the drawing's units
+constexpr double kLargestDrawn = 1e8;  // mm: 100 km, far past any deck
+// mm: ten of the drawing's units, as a typed 0.01 is stored (0.0099999998)
+constexpr float kThinnestDrawn = 0.01f;
 
 Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -231,7 +232,7 @@ std::string drawing_problem(const core::DeckProfile& p, const PlateShape& s) {
   const core::RuleBreaches broken = core::check_profile(p);
   if (!broken.empty()) return text::rule_words(*broken.begin());
   // The drawing's numbers have three decimals.
-  if (static_cast<double>(p.t) < kThinnestDrawn) {
+  if (p.t < kThinnestDrawn) {
     return "a plate thinner than 0.01 mm is not drawn";
   }
   if (const std::optional<core::RuleBreach> b =
