@@ -1,6 +1,8 @@
 #include "table/table_header.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "core/figure_table.h"
 #include "deck_io/typed_text.h"
@@ -17,10 +19,7 @@ using deck_io::InputSpec;
 // A name split from a last part in brackets or a unit suffix:
 //   "t(mm)" -> {"t", "mm"}   "t [mm]" -> {"t", "mm"}   "t_mm" -> {"t", "mm"}
 //   "デッキの種類(半角20字)" -> {"デッキの種類", "半角20字"}   "t" -> none
-struct Suffixed {
-  std::string_view base;
-  std::string_view suffix;
-};
+using Suffixed = std::pair<std::string_view, std::string_view>;  // base, suffix
 std::optional<Suffixed> split_suffix(std::string_view name) {
   if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
     const char open = name.back() == ')' ? '(' : '[';
@@ -119,19 +118,23 @@ std::optional<Input> column_input(std::string_view name) {
   if (std::optional<Input> in = named_input(typed)) return in;
   const std::optional<Suffixed> split = split_suffix(typed);
   if (!split) return std::nullopt;
-  const std::optional<Input> in = named_input(split->base);
+  const auto& [base, suffix] = *split;
+  const std::optional<Input> in = named_input(base);
   if (!in) return std::nullopt;
   // A dimension is in millimetres: a column in another unit is not its.
   // A text's brackets say what to type ("(DECK / KEYS)", "(半角20字)").
-  const bool millimetres = text::equal_ignoring_case(split->suffix, "mm");
+  const bool millimetres = text::equal_ignoring_case(suffix, "mm");
   if (deck_io::input_spec(*in).dimension && !millimetres) return std::nullopt;
   return in;
 }
 
 bool is_output_column(std::string_view name) {
   const std::string_view n = deck_io::trimmed(name);
-  for (const std::string_view column : {"line", "error_code", "error"}) {
-    if (text::equal_ignoring_case(n, column)) return true;
+  constexpr std::string_view kOwn[] = {"line", "error_code", "error"};
+  if (std::any_of(std::begin(kOwn), std::end(kOwn), [&](std::string_view c) {
+        return text::equal_ignoring_case(n, c);
+      })) {
+    return true;
   }
   const auto has_key = [&](const auto& table) {
     return std::any_of(table.begin(), table.end(), [&](const auto& f) {
