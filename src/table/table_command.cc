@@ -166,7 +166,8 @@ struct RowSink {
   InputEncoding encoding = InputEncoding::kAuto;
 };
 
-// Output a chunk holds before it waits for its turn to be written.
+// Output and messages a chunk holds before it waits for its turn to be
+// written.
 constexpr std::size_t kSinkLimit = std::size_t{1} << 20;  // bytes
 
 // A place in the ring of chunks being computed: a chunk is read into a free
@@ -543,7 +544,11 @@ class TableRun {
     } else {
       columns_.append_row(sink.out, row);
     }
-    if (sink.out.size() >= kSinkLimit && sink.spill) sink.spill();
+    // Messages count too: a sweep's refused thicknesses make more of them
+    // than of output.
+    if (sink.out.size() + sink.err.size() >= kSinkLimit && sink.spill) {
+      sink.spill();
+    }
   }
 
   // Reads the row's fields into the request through the deck reader; its
