@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,10 +72,13 @@ class Server {
     char line[256];
     if (pipe_ && std::fgets(line, sizeof line, pipe_)) pid_ = std::atoi(line);
     if (pipe_ && std::fgets(line, sizeof line, pipe_)) {
-      std::smatch m;
       const std::string text(line);
-      if (std::regex_search(text, m, std::regex(R"(127\.0\.0\.1:(\d+))"))) {
-        port_ = m[1];
+      const std::string address = "127.0.0.1:";
+      const std::size_t at = text.find(address);
+      if (at != std::string::npos) {
+        const std::size_t from = at + address.size();
+        port_ = text.substr(from,
+                            text.find_first_not_of("0123456789", from) - from);
       }
     }
   }
@@ -116,6 +118,17 @@ std::size_t count_lines(const std::string& text) {
   std::size_t n = 0;
   for (char c : text) n += c == '\n';
   return n;
+}
+
+// Whether a JSON text has an "error" that is not null.
+bool has_error(const std::string& json) {
+  const std::string key = "\"error\":";
+  for (std::size_t at = json.find(key); at != std::string::npos;
+       at = json.find(key, at + 1)) {
+    const std::size_t value = json.find_first_not_of(' ', at + key.size());
+    if (json.compare(value, 4, "null") != 0) return true;
+  }
+  return false;
 }
 
 TEST(ReadmeExamplesTest, RunAsWrittenWithDeckpropOnPath) {
@@ -171,8 +184,7 @@ TEST(ReadmeExamplesTest, RunAsWrittenWithDeckpropOnPath) {
                   run.out.find("\n{\"line\":3,") != std::string::npos)
           << run.out;
       // No error but null ones.
-      EXPECT_FALSE(std::regex_search(run.out, std::regex(R"("error": *[^ n])")))
-          << run.out;
+      EXPECT_FALSE(has_error(run.out)) << run.out;
     }
   }
 
