@@ -480,7 +480,9 @@ TEST(CalcTest, UsageErrorsExitWithTwo) {
       {with("--grade", "ZPK81"), "--grade: 'ZPK81' is not in the grade table"},
       {with("--grade", ""), "--grade: required for the coated deck"},
       {with("--t", "1..2"), "--t: '1..2' is not a number (F6103"},
-      {with("--t", "1,5"), "--t: '1,5' runs past the dimension's field"},
+      {with("--t", "1,5"),
+       "--t: '1,5': a comma ends the number, it is not a decimal point (the "
+       "dialogue reads '1')"},
       {with("--w", "600.0000000"), "runs past the dimension's field of 10"},
       {with("--name", "ＡＢＣＤＥＦＧＨＩＪＫ"), "longer than 20 bytes"},
       {with("--format", "xml"), "--format"},
