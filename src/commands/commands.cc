@@ -230,6 +230,10 @@ int run_command(int argc, const char* const* argv) {
                    "auto (default: UTF-8 with or without a byte-order mark, "
                    "or code page 932), utf-8 or cp932");
   }
+  if (const std::optional<std::string> missing =
+          option_missing_its_value(app, argc - 1, argv + 1)) {
+    return usage_error(*missing, command);
+  }
   try {
     app.parse(argc - 1, argv + 1);
   } catch (const CLI::CallForHelp&) {

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "deck_io/deck_reader.h"
 #include "legacy/program/start_up.h"
@@ -22,6 +24,40 @@ void add_deck_options(CLI::App& app, DeckOptions& o) {
         std::string(in.option), store,
         std::string(in.help) + (always ? " (required)" : ""));
   }
+}
+
+std::optional<std::string> option_missing_its_value(const CLI::App& app,
+                                                    int argc,
+                                                    const char* const* argv) {
+  // The option a command-line argument names, "--w" or "--w=600"; nullptr
+  // for a value or a positional.
+  const auto option_named = [&app](std::string_view argument) {
+    const CLI::Option* named = nullptr;
+    if (argument.size() < 2 || argument.front() != '-') return named;
+    const std::string name(argument.substr(0, argument.find('=')));
+    for (const CLI::Option* o : app.get_options()) {
+      if (o->nonpositional() && o->check_name(name)) named = o;
+    }
+    return named;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;  // positionals only from here
+    const CLI::Option* o = option_named(argument);
+    if (o == nullptr || o->get_items_expected_min() == 0 ||
+        argument.find('=') != std::string_view::npos) {
+      continue;
+    }
+    if (i + 1 == argc) return std::string(argument) + ": missing its value";
+    const std::string_view next = argv[i + 1];
+    if (option_named(next) != nullptr) {
+      return std::string(argument) + ": missing its value (" +
+             std::string(next.substr(0, next.find('='))) +
+             ", which follows it, is an option)";
+    }
+    ++i;  // its value
+  }
+  return std::nullopt;
 }
 
 std::optional<bool> console_is_cp932(std::string& problem) {

@@ -32,6 +32,16 @@ struct DeckOptions {
 // into `o`, which must outlive the parse.
 void add_deck_options(CLI::App& app, DeckOptions& o);
 
+// The first option of `app` given without its value, last or followed by
+// another option, which would be taken for the value (`--t --w 600`,
+// `--name --format json`): its message ("--t: missing its value (--w,
+// which follows it, is an option)"), or nothing.  `argv[0]` is the program; a
+// value given after
+// '=' is the value, whatever it is.
+std::optional<std::string> option_missing_its_value(const CLI::App& app,
+                                                    int argc,
+                                                    const char* const* argv);
+
 // DECKPROP_CONSOLE says whether the console's text is code page 932 (sjis)
 // or UTF-8 (anything else); nothing, with `problem` set, for a value the
 // dialogue would refuse.

@@ -59,6 +59,11 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
   app.add_option("--output", output,
                  "the SVG file to write (default: "
                  "standard output)");
+  if (const std::optional<std::string> missing =
+          commands::option_missing_its_value(app, argc, argv)) {
+    say_line(err, commands::usage_line(*missing, "draw"));
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

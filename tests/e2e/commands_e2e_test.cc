@@ -849,6 +849,79 @@ TEST(TableTest, UnreadableTablesAndUsageErrorsExitWithTwo) {
   }
 }
 
+// An option that takes a value, followed by another option of the command
+// or by nothing, is missing its value: the next option is not taken for it.
+TEST(CommandLineTest, AnOptionWithoutItsValueIsNamed) {
+  const std::vector<std::string> deck = {
+      "--t",  "1.2", "--w",  "600", "--h",  "75", "--b0", "200",
+      "--b1", "118", "--b2", "58",  "--f0", "20", "--d",  "25"};
+  // The deck's options with `t`'s value (index 1) dropped, or these after
+  // them.
+  const auto deck_with = [&](std::string_view command,
+                             std::vector<std::string> more, bool drop_t) {
+    std::vector<std::string> a = {std::string(command), "steel"};
+    for (std::size_t i = 0; i < deck.size(); ++i) {
+      if (drop_t && i == 1) continue;
+      a.push_back(deck[i]);
+    }
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view missing;  // the option missing its value
+    std::string_view next;     // the option after it ("" for none)
+    std::string_view command;
+  };
+  const Case cases[] = {
+      {deck_with("calc", {}, true), "--t", "--w", "calc"},
+      {deck_with("calc", {"--name", "--format", "json"}, false), "--name",
+       "--format", "calc"},
+      {deck_with("calc", {"--kind", "--grade=ZPK80"}, false), "--kind",
+       "--grade", "calc"},
+      {deck_with("calc", {"--name", "-h"}, false), "--name", "-h", "calc"},
+      {deck_with("calc", {"--format"}, false), "--format", "", "calc"},
+      {deck_with("draw", {}, true), "--t", "--w", "draw"},
+      {deck_with("draw", {"--name", "--sheet"}, false), "--name", "--sheet",
+       "draw"},
+      {{"table", "--format", "--jobs", "2"}, "--format", "--jobs", "table"},
+      {{"table", "--thickness", "--strict-columns"},
+       "--thickness",
+       "--strict-columns",
+       "table"},
+      {{"table", "--jobs"}, "--jobs", "", "table"},
+  };
+  for (const Case& c : cases) {
+    std::string expected =
+        "deckprop: " + std::string(c.missing) + ": missing its value";
+    if (!c.next.empty()) {
+      expected +=
+          " (" + std::string(c.next) + ", which follows it, is an option)";
+    }
+    expected += " (try 'deckprop " + std::string(c.command) + " --help')\n";
+    SCOPED_TRACE(expected);
+    const Outcome run = run_deckprop("", {.args = c.args});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, expected);
+  }
+  // A value given after '=' is the value, whatever it is; so is a value
+  // that only begins with a minus.
+  for (const std::string name : {"--format", "-1+1"}) {
+    const Outcome run = run_deckprop(
+        "", {.args = deck_with("calc", {"--name=" + name, "--format", "json"},
+                               false)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"name\": \"" + name + "\""), std::string::npos)
+        << run.out;
+  }
+  const Outcome negative = run_deckprop(
+      "", {.args = deck_with("calc", {"--name", "-1+1", "--format", "json"},
+                             false)});
+  EXPECT_EQ(negative.status, 0) << negative.err;
+  EXPECT_NE(negative.out.find("\"name\": \"-1+1\""), std::string::npos);
+}
+
 TEST(CommandLineTest, HelpListsTheCommands) {
   const Outcome help = run_deckprop("", {.args = {"--help"}});
   EXPECT_EQ(help.status, 0);
