@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
   static runtime::FlushFirstSink error(error_fd, held_output);
 
   std::string offending;
-  switch (program::parse_command_line(argc, argv, offending)) {
+  // -h alone is --help, as it is for every command.
+  const bool short_help = argc == 2 && std::string_view(argv[1]) == "-h";
+  switch (short_help ? program::Action::kHelp
+                     : program::parse_command_line(argc, argv, offending)) {
     case program::Action::kRun:
       break;
     case program::Action::kHelp:

@@ -1,16 +1,38 @@
 #include "commands/deck_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "deck_io/deck_reader.h"
 #include "legacy/program/start_up.h"
+#include "text/ascii_case.h"
+#include "text/quoted_text.h"
 
 namespace commands {
 
 using deck_io::Input;
+
+namespace {
+
+// What the help shows for an input's value.
+std::string value_name(const deck_io::InputSpec& in) {
+  if (in.dimension) return "MM";
+  switch (in.input) {
+    case Input::kFamily:
+      return "steel|coated";
+    case Input::kKind:
+      return "DECK|KEYS";
+    case Input::kGrade:
+      return "GRADE";
+    default:
+      return "TEXT";
+  }
+}
+
+}  // namespace
 
 void add_deck_options(CLI::App& app, DeckOptions& o) {
   for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
@@ -21,9 +43,38 @@ void add_deck_options(CLI::App& app, DeckOptions& o) {
     // uses; the grade is required of the coated deck only.
     const bool always = in.required && in.input != Input::kGrade;
     app.add_option_function<std::string>(
-        std::string(in.option), store,
-        std::string(in.help) + (always ? " (required)" : ""));
+           std::string(in.option), store,
+           std::string(in.help) + (always ? " (required)" : ""))
+        ->type_name(value_name(in));
   }
+}
+
+CLI::Option* add_choice_option(CLI::App& app, const std::string& option,
+                               std::string& value,
+                               std::vector<std::string> names,
+                               const std::string& help) {
+  std::string shown;  // "report|json|csv|html"
+  std::string words;  // "report, json, csv or html"
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    shown += (i == 0 ? "" : "|") + names[i];
+    words += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  // The validator has no description, so that the help shows the names
+  // only.
+  const CLI::Validator one_of(
+      [names = std::move(names), words](std::string& text) {
+        const auto it = std::find_if(
+            names.begin(), names.end(),
+            [&](const auto& n) { return text::equal_ignoring_case(text, n); });
+        if (it == names.end())
+          return text::quoted_text(text) + " is not " + words;
+        text = *it;
+        return std::string();
+      },
+      "");
+  return app.add_option(option, value, help)
+      ->type_name(shown)
+      ->transform(one_of);
 }
 
 std::optional<std::string> option_missing_its_value(const CLI::App& app,

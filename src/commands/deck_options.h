@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deck_io/deck_inputs.h"
 #include "deck_io/deck_request.h"
@@ -15,6 +16,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }  // namespace CLI
 
 namespace commands {
@@ -31,6 +33,15 @@ struct DeckOptions {
 // Adds the family (a positional) and the deck's options to app, storing
 // into `o`, which must outlive the parse.
 void add_deck_options(CLI::App& app, DeckOptions& o);
+
+// An option whose value is one of `names`, read in any case and stored as
+// the name; its help shows the names ("--format report|json|csv|html"),
+// and any other value is refused in words ("'xml' is not report, json,
+// csv or html").
+CLI::Option* add_choice_option(CLI::App& app, const std::string& option,
+                               std::string& value,
+                               std::vector<std::string> names,
+                               const std::string& help);
 
 // The first option of `app` given without its value, last or followed by
 // another option, which would be taken for the value (`--t --w 600`,

@@ -58,7 +58,8 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                "and D) instead of one pitch");
   app.add_option("--output", output,
                  "the SVG file to write (default: "
-                 "standard output)");
+                 "standard output)")
+      ->type_name("FILE");
   if (const std::optional<std::string> missing =
           commands::option_missing_its_value(app, argc, argv)) {
     say_line(err, commands::usage_line(*missing, "draw"));

@@ -922,6 +922,85 @@ TEST(CommandLineTest, AnOptionWithoutItsValueIsNamed) {
   EXPECT_NE(negative.out.find("\"name\": \"-1+1\""), std::string::npos);
 }
 
+// The help says what to type in words and names, never the option parser's
+// own types, maps or ranges; -h is --help; a format is a name, never a
+// number.
+TEST(CommandLineTest, HelpIsWrittenForPeople) {
+  const Outcome help = run_deckprop("", {.args = {"--help"}});
+  const Outcome short_help = run_deckprop("", {.args = {"-h"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(short_help.status, 0) << short_help.err;
+  EXPECT_EQ(short_help.out, help.out);
+  EXPECT_EQ(short_help.err, "");
+  struct Case {
+    std::string_view command;
+    std::vector<std::string_view> shown;  // lines of the help begin so
+  };
+  const Case cases[] = {
+      {"calc",
+       {"  family steel|coated ", "  --t MM ", "  --kind DECK|KEYS ",
+        "  --grade GRADE ", "  --format report|json|csv|html"}},
+      {"table",
+       {"  file FILE|- ", "  --format csv|json ", "  --jobs N ",
+        "  --thickness FROM:TO:STEP ", "  --input-encoding auto|utf-8|cp932"}},
+      {"draw", {"  --d MM ", "  --output FILE "}},
+      {"serve", {"  --listen ADDRESS:PORT "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const char* flag : {"--help", "-h"}) {
+      const Outcome run =
+          run_deckprop("", {.args = {std::string(c.command), flag}});
+      EXPECT_EQ(run.status, 0);
+      for (const std::string_view internal :
+           {"ENUM", "->", " OR ", "{", "UINT", "INT in", "TEXT:", "[0 - "}) {
+        EXPECT_EQ(run.out.find(internal), std::string::npos) << internal << "\n"
+                                                             << run.out;
+      }
+      for (const std::string_view line : c.shown) {
+        EXPECT_NE(run.out.find("\n" + std::string(line)), std::string::npos)
+            << line << "\n"
+            << run.out;
+      }
+    }
+  }
+  // A format is one of its names, in any case; a number is none.
+  std::vector<std::string> calc = calc_args(kDecks[0], "JSON");
+  const Outcome json = run_deckprop("", {.args = calc});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_TRUE(json.out.starts_with("{")) << json.out;
+  struct Refused {
+    std::string_view command;
+    std::string_view value;
+    std::string_view names;
+  };
+  const Refused refused[] = {
+      {"calc", "0", "report, json, csv or html"},
+      {"calc", "3", "report, json, csv or html"},
+      {"calc", "xml", "report, json, csv or html"},
+      {"table", "1", "csv or json"},
+      {"table", "2", "csv or json"},
+      {"table", "report", "csv or json"},
+  };
+  for (const Refused& r : refused) {
+    std::vector<std::string> args;
+    if (r.command == "calc") {
+      args = calc_args(kDecks[0], r.value);
+    } else {
+      args = {"table", "--format", std::string(r.value)};
+    }
+    const Outcome run = run_deckprop(
+        "family,t,W,H,B0,B1,B2,F0,D\nsteel,1.2,600,75,200,118,58,20,25\n",
+        {.args = args});
+    EXPECT_EQ(run.status, 2) << r.value;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "deckprop: --format: '" + std::string(r.value) +
+                           "' is not " + std::string(r.names) +
+                           " (try 'deckprop " + std::string(r.command) +
+                           " --help')\n");
+  }
+}
+
 TEST(CommandLineTest, HelpListsTheCommands) {
   const Outcome help = run_deckprop("", {.args = {"--help"}});
   EXPECT_EQ(help.status, 0);

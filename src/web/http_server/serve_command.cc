@@ -16,7 +16,8 @@ int run_serve_command(int argc, const char* const* argv) {
   std::string listen = "127.0.0.1:8080";
   app.add_option("--listen", listen,
                  "ADDRESS:PORT to listen on (default 127.0.0.1:8080; port 0: "
-                 "any free port; 0.0.0.0 exposes the server to the network)");
+                 "any free port; 0.0.0.0 exposes the server to the network)")
+      ->type_name("ADDRESS:PORT");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
