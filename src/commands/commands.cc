@@ -242,7 +242,10 @@ int run_command(int argc, const char* const* argv) {
     app.parse(argc - 1, argv + 1);
   } catch (const CLI::CallForHelp&) {
     const std::string help = app.help();
-    return write_all(STDOUT_FILENO, help) ? 0 : 2;
+    if (write_all(STDOUT_FILENO, help)) return 0;
+    write_error(std::string("deckprop: cannot write the help: ") +
+                std::strerror(errno));
+    return 2;
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what(), command);
   }

@@ -69,7 +69,13 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     const std::string help = app.help();
-    return std::fputs(help.c_str(), out) < 0 ? 2 : 0;
+    const bool written =
+        std::fwrite(help.data(), 1, help.size(), out) == help.size();
+    const int saved = errno;
+    if (std::fflush(out) == 0 && written) return 0;
+    say(err, std::string("cannot write the help: ") +
+                 std::strerror(written ? errno : saved));
+    return 2;
   } catch (const CLI::ParseError& e) {
     say_line(err, commands::usage_line(e.what(), "draw"));
     return 2;

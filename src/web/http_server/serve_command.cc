@@ -1,7 +1,9 @@
 #include "web/http_server/serve_command.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "web/http_server/server.h"
@@ -21,8 +23,14 @@ int run_serve_command(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    (void)std::fputs(app.help().c_str(), stdout);
-    return 0;
+    const std::string help = app.help();
+    const bool written =
+        std::fwrite(help.data(), 1, help.size(), stdout) == help.size();
+    const int saved = errno;
+    if (std::fflush(stdout) == 0 && written) return 0;
+    (void)std::fprintf(stderr, "deckprop: cannot write the help: %s\n",
+                       std::strerror(written ? errno : saved));
+    return 2;
   } catch (const CLI::ParseError& e) {
     (void)std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n",
                        e.what());
