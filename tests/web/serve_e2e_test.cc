@@ -448,6 +448,17 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
        "HTTP/1.1 413 Payload Too Large", "larger than 4 MiB"},
       {"PUT /api/calc" + host + "Content-Length: 0\r\n\r\n",
        "HTTP/1.1 405 Method Not Allowed", "does not take that method"},
+      // Methods the library routes nowhere, or does not know.
+      {"TRACE /" + host + "\r\n", "HTTP/1.1 405 Method Not Allowed",
+       "Allow: GET, HEAD\r\n"},
+      {"CONNECT example.org:443" + host + "\r\n",
+       "HTTP/1.1 405 Method Not Allowed", "Allow: GET, HEAD, POST\r\n"},
+      {"FOO /api/table" + host + "\r\n", "HTTP/1.1 405 Method Not Allowed",
+       "Allow: POST\r\n"},
+      {"BREW /api/calc HTTP/1.0\r\n\r\n", "HTTP/1.1 405 Method Not Allowed",
+       "does not take that method"},
+      {"TRACE /nothing" + host + "\r\n", "HTTP/1.1 404 Not Found",
+       "nothing at"},
       {"GET /nothing" + host + "\r\n", "HTTP/1.1 404 Not Found", "nothing at"},
       // A TLS client hello's first bytes, then line ends.
       {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15),

@@ -206,6 +206,21 @@ class DeadlineStream : public httplib::Stream {
 };
 
 thread_local const DeadlineStream* tl_stream = nullptr;  // this thread's
+// The request just answered was refused before its head was read whole:
+// what follows it on the connection cannot be told from a new request.
+thread_local bool tl_close_after_answer = false;
+
+// A method as a request line spells one: letters, digits and the other
+// token characters of HTTP.
+bool is_method_token(std::string_view method) {
+  return !method.empty() &&
+         std::all_of(method.begin(), method.end(), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                  (c >= '0' && c <= '9') ||
+                  std::string_view("!#$%&'*+-.^_`|~").find(c) !=
+                      std::string_view::npos;
+         });
+}
 
 // A thread per connection, so that a client that is slow to send or to
 // read holds up nobody else; GatedServer refuses connections beyond
@@ -316,10 +331,11 @@ class GatedServer : public httplib::Server {
         break;
       }
       stream.start_request();
+      tl_close_after_answer = false;
       bool closed = false;
       if (!process_request(stream, /*close_connection=*/left == 1, closed,
                            nullptr) ||
-          closed) {
+          closed || tl_close_after_answer) {
         break;
       }
     }
@@ -439,7 +455,7 @@ bool serve(const ListenAddress& address,
   // httplib's own refusals (a malformed request line, a target too long, a
   // body too large, no such address) get the same JSON body as ours.
   server.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& res) {
+      [](const httplib::Request& req, httplib::Response& res) {
         if (res.status == 400 && tl_stream != nullptr &&
             tl_stream->head_too_large()) {
           res.status = 431;
@@ -448,6 +464,25 @@ bool serve(const ListenAddress& address,
           res.status = 408;
         } else if (!res.body.empty()) {
           return httplib::Server::HandlerResponse::Unhandled;
+        }
+        if (res.status == 400) {
+          tl_close_after_answer = true;
+          res.set_header("Connection", "close");
+        }
+        // httplib routes no TRACE or CONNECT and cannot read a method it
+        // does not know: a well-formed request line with a method the
+        // program does not take is answered as serve::answer() answers
+        // any method (405, or 404 for no such address).
+        if (res.status == 400 && req.method != "GET" && req.method != "HEAD" &&
+            req.method != "POST" && is_method_token(req.method) &&
+            (req.version == "HTTP/1.1" || req.version == "HTTP/1.0")) {
+          const serve::Answer a = serve::answer({req.method, req.target, ""});
+          res.status = a.status;
+          for (const auto& [name, value] : a.headers) {
+            res.set_header(name, value);
+          }
+          res.set_content(a.body, a.content_type);
+          return httplib::Server::HandlerResponse::Handled;
         }
         const serve::Answer a =
             serve::error_answer(res.status, serve::status_message(res.status));
