@@ -409,6 +409,21 @@ std::string status_line(const std::string& answer) {
   return answer.substr(0, answer.find("\r\n"));
 }
 
+// What the answer's head lacks of the safety headers every answer carries
+// ("" for nothing).
+std::string missing_safety_headers(const std::string& answer) {
+  const std::string head = answer.substr(0, answer.find("\r\n\r\n") + 2);
+  std::string missing;
+  for (const char* line :
+       {"\r\nContent-Security-Policy: default-src 'none'; ",
+        "\r\nX-Content-Type-Options: nosniff\r\n",
+        "\r\nX-Frame-Options: DENY\r\n", "\r\nReferrer-Policy: no-referrer\r\n",
+        "\r\nCache-Control: no-store\r\n"}) {
+    if (head.find(line) == std::string::npos) missing += line;
+  }
+  return missing;
+}
+
 TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
   const std::string profile(kDecks[0].query);
   struct Case {
@@ -474,6 +489,8 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
     EXPECT_NE(a.find("Content-Type: application/json; charset=utf-8"),
               std::string::npos)
         << c.request.substr(0, 80);
+    // A refusal carries the safety headers too.
+    EXPECT_EQ(missing_safety_headers(a), "") << c.request.substr(0, 80) << a;
   }
   // After all that, it still answers.
   const auto ok = server().client()->Get("/api/grades");
@@ -585,6 +602,7 @@ TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
   EXPECT_TRUE(refused.starts_with("HTTP/1.1 503 Service Unavailable"))
       << refused;
   EXPECT_NE(refused.find("too many connections"), std::string::npos);
+  EXPECT_EQ(missing_safety_headers(refused), "") << refused;
   for (int sock : held) ::close(sock);
   // Once they are gone, it answers again.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -50,16 +50,38 @@ bool wait_for(int sock, short events, Clock::time_point until,
   }
 }
 
+// The headers of every answer: nothing but the program's own script, style
+// sheet and requests may run, load or be sent, and no other page may frame
+// it.
+httplib::Headers safety_headers() {
+  return {
+      {"Content-Security-Policy",
+       "default-src 'none'; script-src 'self'; style-src 'self'; "
+       "img-src 'self'; connect-src 'self'; form-action 'none'; "
+       "frame-ancestors 'none'; base-uri 'none'"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cross-Origin-Resource-Policy", "same-origin"},
+      {"Cache-Control", "no-store"},
+  };
+}
+
 // A refusal written before httplib has read the request.
 std::string refusal_bytes(int status) {
   const serve::Answer a =
       serve::error_answer(status, serve::status_message(status));
-  return "HTTP/1.1 " + std::to_string(status) +
-         (status == 503 ? " Service Unavailable" : " URI Too Long") +
-         "\r\nContent-Type: " + a.content_type +
-         "\r\nContent-Length: " + std::to_string(a.body.size()) +
-         (status == 503 ? "\r\nRetry-After: 1" : "") +
-         "\r\nConnection: close\r\n\r\n" + a.body;
+  std::string bytes =
+      "HTTP/1.1 " + std::to_string(status) +
+      (status == 503 ? " Service Unavailable" : " URI Too Long") +
+      "\r\nContent-Type: " + a.content_type +
+      "\r\nContent-Length: " + std::to_string(a.body.size()) +
+      (status == 503 ? "\r\nRetry-After: 1" : "") + "\r\nConnection: close";
+  // The safety headers of every other answer.
+  for (const auto& [name, value] : safety_headers()) {
+    bytes.append("\r\n").append(name).append(": ").append(value);
+  }
+  return bytes + "\r\n\r\n" + a.body;
 }
 
 // The connection's socket as httplib reads and writes it: every read and
@@ -345,23 +367,6 @@ class GatedServer : public httplib::Server {
   std::atomic<std::size_t> connections_{0};
   std::atomic<bool> running_{true};
 };
-
-// The headers of every answer: nothing but the program's own script, style
-// sheet and requests may run, load or be sent, and no other page may frame
-// it.
-httplib::Headers safety_headers() {
-  return {
-      {"Content-Security-Policy",
-       "default-src 'none'; script-src 'self'; style-src 'self'; "
-       "img-src 'self'; connect-src 'self'; form-action 'none'; "
-       "frame-ancestors 'none'; base-uri 'none'"},
-      {"X-Content-Type-Options", "nosniff"},
-      {"X-Frame-Options", "DENY"},
-      {"Referrer-Policy", "no-referrer"},
-      {"Cross-Origin-Resource-Policy", "same-origin"},
-      {"Cache-Control", "no-store"},
-  };
-}
 
 void answer_with(const httplib::Request& req, httplib::Response& res) {
   const serve::Answer a = serve::answer({req.method, req.target, req.body});
