@@ -43,9 +43,13 @@ int run_serve_command(int argc, const char* const* argv) {
                        problem.c_str());
     return 2;
   }
+  const std::string warning = exposure_warning(address);
   const bool served = serve(
       address,
-      [](const std::string& url) {
+      [&warning](const std::string& url) {
+        // Who else can reach the page, once it can be reached.
+        if (!warning.empty())
+          (void)std::fprintf(stderr, "%s\n", warning.c_str());
         (void)std::printf("deckprop: listening on %s (Ctrl-C ends)\n",
                           url.c_str());
         (void)std::fflush(stdout);

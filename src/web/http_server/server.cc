@@ -421,6 +421,37 @@ bool read_listen_address(std::string_view text, ListenAddress& address,
   return true;
 }
 
+std::string exposure_warning(const ListenAddress& address) {
+  unsigned char bytes[sizeof(in6_addr)] = {};
+  const auto zero = [](const unsigned char* from, const unsigned char* to) {
+    return std::all_of(from, to, [](unsigned char b) { return b == 0; });
+  };
+  bool any = false;
+  bool loopback = false;
+  if (inet_pton(AF_INET, address.host.c_str(), bytes) == 1) {
+    any = zero(bytes, bytes + 4);
+    loopback = bytes[0] == 127;
+  } else if (inet_pton(AF_INET6, address.host.c_str(), bytes) == 1) {
+    // An IPv4 address mapped into IPv6 (::ffff:127.0.0.1) is that address.
+    const bool mapped =
+        zero(bytes, bytes + 10) && bytes[10] == 0xFF && bytes[11] == 0xFF;
+    if (mapped) {
+      any = zero(bytes + 12, bytes + 16);
+      loopback = bytes[12] == 127;
+    } else {
+      any = zero(bytes, bytes + 16);
+      loopback = zero(bytes, bytes + 15) && bytes[15] == 1;
+    }
+  }
+  if (loopback) return "";
+  const std::string what =
+      any ? "every address of this machine, so any machine that can reach it"
+          : url_host(address.host) +
+                ", so any machine that can reach that address";
+  return "deckprop: warning: listening on " + what +
+         " can use the page and its API (no password, no encryption)";
+}
+
 bool serve(const ListenAddress& address,
            const std::function<void(const std::string& url)>& listening,
            std::string& problem) {
