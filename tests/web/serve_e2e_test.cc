@@ -498,6 +498,74 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
   EXPECT_EQ(ok->status, 200);
 }
 
+// A POST whose head gives no length (no Content-Length, no
+// Transfer-Encoding) has an empty body, answered at once; what follows its
+// head is the next request.
+TEST(Serve, APostWithoutALengthHasNoBody) {
+  const std::string no_table =
+      "\"message\": \"no table: the request has no body\"";
+  struct Case {
+    std::string request;
+    const char* status_line;
+    std::string says;
+  };
+  const Case kCases[] = {
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.0\r\n\r\n", "HTTP/1.1 400 Bad Request",
+       no_table},
+      {"POST /api/table?format=json HTTP/1.1\r\nHost: x\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      // The lengths that say so, in any case, as before.
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\ncontent-length: 0\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+       "\r\n0\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\nCONTENT-LENGTH: 4\r\n\r\nab\r\n",
+       "HTTP/1.1 400 Bad Request", "header column 'ab' is not one of"},
+      // A table after a head without a length is no body, but a request of
+      // its own, and a malformed one.
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\n\r\nfamily,name\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.request);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string a = exchange(c.request);
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(2));
+    EXPECT_EQ(status_line(a), c.status_line) << a;
+    EXPECT_NE(a.find(c.says), std::string::npos) << a;
+  }
+  // The next request on the connection is answered too, once the first is.
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(server().port()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  const std::string_view both =
+      "POST /api/table HTTP/1.1\r\nHost: x\r\n\r\n"
+      "GET /api/grades HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  (void)::send(sock, both.data(), both.size(), MSG_NOSIGNAL);
+  std::string two;
+  pollfd p{sock, POLLIN, 0};
+  char buffer[65536];
+  while (::poll(&p, 1, 3000) > 0) {  // until the server closes it
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    two.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(sock);
+  EXPECT_TRUE(two.starts_with("HTTP/1.1 400 Bad Request")) << two;
+  const std::size_t second = two.find("HTTP/1.1 ", 1);
+  ASSERT_NE(second, std::string::npos) << two;
+  EXPECT_TRUE(two.substr(second).starts_with("HTTP/1.1 200 OK")) << two;
+}
+
 TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
   const auto c = server().client();
   const std::string profile(kDecks[0].query);

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -100,7 +102,9 @@ class DeadlineStream : public httplib::Stream {
   void start_request() {
     deadline_ = Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds);
     head_bytes_ = 0;
+    head_.clear();
     head_ended_ = false;
+    no_body_ = false;
     line_ended_ = false;
     last_ = 0;
     head_too_large_ = false;
@@ -122,6 +126,10 @@ class DeadlineStream : public httplib::Stream {
   }
 
   ssize_t read(char* ptr, size_t size) override {
+    // A request without Content-Length or Transfer-Encoding has no body
+    // (RFC 9112, 6.3): httplib would read one until the client closes the
+    // connection or the read times out.  The end of its body is here.
+    if (head_ended_ && no_body_) return 0;
     if (!has_buffered()) {
       if (!wait(POLLIN, kReadTimeoutSeconds)) return -1;
       ssize_t n;
@@ -169,9 +177,11 @@ class DeadlineStream : public httplib::Stream {
         head_too_large_ = true;
         return false;
       }
+      head_ += c;
       if (c == '\n') {
         if (last_ == '\n') {
           head_ended_ = true;
+          no_body_ = !has_body_header(head_);
           n = i + 1;
           return true;
         }
@@ -184,6 +194,29 @@ class DeadlineStream : public httplib::Stream {
       }
     }
     return true;
+  }
+
+  // Whether the head has a header line that gives its request a body:
+  // Content-Length or Transfer-Encoding, named in any case.
+  static bool has_body_header(std::string_view head) {
+    // The line begins with the name, which is lower case, in any case.
+    const auto named = [](std::string_view line, std::string_view name) {
+      return line.size() >= name.size() &&
+             std::equal(name.begin(), name.end(), line.begin(),
+                        [](char n, char c) {
+                          return n == (c >= 'A' && c <= 'Z'
+                                           ? static_cast<char>(c - 'A' + 'a')
+                                           : c);
+                        });
+    };
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos;
+         at = head.find('\n', at + 1)) {
+      const std::string_view line = head.substr(at + 1);
+      if (named(line, "content-length:") || named(line, "transfer-encoding:")) {
+        return true;
+      }
+    }
+    return false;
   }
 
   bool wait(short events, int timeout_seconds) const {
@@ -220,7 +253,9 @@ class DeadlineStream : public httplib::Stream {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t head_bytes_ = 0;
+  std::string head_;  // the request's head so far, at most kMaxHeadBytes
   bool head_ended_ = false;
+  bool no_body_ = false;     // the head ended without a header giving a body
   bool line_ended_ = false;  // the request line has been read
   char last_ = 0;  // the last byte of the head but CRs, LF at a line's end
   bool head_too_large_ = false;

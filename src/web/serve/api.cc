@@ -275,6 +275,9 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   } else {
     return error_body({400, "REQUEST", "format must be csv or json", "format"});
   }
+  if (body.empty()) {
+    return error_body({400, "INPUT", "no table: the request has no body", ""});
+  }
   // The header and kMaxTableRows rows.
   if (line_count(body) > kMaxTableRows + 1) {
     return error_body(
