@@ -36,6 +36,19 @@ void write_line(runtime::ByteSink& sink, std::string_view text) {
   sink.write("\n");
 }
 
+// Writes a text asked for (the help, the version) to standard output; 0, or
+// 2 when it cannot be written, which is said on standard error.
+int write_asked_text(runtime::ByteSink& out, runtime::ByteSink& error,
+                     std::string_view text, std::string_view what) {
+  errno = 0;
+  if (out.write(text) == runtime::WriteStatus::kWritten) return 0;
+  const int saved = errno;
+  write_line(error, "deckprop: cannot write the " + std::string(what) +
+                        (saved != 0 ? ": " + std::string(std::strerror(saved))
+                                    : std::string()));
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,15 +65,17 @@ int main(int argc, char** argv) {
   static runtime::FlushFirstSink error(error_fd, held_output);
 
   std::string offending;
-  switch (program::parse_command_line(argc, argv, offending)) {
+  // -h alone is --help, as it is for every command.
+  const bool short_help = argc == 2 && std::string_view(argv[1]) == "-h";
+  switch (short_help ? program::Action::kHelp
+                     : program::parse_command_line(argc, argv, offending)) {
     case program::Action::kRun:
       break;
     case program::Action::kHelp:
-      screen.write(program::help_text());
-      return 0;
+      return write_asked_text(screen, error, program::help_text(), "help");
     case program::Action::kVersion:
-      screen.write(program::version_text());
-      return 0;
+      return write_asked_text(screen, error, program::version_text(),
+                              "version");
     case program::Action::kUsageError:
       write_line(error, "deckprop: unrecognized argument '" +
                             runtime::escaped_for_message(offending) +

@@ -73,7 +73,7 @@ const std::map<std::string, OutputFormat> kFormats = {
 
 struct CalcArguments {
   DeckOptions deck;
-  OutputFormat format = OutputFormat::kReport;
+  std::string format = "report";  // a name of kFormats
 };
 
 int run_calc(const CalcArguments& a) {
@@ -99,10 +99,11 @@ int run_calc(const CalcArguments& a) {
   const Problem* fault = problem_found ? &*problem_found : nullptr;
 
   std::string out;
-  if (a.format == OutputFormat::kReport) {
+  const OutputFormat format = kFormats.at(a.format);
+  if (format == OutputFormat::kReport) {
     out = report_lines(q, result);
     if (!*cp932_console) out = cp932_to_utf8(out);
-  } else if (a.format == OutputFormat::kHtml) {
+  } else if (format == OutputFormat::kHtml) {
     // The printable page: the figures found, with the top fibre's moduli
     // beside the report's, and the drawing when nothing faulted.
     out = q.family == Family::kSteel
@@ -111,7 +112,7 @@ int run_calc(const CalcArguments& a) {
   } else {
     OutputRow row = evaluated_row(q, result);
     row.error = fault;
-    if (a.format == OutputFormat::kJson) {
+    if (format == OutputFormat::kJson) {
       append_json(out, row, /*pretty=*/true);
     } else {
       const CsvColumns columns = CsvColumns::for_family(q.family);
@@ -133,7 +134,7 @@ int run_calc(const CalcArguments& a) {
 
 struct TableArguments {
   std::string file = "-";
-  OutputFormat format = OutputFormat::kCsv;
+  std::string format = "csv";  // a name of kFormats
   std::string encoding = "auto";
   std::string thickness;
   unsigned jobs = 0;
@@ -142,7 +143,7 @@ struct TableArguments {
 
 int run_table_command(const TableArguments& a) {
   TableOptions options;
-  options.format = a.format;
+  options.format = kFormats.at(a.format);
   options.strict_columns = a.strict_columns;
   if (a.encoding == "utf-8" || a.encoding == "utf8") {
     options.encoding = InputEncoding::kUtf8;
@@ -207,34 +208,44 @@ int run_command(int argc, const char* const* argv) {
   TableArguments table;
   if (command == "calc") {
     add_deck_options(app, calc.deck);
-    app.add_option("--format", calc.format,
-                   "report (default), json, csv or html")
-        ->transform(CLI::CheckedTransformer(kFormats, CLI::ignore_case));
+    add_choice_option(app, "--format", calc.format,
+                      {"report", "json", "csv", "html"},
+                      "what to write: the report (default), the figures as "
+                      "JSON or CSV, or the printable HTML page");
   } else {
-    app.add_option("file", table.file, "the CSV table, - for standard input");
-    app.add_option("--format", table.format, "csv (default) or json")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, OutputFormat>{{"csv", OutputFormat::kCsv},
-                                                {"json", OutputFormat::kJson}},
-            CLI::ignore_case));
+    app.add_option("file", table.file, "the CSV table, - for standard input")
+        ->type_name("FILE|-");
+    add_choice_option(app, "--format", table.format, {"csv", "json"},
+                      "what to write: CSV (default) or JSON Lines");
     app.add_option("--thickness", table.thickness,
                    "every thickness FROM, FROM+STEP, ... up to TO for each "
-                   "row, instead of its t");
+                   "row, instead of its t")
+        ->type_name("FROM:TO:STEP");
     app.add_option("--jobs", table.jobs,
-                   "threads that compute rows (default: one a processor)")
-        ->check(CLI::Range(0u, 256u));
+                   "threads that compute rows, 0 to 256 (default, and 0: one "
+                   "a processor)")
+        ->type_name("N")
+        ->check(CLI::Range(0u, 256u).description(""));
     app.add_flag("--strict-columns", table.strict_columns,
                  "refuse the columns of the table's own output (its figures, "
                  "line, error_code, error), which are ignored otherwise");
     app.add_option("--input-encoding", table.encoding,
                    "auto (default: UTF-8 with or without a byte-order mark, "
-                   "or code page 932), utf-8 or cp932");
+                   "or code page 932), utf-8 or cp932")
+        ->type_name("auto|utf-8|cp932");
+  }
+  if (const std::optional<std::string> missing =
+          option_missing_its_value(app, argc - 1, argv + 1)) {
+    return usage_error(*missing, command);
   }
   try {
     app.parse(argc - 1, argv + 1);
   } catch (const CLI::CallForHelp&) {
     const std::string help = app.help();
-    return write_all(STDOUT_FILENO, help) ? 0 : 2;
+    if (write_all(STDOUT_FILENO, help)) return 0;
+    write_error(std::string("deckprop: cannot write the help: ") +
+                std::strerror(errno));
+    return 2;
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what(), command);
   }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deck_io/deck_inputs.h"
 #include "deck_io/deck_request.h"
@@ -15,6 +16,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }  // namespace CLI
 
 namespace commands {
@@ -31,6 +33,25 @@ struct DeckOptions {
 // Adds the family (a positional) and the deck's options to app, storing
 // into `o`, which must outlive the parse.
 void add_deck_options(CLI::App& app, DeckOptions& o);
+
+// An option whose value is one of `names`, read in any case and stored as
+// the name; its help shows the names ("--format report|json|csv|html"),
+// and any other value is refused in words ("'xml' is not report, json,
+// csv or html").
+CLI::Option* add_choice_option(CLI::App& app, const std::string& option,
+                               std::string& value,
+                               std::vector<std::string> names,
+                               const std::string& help);
+
+// The first option of `app` given without its value, last or followed by
+// another option, which would be taken for the value (`--t --w 600`,
+// `--name --format json`): its message ("--t: missing its value (--w,
+// which follows it, is an option)"), or nothing.  `argv[0]` is the program; a
+// value given after
+// '=' is the value, whatever it is.
+std::optional<std::string> option_missing_its_value(const CLI::App& app,
+                                                    int argc,
+                                                    const char* const* argv);
 
 // DECKPROP_CONSOLE says whether the console's text is code page 932 (sjis)
 // or UTF-8 (anything else); nothing, with `problem` set, for a value the

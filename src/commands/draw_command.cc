@@ -58,12 +58,24 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                "and D) instead of one pitch");
   app.add_option("--output", output,
                  "the SVG file to write (default: "
-                 "standard output)");
+                 "standard output)")
+      ->type_name("FILE");
+  if (const std::optional<std::string> missing =
+          commands::option_missing_its_value(app, argc, argv)) {
+    say_line(err, commands::usage_line(*missing, "draw"));
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     const std::string help = app.help();
-    return std::fputs(help.c_str(), out) < 0 ? 2 : 0;
+    const bool written =
+        std::fwrite(help.data(), 1, help.size(), out) == help.size();
+    const int saved = errno;
+    if (std::fflush(out) == 0 && written) return 0;
+    say(err, std::string("cannot write the help: ") +
+                 std::strerror(written ? errno : saved));
+    return 2;
   } catch (const CLI::ParseError& e) {
     say_line(err, commands::usage_line(e.what(), "draw"));
     return 2;

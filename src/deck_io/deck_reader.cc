@@ -303,16 +303,33 @@ std::optional<Problem> read_ascii_dimension(std::string_view text,
   char collected[kDimensionWidth];
   std::size_t collected_size = 0;
   std::size_t taken = 0;
+  bool comma = false;
   for (; taken < text.size() && taken < kDimensionWidth; ++taken) {
     const char c = text[taken];
     if (c == '\r' || c == '\n') break;
     if (c == ',') {
+      comma = true;
       ++taken;
       break;
     }
     if (blank(c)) continue;
     if (c == '0' && collected_size == 0) continue;
     collected[collected_size++] = c;
+  }
+  if (comma && !only_blanks(text.substr(taken))) {
+    // The dialogue's field ends at a comma: what follows it is dropped, so
+    // a decimal comma would give another number.
+    std::string_view before = text.substr(0, taken - 1);
+    while (!before.empty() && blank(before.front())) before.remove_prefix(1);
+    while (!before.empty() && blank(before.back())) before.remove_suffix(1);
+    return Problem{std::nullopt, "INPUT",
+                   text::quoted_text(typed_text) +
+                       ": a comma ends the number, it is not a decimal "
+                       "point (the dialogue reads " +
+                       (before.empty() ? std::string("a blank field")
+                                       : text::quoted_text(before)) +
+                       ")",
+                   false};
   }
   if (!only_blanks(text.substr(taken))) {
     return Problem{std::nullopt, "INPUT",

@@ -38,16 +38,37 @@ std::optional<float> figure_value(const Figure<Figures>& f,
   return f.get(p, figures);
 }
 
-// The most bytes a CSV text field of the text takes, quoted.
+// The most bytes a CSV text field of the text takes: quoted, every quote
+// doubled, and an apostrophe before it.
 std::size_t csv_text_bound(std::string_view text) {
-  return 2 * text.size() + 2;
+  return 2 * text.size() + 3;
+}
+
+// Whether a spreadsheet program would take a cell beginning so for a
+// formula (=, +, -, @) or strip its first byte (a tab, a CR) and then take
+// it for one.
+bool starts_like_a_formula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
+                              std::string_view::npos;
 }
 
 // Writes a CSV text field at `out` (csv_text_bound bytes of room), always
 // quoted (libcsv), so that a name with commas, quotes or line ends stays
-// one field; returns the end.
+// one field; returns the end.  A text that begins like a formula is
+// written after an apostrophe, which a spreadsheet program reads as "this
+// cell is text" and shows no more; so no name, message or file name typed
+// by someone else runs as a formula where the CSV is opened.  The number
+// cells are written elsewhere, unchanged.
 char* write_csv_text(char* out, std::string_view text) {
-  return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
+  if (!starts_like_a_formula(text)) {
+    return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
+  }
+  std::string guarded;
+  guarded.reserve(text.size() + 1);
+  guarded += '\'';
+  guarded += text;
+  return out +
+         csv_write(out, csv_text_bound(text), guarded.data(), guarded.size());
 }
 
 // Writes JSON as it goes: keys in the order given, numbers from

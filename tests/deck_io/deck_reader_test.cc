@@ -92,11 +92,20 @@ TEST(ReadDimensionTest, TextTheDialogueWouldDropIsAnError) {
       {"", "empty"},
       {"   ", "empty"},
       {"　", "empty"},
-      {"1,5", "'1,5' runs past the dimension's field of 10 bytes"},
-      {"12345678901", "runs past"},  // the dialogue reads 1234567890
+      // The dialogue's field ends at a comma, which is no decimal point.
+      {"1,5",
+       "'1,5': a comma ends the number, it is not a decimal point (the "
+       "dialogue reads '1')"},
+      {"1.2,3", "'1.2,3': a comma ends the number"},
+      {" 1.2 ,3", "(the dialogue reads '1.2')"},
+      {",5", "(the dialogue reads a blank field)"},
+      {"１，５", "'１，５': a comma ends the number"},  // quoted as typed
+      // Ten bytes and more.
+      {"12345678901",
+       "'12345678901' runs past the dimension's field of 10 "
+       "bytes"},  // the dialogue reads 1234567890
       {"  1.23456789", "runs past"},
-      {"1.2,3", "runs past"},
-      {"１，５", "'１，５' runs past"},  // quoted as typed
+      {"1234567890,5", "runs past"},  // the comma is past the field
   };
   for (const Case& c : cases) {
     float v = 0;

@@ -1,9 +1,12 @@
 // The command line and the settings of the built program.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/harness.h"
 
@@ -20,6 +23,31 @@ TEST(CommandLineTest, HelpAndVersion) {
   const Outcome version = run_deckprop("", {.args = {"--version"}});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("deckprop "));
+}
+
+// The help and the version that cannot be written (a full disk) are a
+// failure, said on standard error, for the program and every command.
+TEST(CommandLineTest, HelpAndVersionThatCannotBeWrittenFail) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"},         {"-h"},         {"--version"},
+      {"calc", "--help"}, {"calc", "-h"}, {"table", "--help"},
+      {"draw", "--help"}, {"draw", "-h"}, {"serve", "--help"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const std::string what =
+        args.back() == "--version" ? "the version" : "the help";
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const Outcome full =
+        run_deckprop("", {.out_path = "/dev/full", .args = args});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "deckprop: cannot write " + what + ": " +
+                            std::strerror(ENOSPC) + "\n");
+    // Written, it is a success.
+    const Outcome written = run_deckprop("", {.args = args});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_FALSE(written.out.empty());
+    EXPECT_EQ(written.err, "");
+  }
 }
 
 TEST(CommandLineTest, UsageErrorsBeforeAnythingIsWritten) {

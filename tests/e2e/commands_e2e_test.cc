@@ -5,6 +5,7 @@
 //
 // Compiled as UTF-8 (not code page 932): its texts are the commands' own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@
 #include "core/grade_table.h"
 #include "core/steel_section.h"
 #include "core/top_fibre.h"
+#include "csv_records.h"
 #include "e2e/harness.h"
 #include "text/encoding.h"
 #include "text/fixed_field.h"
@@ -478,7 +480,9 @@ TEST(CalcTest, UsageErrorsExitWithTwo) {
       {with("--grade", "ZPK81"), "--grade: 'ZPK81' is not in the grade table"},
       {with("--grade", ""), "--grade: required for the coated deck"},
       {with("--t", "1..2"), "--t: '1..2' is not a number (F6103"},
-      {with("--t", "1,5"), "--t: '1,5' runs past the dimension's field"},
+      {with("--t", "1,5"),
+       "--t: '1,5': a comma ends the number, it is not a decimal point (the "
+       "dialogue reads '1')"},
       {with("--w", "600.0000000"), "runs past the dimension's field of 10"},
       {with("--name", "ＡＢＣＤＥＦＧＨＩＪＫ"), "longer than 20 bytes"},
       {with("--format", "xml"), "--format"},
@@ -845,6 +849,158 @@ TEST(TableTest, UnreadableTablesAndUsageErrorsExitWithTwo) {
   }
 }
 
+// An option that takes a value, followed by another option of the command
+// or by nothing, is missing its value: the next option is not taken for it.
+TEST(CommandLineTest, AnOptionWithoutItsValueIsNamed) {
+  const std::vector<std::string> deck = {
+      "--t",  "1.2", "--w",  "600", "--h",  "75", "--b0", "200",
+      "--b1", "118", "--b2", "58",  "--f0", "20", "--d",  "25"};
+  // The deck's options with `t`'s value (index 1) dropped, or these after
+  // them.
+  const auto deck_with = [&](std::string_view command,
+                             std::vector<std::string> more, bool drop_t) {
+    std::vector<std::string> a = {std::string(command), "steel"};
+    for (std::size_t i = 0; i < deck.size(); ++i) {
+      if (drop_t && i == 1) continue;
+      a.push_back(deck[i]);
+    }
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view missing;  // the option missing its value
+    std::string_view next;     // the option after it ("" for none)
+    std::string_view command;
+  };
+  const Case cases[] = {
+      {deck_with("calc", {}, true), "--t", "--w", "calc"},
+      {deck_with("calc", {"--name", "--format", "json"}, false), "--name",
+       "--format", "calc"},
+      {deck_with("calc", {"--kind", "--grade=ZPK80"}, false), "--kind",
+       "--grade", "calc"},
+      {deck_with("calc", {"--name", "-h"}, false), "--name", "-h", "calc"},
+      {deck_with("calc", {"--format"}, false), "--format", "", "calc"},
+      {deck_with("draw", {}, true), "--t", "--w", "draw"},
+      {deck_with("draw", {"--name", "--sheet"}, false), "--name", "--sheet",
+       "draw"},
+      {{"table", "--format", "--jobs", "2"}, "--format", "--jobs", "table"},
+      {{"table", "--thickness", "--strict-columns"},
+       "--thickness",
+       "--strict-columns",
+       "table"},
+      {{"table", "--jobs"}, "--jobs", "", "table"},
+  };
+  for (const Case& c : cases) {
+    std::string expected =
+        "deckprop: " + std::string(c.missing) + ": missing its value";
+    if (!c.next.empty()) {
+      expected +=
+          " (" + std::string(c.next) + ", which follows it, is an option)";
+    }
+    expected += " (try 'deckprop " + std::string(c.command) + " --help')\n";
+    SCOPED_TRACE(expected);
+    const Outcome run = run_deckprop("", {.args = c.args});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, expected);
+  }
+  // A value given after '=' is the value, whatever it is; so is a value
+  // that only begins with a minus.
+  for (const std::string name : {"--format", "-1+1"}) {
+    const Outcome run = run_deckprop(
+        "", {.args = deck_with("calc", {"--name=" + name, "--format", "json"},
+                               false)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"name\": \"" + name + "\""), std::string::npos)
+        << run.out;
+  }
+  const Outcome negative = run_deckprop(
+      "", {.args = deck_with("calc", {"--name", "-1+1", "--format", "json"},
+                             false)});
+  EXPECT_EQ(negative.status, 0) << negative.err;
+  EXPECT_NE(negative.out.find("\"name\": \"-1+1\""), std::string::npos);
+}
+
+// The help says what to type in words and names, never the option parser's
+// own types, maps or ranges; -h is --help; a format is a name, never a
+// number.
+TEST(CommandLineTest, HelpIsWrittenForPeople) {
+  const Outcome help = run_deckprop("", {.args = {"--help"}});
+  const Outcome short_help = run_deckprop("", {.args = {"-h"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(short_help.status, 0) << short_help.err;
+  EXPECT_EQ(short_help.out, help.out);
+  EXPECT_EQ(short_help.err, "");
+  struct Case {
+    std::string_view command;
+    std::vector<std::string_view> shown;  // lines of the help begin so
+  };
+  const Case cases[] = {
+      {"calc",
+       {"  family steel|coated ", "  --t MM ", "  --kind DECK|KEYS ",
+        "  --grade GRADE ", "  --format report|json|csv|html"}},
+      {"table",
+       {"  file FILE|- ", "  --format csv|json ", "  --jobs N ",
+        "  --thickness FROM:TO:STEP ", "  --input-encoding auto|utf-8|cp932"}},
+      {"draw", {"  --d MM ", "  --output FILE "}},
+      {"serve", {"  --listen ADDRESS:PORT "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const char* flag : {"--help", "-h"}) {
+      const Outcome run =
+          run_deckprop("", {.args = {std::string(c.command), flag}});
+      EXPECT_EQ(run.status, 0);
+      for (const std::string_view internal :
+           {"ENUM", "->", " OR ", "{", "UINT", "INT in", "TEXT:", "[0 - "}) {
+        EXPECT_EQ(run.out.find(internal), std::string::npos) << internal << "\n"
+                                                             << run.out;
+      }
+      for (const std::string_view line : c.shown) {
+        EXPECT_NE(run.out.find("\n" + std::string(line)), std::string::npos)
+            << line << "\n"
+            << run.out;
+      }
+    }
+  }
+  // A format is one of its names, in any case; a number is none.
+  std::vector<std::string> calc = calc_args(kDecks[0], "JSON");
+  const Outcome json = run_deckprop("", {.args = calc});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_TRUE(json.out.starts_with("{")) << json.out;
+  struct Refused {
+    std::string_view command;
+    std::string_view value;
+    std::string_view names;
+  };
+  const Refused refused[] = {
+      {"calc", "0", "report, json, csv or html"},
+      {"calc", "3", "report, json, csv or html"},
+      {"calc", "xml", "report, json, csv or html"},
+      {"table", "1", "csv or json"},
+      {"table", "2", "csv or json"},
+      {"table", "report", "csv or json"},
+  };
+  for (const Refused& r : refused) {
+    std::vector<std::string> args;
+    if (r.command == "calc") {
+      args = calc_args(kDecks[0], r.value);
+    } else {
+      args = {"table", "--format", std::string(r.value)};
+    }
+    const Outcome run = run_deckprop(
+        "family,t,W,H,B0,B1,B2,F0,D\nsteel,1.2,600,75,200,118,58,20,25\n",
+        {.args = args});
+    EXPECT_EQ(run.status, 2) << r.value;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "deckprop: --format: '" + std::string(r.value) +
+                           "' is not " + std::string(r.names) +
+                           " (try 'deckprop " + std::string(r.command) +
+                           " --help')\n");
+  }
+}
+
 TEST(CommandLineTest, HelpListsTheCommands) {
   const Outcome help = run_deckprop("", {.args = {"--help"}});
   EXPECT_EQ(help.status, 0);
@@ -860,43 +1016,6 @@ TEST(CommandLineTest, HelpListsTheCommands) {
 
 // ---------------------------------------------------------------------------
 // Tables as spreadsheets write them.
-
-// A CSV text's records, each a list of its fields unquoted (RFC 4180), after
-// a byte-order mark; a record ends at CR LF or LF outside quotes.
-std::vector<std::vector<std::string>> csv_records(std::string_view csv) {
-  if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> record(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
-        record.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        record.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record.emplace_back();
-    } else if (c == '\n' ||
-               (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n')) {
-      if (c == '\r') ++i;
-      records.push_back(std::move(record));
-      record.assign(1, "");
-    } else {
-      record.back() += c;
-    }
-  }
-  if (record.size() > 1 || !record.front().empty()) {
-    records.push_back(std::move(record));
-  }
-  return records;
-}
 
 // The cell of `record` under `column` of `header`; "<none>" if there is no
 // such column.
@@ -1265,6 +1384,126 @@ TEST(TableInputTest, ItsOwnOutputReadsBack) {
                 "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n");
     }
   }
+}
+
+// A text cell that begins as a formula does (=, +, -, @, a tab, a CR) is
+// written after an apostrophe, so that a spreadsheet program shows it as
+// text and runs nothing; the number cells and the JSON keep their texts.
+struct FormulaCase {
+  std::string_view name;  // as typed
+  std::string_view json;  // the JSON's spelling of it
+};
+// clang-format off
+const FormulaCase kFormulaNames[] = {
+    {"=HYPERLINK(\"x\")", "\"=HYPERLINK(\\\"x\\\")\""},
+    {"+1+1",              "\"+1+1\""},
+    {"-1+1",              "\"-1+1\""},
+    {"@SUM(A1)",          "\"@SUM(A1)\""},
+};
+// clang-format on
+
+// The columns that hold texts; the rest hold numbers.
+bool is_text_column(std::string_view column) {
+  return column == "family" || column == "name" || column == "kind" ||
+         column == "grade" || column == "error_code" || column == "error";
+}
+
+// The cell a text is written as: after an apostrophe if it begins so.
+std::string guarded_cell(std::string_view text) {
+  const bool formula =
+      !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' ||
+                        text[0] == '@' || text[0] == '\t' || text[0] == '\r');
+  return (formula ? "'" : "") + std::string(text);
+}
+
+TEST(CsvTextCellsTest, AFormulaIsWrittenAsText) {
+  for (const FormulaCase& c : kFormulaNames) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = calc_args(kDecks[0], "csv");
+    args[3] = std::string(c.name);
+    const Outcome calc = run_deckprop("", {.args = args});
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    const std::vector<std::vector<std::string>> csv = csv_records(calc.out);
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(cell(csv[0], csv[1], "name"), "'" + std::string(c.name));
+    EXPECT_EQ(cell(csv[0], csv[1], "t_mm"), "1.2");
+    args.back() = "json";
+    const Outcome json = run_deckprop("", {.args = args});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"name\": " + std::string(c.json)),
+              std::string::npos)
+        << json.out;
+  }
+
+  // A table's rows: each name, a name that begins with a tab or a CR (refused,
+  // but shown as read), in a file whose name begins with '='.
+  std::string table = kHeader + "\r\n";
+  std::vector<std::string> names;
+  for (const FormulaCase& c : kFormulaNames) names.emplace_back(c.name);
+  names.emplace_back("\tTAB");
+  names.emplace_back("\rCR");
+  names.emplace_back("DP-75");
+  for (const std::string& n : names) {
+    std::string quoted;
+    for (const char ch : n) quoted += ch == '"' ? "\"\"" : std::string(1, ch);
+    table += "steel,\"" + quoted + "\",DECK,1.2,600,75,200,118,58,20,25,\r\n";
+  }
+  table += "steel,bad,DECK,1..2,600,75,200,118,58,20,25,\r\n";
+  const TempDir dir;
+  const std::string file_name = "=cmd|calc";
+  {
+    FILE* f = std::fopen(dir.file(file_name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fwrite(table.data(), 1, table.size(), f), table.size());
+    EXPECT_EQ(std::fclose(f), 0);
+  }
+  // The file named as typed, from its directory.
+  std::array<char, 4096> here{};
+  ASSERT_NE(::getcwd(here.data(), here.size()), nullptr);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  const Outcome csv_run = run_deckprop("", {.args = {"table", file_name}});
+  const Outcome json_run =
+      run_deckprop("", {.args = {"table", file_name, "--format", "json"}});
+  ASSERT_EQ(::chdir(here.data()), 0);
+  EXPECT_EQ(csv_run.status, 1) << csv_run.err;
+  const std::vector<std::vector<std::string>> rows = csv_records(csv_run.out);
+  ASSERT_EQ(rows.size(), names.size() + 2) << csv_run.out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(printable(names[i]));
+    const std::vector<std::string>& row = rows[i + 1];
+    EXPECT_EQ(cell(rows[0], row, "name"), guarded_cell(names[i]));
+    EXPECT_EQ(cell(rows[0], row, "family"), "steel");
+    const std::string error = cell(rows[0], row, "error");
+    if (names[i].starts_with('\t') || names[i].starts_with('\r')) {
+      EXPECT_TRUE(error.starts_with("'" + file_name + ":")) << error;
+    } else {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(cell(rows[0], row, "t_mm"), "1.2");
+    }
+  }
+  const std::vector<std::string>& bad = rows.back();
+  EXPECT_EQ(cell(rows[0], bad, "name"), "bad");
+  EXPECT_EQ(cell(rows[0], bad, "error_code"), "F6103");
+  EXPECT_TRUE(cell(rows[0], bad, "error").starts_with("'" + file_name + ":"))
+      << cell(rows[0], bad, "error");
+  // No number cell is touched.
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    for (std::size_t k = 0; k < rows[0].size() && k < rows[i].size(); ++k) {
+      if (is_text_column(rows[0][k])) continue;
+      EXPECT_FALSE(rows[i][k].starts_with('\'')) << rows[0][k];
+    }
+  }
+  // The JSON keeps every text as it is.
+  const std::vector<std::string> lines = lines_of(json_run.out);
+  ASSERT_EQ(lines.size(), names.size() + 1) << json_run.out;
+  for (std::size_t i = 0; i < std::size(kFormulaNames); ++i) {
+    EXPECT_NE(lines[i].find("\"name\":" + std::string(kFormulaNames[i].json)),
+              std::string::npos)
+        << lines[i];
+  }
+  EXPECT_NE(lines.back().find("\"message\":\"" + file_name + ":"),
+            std::string::npos)
+      << lines.back();
 }
 
 // A code page 932 table's cells that are refused are shown in UTF-8: the

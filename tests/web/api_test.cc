@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "csv_records.h"
 #include "web/serve/page.h"
 
 namespace serve {
@@ -50,6 +51,14 @@ TEST(Answer, AddressesMethodsAndTypes) {
        "GET, HEAD"},
       {"DELETE", "/", 405, "application/json; charset=utf-8", "GET, HEAD"},
       {"GET", "/api/table", 405, "application/json; charset=utf-8", "POST"},
+      // Methods no address takes, whatever their target.
+      {"TRACE", "/", 405, "application/json; charset=utf-8", "GET, HEAD"},
+      {"FOO", "/api/table", 405, "application/json; charset=utf-8", "POST"},
+      {"CONNECT", "example.org:443", 405, "application/json; charset=utf-8",
+       "GET, HEAD, POST"},
+      {"OPTIONS", "*", 405, "application/json; charset=utf-8",
+       "GET, HEAD, POST"},
+      {"TRACE", "/nothing", 404, "application/json; charset=utf-8", ""},
       {"GET", "/api/calc/", 404, "application/json; charset=utf-8", ""},
       {"GET", "/index.html", 404, "application/json; charset=utf-8", ""},
       {"GET", "/../etc/passwd", 404, "application/json; charset=utf-8", ""},
@@ -132,6 +141,56 @@ TEST(Answer, RefusesBodiesAndTablesOverTheirLimits) {
   EXPECT_EQ(answer({"POST", "/api/table", ""}).status, 400);  // no header
   EXPECT_EQ(answer({"GET", "/api/calc?" + std::string(kProfile), "x"}).status,
             400);
+}
+
+// A name that begins as a formula does is a text cell of the CSV, after an
+// apostrophe; the JSON keeps it as it is; a table's too.
+TEST(Answer, TheCsvsNameThatBeginsAsAFormulaIsText) {
+  struct Case {
+    const char* query;  // the name percent-encoded
+    const char* name;
+    const char* json;
+  };
+  const Case kCases[] = {
+      {"%3DHYPERLINK(%22x%22)", "=HYPERLINK(\"x\")",
+       "\"=HYPERLINK(\\\"x\\\")\""},
+      {"%2B1%2B1", "+1+1", "\"+1+1\""},
+      {"-1%2B1", "-1+1", "\"-1+1\""},
+      {"%40SUM(A1)", "@SUM(A1)", "\"@SUM(A1)\""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string query = std::string(kProfile) + "&name=" + c.query;
+    const Answer csv = answer({"GET", "/api/calc.csv?" + query, ""});
+    ASSERT_EQ(csv.status, 200) << csv.body;
+    const std::vector<std::vector<std::string>> rows = csv_records(csv.body);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].size(), rows[1].size());
+    ASSERT_EQ(rows[0][1], "name");
+    EXPECT_EQ(rows[1][1], "'" + std::string(c.name));
+    EXPECT_EQ(rows[1][0], "steel");
+    EXPECT_EQ(rows[1][3], "1.2");  // t_mm, a number
+    const Answer json = answer({"GET", "/api/calc?" + query, ""});
+    EXPECT_NE(json.body.find("\"name\": " + std::string(c.json)),
+              std::string::npos)
+        << json.body;
+  }
+  std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D\n";
+  for (const Case& c : kCases) {
+    std::string quoted;
+    for (const char ch : std::string_view(c.name)) {
+      quoted += ch == '"' ? "\"\"" : std::string(1, ch);
+    }
+    table += "steel,\"" + quoted + "\",DECK,1.2,600,75,200,118,58,20,25\n";
+  }
+  const Answer csv = answer({"POST", "/api/table", table});
+  ASSERT_EQ(csv.status, 200) << csv.body;
+  const std::vector<std::vector<std::string>> rows = csv_records(csv.body);
+  ASSERT_EQ(rows.size(), std::size(kCases) + 1);
+  ASSERT_EQ(rows[0][2], "name");
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    EXPECT_EQ(rows[i + 1][2], "'" + std::string(kCases[i].name));
+  }
 }
 
 // The report page holds its style sheet inline: its policy allows that one

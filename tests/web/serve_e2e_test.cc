@@ -409,6 +409,21 @@ std::string status_line(const std::string& answer) {
   return answer.substr(0, answer.find("\r\n"));
 }
 
+// What the answer's head lacks of the safety headers every answer carries
+// ("" for nothing).
+std::string missing_safety_headers(const std::string& answer) {
+  const std::string head = answer.substr(0, answer.find("\r\n\r\n") + 2);
+  std::string missing;
+  for (const char* line :
+       {"\r\nContent-Security-Policy: default-src 'none'; ",
+        "\r\nX-Content-Type-Options: nosniff\r\n",
+        "\r\nX-Frame-Options: DENY\r\n", "\r\nReferrer-Policy: no-referrer\r\n",
+        "\r\nCache-Control: no-store\r\n"}) {
+    if (head.find(line) == std::string::npos) missing += line;
+  }
+  return missing;
+}
+
 TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
   const std::string profile(kDecks[0].query);
   struct Case {
@@ -448,6 +463,17 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
        "HTTP/1.1 413 Payload Too Large", "larger than 4 MiB"},
       {"PUT /api/calc" + host + "Content-Length: 0\r\n\r\n",
        "HTTP/1.1 405 Method Not Allowed", "does not take that method"},
+      // Methods the library routes nowhere, or does not know.
+      {"TRACE /" + host + "\r\n", "HTTP/1.1 405 Method Not Allowed",
+       "Allow: GET, HEAD\r\n"},
+      {"CONNECT example.org:443" + host + "\r\n",
+       "HTTP/1.1 405 Method Not Allowed", "Allow: GET, HEAD, POST\r\n"},
+      {"FOO /api/table" + host + "\r\n", "HTTP/1.1 405 Method Not Allowed",
+       "Allow: POST\r\n"},
+      {"BREW /api/calc HTTP/1.0\r\n\r\n", "HTTP/1.1 405 Method Not Allowed",
+       "does not take that method"},
+      {"TRACE /nothing" + host + "\r\n", "HTTP/1.1 404 Not Found",
+       "nothing at"},
       {"GET /nothing" + host + "\r\n", "HTTP/1.1 404 Not Found", "nothing at"},
       // A TLS client hello's first bytes, then line ends.
       {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15),
@@ -463,11 +489,81 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
     EXPECT_NE(a.find("Content-Type: application/json; charset=utf-8"),
               std::string::npos)
         << c.request.substr(0, 80);
+    // A refusal carries the safety headers too.
+    EXPECT_EQ(missing_safety_headers(a), "") << c.request.substr(0, 80) << a;
   }
   // After all that, it still answers.
   const auto ok = server().client()->Get("/api/grades");
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->status, 200);
+}
+
+// A POST whose head gives no length (no Content-Length, no
+// Transfer-Encoding) has an empty body, answered at once; what follows its
+// head is the next request.
+TEST(Serve, APostWithoutALengthHasNoBody) {
+  const std::string no_table =
+      "\"message\": \"no table: the request has no body\"";
+  struct Case {
+    std::string request;
+    const char* status_line;
+    std::string says;
+  };
+  const Case kCases[] = {
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.0\r\n\r\n", "HTTP/1.1 400 Bad Request",
+       no_table},
+      {"POST /api/table?format=json HTTP/1.1\r\nHost: x\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      // The lengths that say so, in any case, as before.
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\ncontent-length: 0\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+       "\r\n0\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\nCONTENT-LENGTH: 4\r\n\r\nab\r\n",
+       "HTTP/1.1 400 Bad Request", "header column 'ab' is not one of"},
+      // A table after a head without a length is no body, but a request of
+      // its own, and a malformed one.
+      {"POST /api/table HTTP/1.1\r\nHost: x\r\n\r\nfamily,name\r\n",
+       "HTTP/1.1 400 Bad Request", no_table},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.request);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string a = exchange(c.request);
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(2));
+    EXPECT_EQ(status_line(a), c.status_line) << a;
+    EXPECT_NE(a.find(c.says), std::string::npos) << a;
+  }
+  // The next request on the connection is answered too, once the first is.
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(server().port()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  const std::string_view both =
+      "POST /api/table HTTP/1.1\r\nHost: x\r\n\r\n"
+      "GET /api/grades HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  (void)::send(sock, both.data(), both.size(), MSG_NOSIGNAL);
+  std::string two;
+  pollfd p{sock, POLLIN, 0};
+  char buffer[65536];
+  while (::poll(&p, 1, 3000) > 0) {  // until the server closes it
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    two.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(sock);
+  EXPECT_TRUE(two.starts_with("HTTP/1.1 400 Bad Request")) << two;
+  const std::size_t second = two.find("HTTP/1.1 ", 1);
+  ASSERT_NE(second, std::string::npos) << two;
+  EXPECT_TRUE(two.substr(second).starts_with("HTTP/1.1 200 OK")) << two;
 }
 
 TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
@@ -574,6 +670,7 @@ TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
   EXPECT_TRUE(refused.starts_with("HTTP/1.1 503 Service Unavailable"))
       << refused;
   EXPECT_NE(refused.find("too many connections"), std::string::npos);
+  EXPECT_EQ(missing_safety_headers(refused), "") << refused;
   for (int sock : held) ::close(sock);
   // Once they are gone, it answers again.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

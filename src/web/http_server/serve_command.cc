@@ -1,7 +1,9 @@
 #include "web/http_server/serve_command.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "web/http_server/server.h"
@@ -16,12 +18,19 @@ int run_serve_command(int argc, const char* const* argv) {
   std::string listen = "127.0.0.1:8080";
   app.add_option("--listen", listen,
                  "ADDRESS:PORT to listen on (default 127.0.0.1:8080; port 0: "
-                 "any free port; 0.0.0.0 exposes the server to the network)");
+                 "any free port; 0.0.0.0 exposes the server to the network)")
+      ->type_name("ADDRESS:PORT");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    (void)std::fputs(app.help().c_str(), stdout);
-    return 0;
+    const std::string help = app.help();
+    const bool written =
+        std::fwrite(help.data(), 1, help.size(), stdout) == help.size();
+    const int saved = errno;
+    if (std::fflush(stdout) == 0 && written) return 0;
+    (void)std::fprintf(stderr, "deckprop: cannot write the help: %s\n",
+                       std::strerror(written ? errno : saved));
+    return 2;
   } catch (const CLI::ParseError& e) {
     (void)std::fprintf(stderr, "deckprop: %s (try 'deckprop serve --help')\n",
                        e.what());
@@ -34,9 +43,13 @@ int run_serve_command(int argc, const char* const* argv) {
                        problem.c_str());
     return 2;
   }
+  const std::string warning = exposure_warning(address);
   const bool served = serve(
       address,
-      [](const std::string& url) {
+      [&warning](const std::string& url) {
+        // Who else can reach the page, once it can be reached.
+        if (!warning.empty())
+          (void)std::fprintf(stderr, "%s\n", warning.c_str());
         (void)std::printf("deckprop: listening on %s (Ctrl-C ends)\n",
                           url.c_str());
         (void)std::fflush(stdout);

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -50,16 +52,38 @@ bool wait_for(int sock, short events, Clock::time_point until,
   }
 }
 
+// The headers of every answer: nothing but the program's own script, style
+// sheet and requests may run, load or be sent, and no other page may frame
+// it.
+httplib::Headers safety_headers() {
+  return {
+      {"Content-Security-Policy",
+       "default-src 'none'; script-src 'self'; style-src 'self'; "
+       "img-src 'self'; connect-src 'self'; form-action 'none'; "
+       "frame-ancestors 'none'; base-uri 'none'"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cross-Origin-Resource-Policy", "same-origin"},
+      {"Cache-Control", "no-store"},
+  };
+}
+
 // A refusal written before httplib has read the request.
 std::string refusal_bytes(int status) {
   const serve::Answer a =
       serve::error_answer(status, serve::status_message(status));
-  return "HTTP/1.1 " + std::to_string(status) +
-         (status == 503 ? " Service Unavailable" : " URI Too Long") +
-         "\r\nContent-Type: " + a.content_type +
-         "\r\nContent-Length: " + std::to_string(a.body.size()) +
-         (status == 503 ? "\r\nRetry-After: 1" : "") +
-         "\r\nConnection: close\r\n\r\n" + a.body;
+  std::string bytes =
+      "HTTP/1.1 " + std::to_string(status) +
+      (status == 503 ? " Service Unavailable" : " URI Too Long") +
+      "\r\nContent-Type: " + a.content_type +
+      "\r\nContent-Length: " + std::to_string(a.body.size()) +
+      (status == 503 ? "\r\nRetry-After: 1" : "") + "\r\nConnection: close";
+  // The safety headers of every other answer.
+  for (const auto& [name, value] : safety_headers()) {
+    bytes.append("\r\n").append(name).append(": ").append(value);
+  }
+  return bytes + "\r\n\r\n" + a.body;
 }
 
 // The connection's socket as httplib reads and writes it: every read and
@@ -78,7 +102,9 @@ class DeadlineStream : public httplib::Stream {
   void start_request() {
     deadline_ = Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds);
     head_bytes_ = 0;
+    head_.clear();
     head_ended_ = false;
+    no_body_ = false;
     line_ended_ = false;
     last_ = 0;
     head_too_large_ = false;
@@ -100,6 +126,10 @@ class DeadlineStream : public httplib::Stream {
   }
 
   ssize_t read(char* ptr, size_t size) override {
+    // A request without Content-Length or Transfer-Encoding has no body
+    // (RFC 9112, 6.3): httplib would read one until the client closes the
+    // connection or the read times out.  The end of its body is here.
+    if (head_ended_ && no_body_) return 0;
     if (!has_buffered()) {
       if (!wait(POLLIN, kReadTimeoutSeconds)) return -1;
       ssize_t n;
@@ -147,9 +177,11 @@ class DeadlineStream : public httplib::Stream {
         head_too_large_ = true;
         return false;
       }
+      head_ += c;
       if (c == '\n') {
         if (last_ == '\n') {
           head_ended_ = true;
+          no_body_ = !has_body_header(head_);
           n = i + 1;
           return true;
         }
@@ -162,6 +194,29 @@ class DeadlineStream : public httplib::Stream {
       }
     }
     return true;
+  }
+
+  // Whether the head has a header line that gives its request a body:
+  // Content-Length or Transfer-Encoding, named in any case.
+  static bool has_body_header(std::string_view head) {
+    // The line begins with the name, which is lower case, in any case.
+    const auto named = [](std::string_view line, std::string_view name) {
+      return line.size() >= name.size() &&
+             std::equal(name.begin(), name.end(), line.begin(),
+                        [](char n, char c) {
+                          return n == (c >= 'A' && c <= 'Z'
+                                           ? static_cast<char>(c - 'A' + 'a')
+                                           : c);
+                        });
+    };
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos;
+         at = head.find('\n', at + 1)) {
+      const std::string_view line = head.substr(at + 1);
+      if (named(line, "content-length:") || named(line, "transfer-encoding:")) {
+        return true;
+      }
+    }
+    return false;
   }
 
   bool wait(short events, int timeout_seconds) const {
@@ -198,7 +253,9 @@ class DeadlineStream : public httplib::Stream {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t head_bytes_ = 0;
+  std::string head_;  // the request's head so far, at most kMaxHeadBytes
   bool head_ended_ = false;
+  bool no_body_ = false;     // the head ended without a header giving a body
   bool line_ended_ = false;  // the request line has been read
   char last_ = 0;  // the last byte of the head but CRs, LF at a line's end
   bool head_too_large_ = false;
@@ -206,6 +263,21 @@ class DeadlineStream : public httplib::Stream {
 };
 
 thread_local const DeadlineStream* tl_stream = nullptr;  // this thread's
+// The request just answered was refused before its head was read whole:
+// what follows it on the connection cannot be told from a new request.
+thread_local bool tl_close_after_answer = false;
+
+// A method as a request line spells one: letters, digits and the other
+// token characters of HTTP.
+bool is_method_token(std::string_view method) {
+  return !method.empty() &&
+         std::all_of(method.begin(), method.end(), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                  (c >= '0' && c <= '9') ||
+                  std::string_view("!#$%&'*+-.^_`|~").find(c) !=
+                      std::string_view::npos;
+         });
+}
 
 // A thread per connection, so that a client that is slow to send or to
 // read holds up nobody else; GatedServer refuses connections beyond
@@ -316,10 +388,11 @@ class GatedServer : public httplib::Server {
         break;
       }
       stream.start_request();
+      tl_close_after_answer = false;
       bool closed = false;
       if (!process_request(stream, /*close_connection=*/left == 1, closed,
                            nullptr) ||
-          closed) {
+          closed || tl_close_after_answer) {
         break;
       }
     }
@@ -329,23 +402,6 @@ class GatedServer : public httplib::Server {
   std::atomic<std::size_t> connections_{0};
   std::atomic<bool> running_{true};
 };
-
-// The headers of every answer: nothing but the program's own script, style
-// sheet and requests may run, load or be sent, and no other page may frame
-// it.
-httplib::Headers safety_headers() {
-  return {
-      {"Content-Security-Policy",
-       "default-src 'none'; script-src 'self'; style-src 'self'; "
-       "img-src 'self'; connect-src 'self'; form-action 'none'; "
-       "frame-ancestors 'none'; base-uri 'none'"},
-      {"X-Content-Type-Options", "nosniff"},
-      {"X-Frame-Options", "DENY"},
-      {"Referrer-Policy", "no-referrer"},
-      {"Cross-Origin-Resource-Policy", "same-origin"},
-      {"Cache-Control", "no-store"},
-  };
-}
 
 void answer_with(const httplib::Request& req, httplib::Response& res) {
   const serve::Answer a = serve::answer({req.method, req.target, req.body});
@@ -400,6 +456,37 @@ bool read_listen_address(std::string_view text, ListenAddress& address,
   return true;
 }
 
+std::string exposure_warning(const ListenAddress& address) {
+  unsigned char bytes[sizeof(in6_addr)] = {};
+  const auto zero = [](const unsigned char* from, const unsigned char* to) {
+    return std::all_of(from, to, [](unsigned char b) { return b == 0; });
+  };
+  bool any = false;
+  bool loopback = false;
+  if (inet_pton(AF_INET, address.host.c_str(), bytes) == 1) {
+    any = zero(bytes, bytes + 4);
+    loopback = bytes[0] == 127;
+  } else if (inet_pton(AF_INET6, address.host.c_str(), bytes) == 1) {
+    // An IPv4 address mapped into IPv6 (::ffff:127.0.0.1) is that address.
+    const bool mapped =
+        zero(bytes, bytes + 10) && bytes[10] == 0xFF && bytes[11] == 0xFF;
+    if (mapped) {
+      any = zero(bytes + 12, bytes + 16);
+      loopback = bytes[12] == 127;
+    } else {
+      any = zero(bytes, bytes + 16);
+      loopback = zero(bytes, bytes + 15) && bytes[15] == 1;
+    }
+  }
+  if (loopback) return "";
+  const std::string what =
+      any ? "every address of this machine, so any machine that can reach it"
+          : url_host(address.host) +
+                ", so any machine that can reach that address";
+  return "deckprop: warning: listening on " + what +
+         " can use the page and its API (no password, no encryption)";
+}
+
 bool serve(const ListenAddress& address,
            const std::function<void(const std::string& url)>& listening,
            std::string& problem) {
@@ -439,7 +526,7 @@ bool serve(const ListenAddress& address,
   // httplib's own refusals (a malformed request line, a target too long, a
   // body too large, no such address) get the same JSON body as ours.
   server.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& res) {
+      [](const httplib::Request& req, httplib::Response& res) {
         if (res.status == 400 && tl_stream != nullptr &&
             tl_stream->head_too_large()) {
           res.status = 431;
@@ -448,6 +535,25 @@ bool serve(const ListenAddress& address,
           res.status = 408;
         } else if (!res.body.empty()) {
           return httplib::Server::HandlerResponse::Unhandled;
+        }
+        if (res.status == 400) {
+          tl_close_after_answer = true;
+          res.set_header("Connection", "close");
+        }
+        // httplib routes no TRACE or CONNECT and cannot read a method it
+        // does not know: a well-formed request line with a method the
+        // program does not take is answered as serve::answer() answers
+        // any method (405, or 404 for no such address).
+        if (res.status == 400 && req.method != "GET" && req.method != "HEAD" &&
+            req.method != "POST" && is_method_token(req.method) &&
+            (req.version == "HTTP/1.1" || req.version == "HTTP/1.0")) {
+          const serve::Answer a = serve::answer({req.method, req.target, ""});
+          res.status = a.status;
+          for (const auto& [name, value] : a.headers) {
+            res.set_header(name, value);
+          }
+          res.set_content(a.body, a.content_type);
+          return httplib::Server::HandlerResponse::Handled;
         }
         const serve::Answer a =
             serve::error_answer(res.status, serve::status_message(res.status));

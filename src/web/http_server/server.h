@@ -23,6 +23,11 @@ struct ListenAddress {
 bool read_listen_address(std::string_view text, ListenAddress& address,
                          std::string& problem);
 
+// The line that warns who else can reach the page when the address is not
+// a loopback one: every machine on the network for 0.0.0.0 or [::], those
+// that reach the address named otherwise; "" for 127.0.0.0/8 and [::1].
+std::string exposure_warning(const ListenAddress& address);
+
 // Connections served at once, a thread each; one more is refused with 503.
 inline constexpr std::size_t kMaxConnections = 2048;
 // Seconds a read or a write may wait for the client, and an idle

@@ -275,6 +275,9 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   } else {
     return error_body({400, "REQUEST", "format must be csv or json", "format"});
   }
+  if (body.empty()) {
+    return error_body({400, "INPUT", "no table: the request has no body", ""});
+  }
   // The header and kMaxTableRows rows.
   if (line_count(body) > kMaxTableRows + 1) {
     return error_body(
@@ -358,7 +361,16 @@ Answer error_answer(int status, std::string_view message) {
 
 Answer answer(const Request& request) {
   const std::string_view target = request.target;
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  const bool post = request.method == "POST";
   if (!target.starts_with('/')) {
+    // A method no address takes (CONNECT with its host and port, OPTIONS
+    // *) is refused as a method.
+    if (!get && !post) {
+      Answer a = error_answer(405, status_message(405));
+      a.headers.emplace_back("Allow", "GET, HEAD, POST");
+      return a;
+    }
     return error_answer(400, "the request target must be a path");
   }
   const std::size_t question = target.find('?');
@@ -366,8 +378,6 @@ Answer answer(const Request& request) {
   const std::string_view raw_query = question == std::string_view::npos
                                          ? std::string_view{}
                                          : target.substr(question + 1);
-  const bool get = request.method == "GET" || request.method == "HEAD";
-  const bool post = request.method == "POST";
 
   struct Route {
     std::string_view path;
