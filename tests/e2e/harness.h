@@ -128,6 +128,9 @@ class PipeRun : public DrivenRun {
 // convert stays as it is.
 std::string to_utf8(std::string_view cp932);
 
+// The bytes of a file ("" when it cannot be read).
+std::string read_file(const std::string& path);
+
 // A terminal screen of 80 columns: CR returns, LF moves down, ESC [ 2 J
 // clears and homes, BS backs up; every other byte takes one column.
 class Screen {

@@ -25,13 +25,6 @@ std::string printed_session(int recomputes = 0) {
   return input + "3\n";
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The printer's file is standard output's: both streams are kept whole, in
 // the order they were written, the report between the last answer's prompt
 // and the screen that follows it, the printer's closing line end before the

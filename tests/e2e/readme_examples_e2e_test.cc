@@ -21,13 +21,6 @@
 namespace e2e {
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The shell blocks between `from` and `to`: runs of lines indented by four
 // blanks after a blank line, outside ``` fences, that name a command.
 std::vector<std::string> shell_blocks(const std::string& text,
