@@ -23,15 +23,9 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 // A typed text holds only blanks and tabs, which the dialogue's F10.0 field
 // skips.
 bool only_blanks(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), blank);
-}
-
-std::string upper(std::string_view text) {
-  std::string s(text);
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return s;
+  // A lambda, not `blank` itself: a function pointer is not inlined.
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || c == '\t'; });
 }
 
 // Reads a dimension's ASCII text (typed_ascii's), quoting the text as it
@@ -152,12 +146,16 @@ class Reader {
     const std::optional<std::string_view> text =
         typed(Input::kKind, given, shown);
     if (!text || text->empty()) return;  // DECK
-    const std::string kind = upper(*text);
-    if (kind != "DECK" && kind != "KEYS") {
+    constexpr std::string_view kKinds[] = {"DECK", "KEYS"};
+    const auto* const kind = std::find_if(
+        std::begin(kKinds), std::end(kKinds), [&](std::string_view k) {
+          return text::equal_ignoring_case(*text, k);
+        });
+    if (kind == std::end(kKinds)) {
       problem(Input::kKind, text::quoted_text(shown) + " is not DECK or KEYS");
       return;
     }
-    std::copy(kind.begin(), kind.end(), deck_.profile.kind.begin());
+    std::copy(kind->begin(), kind->end(), deck_.profile.kind.begin());
   }
 
   void read_name() {
@@ -218,18 +216,22 @@ class Reader {
       problem(Input::kGrade, "required for the coated deck");
       return;
     }
-    const std::string grade = upper(*text);
+    // The code in capitals, blank-filled as the field holds it.
     std::array<char, 6>& field = deck_.profile.grade;
-    const core::GradeAllowance allowance = grade.size() <= field.size()
-                                               ? core::grade_allowance(grade)
-                                               : core::GradeAllowance{};
+    const bool fits = text->size() <= field.size();
+    if (fits) {
+      std::transform(text->begin(), text->end(), field.begin(),
+                     text::ascii_upper);
+    }
+    const core::GradeAllowance allowance =
+        fits ? core::grade_allowance(field) : core::GradeAllowance{};
     if (!allowance.found) {
+      field.fill(' ');
       problem(Input::kGrade, text::quoted_text(shown) +
                                  " is not in the grade table (ZPK00 to "
                                  "ZPK200)");
       return;
     }
-    std::copy(grade.begin(), grade.end(), field.begin());
     deck_.Teq = allowance.Teq;
   }
 
@@ -298,23 +300,27 @@ namespace {
 std::optional<Problem> read_ascii_dimension(std::string_view text,
                                             std::string_view typed_text,
                                             float& value) {
-  if (only_blanks(text)) return Problem{std::nullopt, "INPUT", "empty", false};
   // The field's text as the dialogue collects it from a typed line.
   char collected[kDimensionWidth];
   std::size_t collected_size = 0;
   std::size_t taken = 0;
   bool comma = false;
+  bool typed = false;  // a byte but a blank
   for (; taken < text.size() && taken < kDimensionWidth; ++taken) {
     const char c = text[taken];
+    if (blank(c)) continue;
+    typed = true;
     if (c == '\r' || c == '\n') break;
     if (c == ',') {
       comma = true;
       ++taken;
       break;
     }
-    if (blank(c)) continue;
     if (c == '0' && collected_size == 0) continue;
     collected[collected_size++] = c;
+  }
+  if (!typed && only_blanks(text.substr(taken))) {
+    return Problem{std::nullopt, "INPUT", "empty", false};
   }
   if (comma && !only_blanks(text.substr(taken))) {
     // The dialogue's field ends at a comma: what follows it is dropped, so

@@ -48,8 +48,29 @@ std::size_t csv_text_bound(std::string_view text) {
 // formula (=, +, -, @) or strip its first byte (a tab, a CR) and then take
 // it for one.
 bool starts_like_a_formula(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
-                              std::string_view::npos;
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// write_csv_text for a text that begins like a formula.
+[[gnu::noinline]] char* write_guarded_csv_text(char* out,
+                                               std::string_view text) {
+  std::string guarded;
+  guarded.reserve(text.size() + 1);
+  guarded += '\'';
+  guarded += text;
+  return out +
+         csv_write(out, csv_text_bound(text), guarded.data(), guarded.size());
 }
 
 // Writes a CSV text field at `out` (csv_text_bound bytes of room), always
@@ -60,15 +81,8 @@ bool starts_like_a_formula(std::string_view text) {
 // by someone else runs as a formula where the CSV is opened.  The number
 // cells are written elsewhere, unchanged.
 char* write_csv_text(char* out, std::string_view text) {
-  if (!starts_like_a_formula(text)) {
-    return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
-  }
-  std::string guarded;
-  guarded.reserve(text.size() + 1);
-  guarded += '\'';
-  guarded += text;
-  return out +
-         csv_write(out, csv_text_bound(text), guarded.data(), guarded.size());
+  if (starts_like_a_formula(text)) return write_guarded_csv_text(out, text);
+  return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
 }
 
 // Writes JSON as it goes: keys in the order given, numbers from

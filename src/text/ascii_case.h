@@ -12,6 +12,9 @@ namespace text {
 constexpr char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+constexpr char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // a and b are the same but for the case of ASCII letters:
 //   "Steel" and "steel", "UTF-8" and "utf-8", "B0" and "b0"
