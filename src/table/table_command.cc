@@ -192,7 +192,15 @@ class TableRun {
         threads_wanted_(std::max<std::size_t>(1, options.threads)),
         // Two chunks a thread: one computed, one waiting for it.
         slots_(2 * threads_wanted_) {
-    if (options.thickness) thicknesses_ = sweep_texts(*options.thickness);
+    if (options.thickness) {
+      // Each thickness read once, as its text typed is (read_sweep has
+      // checked that every one reads), not again for every row.
+      for (std::string& text : sweep_texts(*options.thickness)) {
+        float value = 0;
+        (void)deck_io::read_dimension(text, value);
+        thicknesses_.push_back({std::move(text), value});
+      }
+    }
     // Room for what a slot holds, taken once: growing a buffer this large
     // maps new memory and unmaps the old, which stops every thread a
     // moment.  (Memory not written to is not resident.)
@@ -628,16 +636,14 @@ class TableRun {
       computed_row(r, q, "", sink);
       return;
     }
-    for (const std::string& t : thicknesses_) {
-      // A sweep's thickness is a decimal it wrote itself, which read_sweep
-      // has read.
-      (void)deck_io::read_dimension(t, q.profile.t);
+    for (const Thickness& t : thicknesses_) {
+      q.profile.t = t.value;
       const std::vector<Problem> broken = deck_io::rule_problems(q.profile);
       if (!broken.empty()) {
-        error_row(r, broken.front(), &q, t, sink);
+        error_row(r, broken.front(), &q, t.text, sink);
         continue;
       }
-      computed_row(r, q, t, sink);
+      computed_row(r, q, t.text, sink);
     }
   }
 
@@ -645,7 +651,12 @@ class TableRun {
   const TableStreams& streams_;
   CsvColumns columns_;
   InputEncoding encoding_;
-  std::vector<std::string> thicknesses_;
+  // A sweep's thicknesses: as typed, and as read.
+  struct Thickness {
+    std::string text;
+    float value;
+  };
+  std::vector<Thickness> thicknesses_;
   TableHeader header_;
   bool header_read_ = false;
   bool failed_ = false;
