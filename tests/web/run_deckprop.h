@@ -40,7 +40,7 @@ inline std::string drain(int fd) {
 // Runs the built deckprop with the arguments and `input` on standard input,
 // in a UTF-8 console (DECKPROP_CONSOLE unset).
 inline Outcome run_deckprop(const std::vector<std::string>& args,
-                     std::string_view input = "") {
+                            std::string_view input = "") {
   int in[2], out[2];
   EXPECT_EQ(::pipe(in), 0);
   EXPECT_EQ(::pipe(out), 0);
