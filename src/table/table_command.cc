@@ -152,6 +152,12 @@ bool only_separators(const CsvRecord& r, InputEncoding encoding) {
          });
 }
 
+// A thickness of a sweep: as typed, and as read.
+struct Thickness {
+  std::string text;
+  float value = 0;
+};
+
 // Rows computed from one chunk: their output and messages, in input order.
 struct RowSink {
   std::string out;
@@ -651,12 +657,7 @@ class TableRun {
   const TableStreams& streams_;
   CsvColumns columns_;
   InputEncoding encoding_;
-  // A sweep's thicknesses: as typed, and as read.
-  struct Thickness {
-    std::string text;
-    float value;
-  };
-  std::vector<Thickness> thicknesses_;
+  std::vector<Thickness> thicknesses_;  // a sweep's
   TableHeader header_;
   bool header_read_ = false;
   bool failed_ = false;
