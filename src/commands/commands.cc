@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "commands/check_command.h"
 #include "commands/deck_options.h"
 #include "commands/report_text.h"
 #include "deck_io/deck_request.h"
@@ -193,11 +194,12 @@ int run_table_command(const TableArguments& a) {
 }  // namespace
 
 bool is_command(std::string_view argument) {
-  return argument == "calc" || argument == "table";
+  return argument == "calc" || argument == "table" || argument == "check";
 }
 
 int run_command(int argc, const char* const* argv) {
   const std::string command = argv[1];
+  if (command == "check") return run_check_command(argc - 1, argv + 1);
   CLI::App app{command == "calc"
                    ? "Computes one deck: its report, or its figures as JSON "
                      "or CSV."

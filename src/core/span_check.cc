@@ -42,15 +42,15 @@ void find_loads_and_longest_span(const SpanSection& s,
                                  SpanCheckResult& r) {
   const float groove_cm = in.groove == Groove::kX2 ? s.X2_cm : s.X1_cm;
   // kN/m3 x mm is N/m2.
-  r.concrete_N_m2 = store(Ext(in.concrete_kN_m3) * (Ext(in.slab_mm) +
-                                                    Ext(groove_cm) * 10));
+  r.concrete_N_m2 =
+      store(Ext(in.concrete_kN_m3) * (Ext(in.slab_mm) + Ext(groove_cm) * 10));
   r.self_weight_N_m2 =
       in.self_weight
           ? store(Ext(kSteelWeight_kN_m3) * s.AL1P_mm * s.t_mm / s.B0_mm)
           : 0.0f;
   r.construction_N_m2 = in.construction_N_m2;
-  r.total_N_m2 = store(Ext(r.concrete_N_m2) + r.self_weight_N_m2 +
-                       r.construction_N_m2);
+  r.total_N_m2 =
+      store(Ext(r.concrete_N_m2) + r.self_weight_N_m2 + r.construction_N_m2);
   const bool full = in.section == CheckSection::kFull;
   r.I_cm4 = full ? s.IXM_cm4 : s.IXME_cm4;
   r.Z_bottom_cm3 = full ? s.ZXM_cm3 : s.ZXME_cm3;
@@ -58,8 +58,8 @@ void find_loads_and_longest_span(const SpanSection& s,
 
   const Ext w = r.total_N_m2;
   // E I in N mm2, over the load in N/mm and the coefficient.
-  const Ext stiffness = Ext(in.young_N_mm2) * r.I_cm4 * kMm4PerCm4 * kMmPerM /
-                        (c.deflection * w);
+  const Ext stiffness =
+      Ext(in.young_N_mm2) * r.I_cm4 * kMm4PerCm4 * kMmPerM / (c.deflection * w);
   auto consider = [&r](float span, SpanLimit limit) {
     if (r.longest_by == SpanLimit::kNone || span < r.longest_span_mm) {
       r.longest_span_mm = span;
@@ -70,9 +70,9 @@ void find_loads_and_longest_span(const SpanSection& s,
     const bool top = r.Z_top_cm3 < r.Z_bottom_cm3;
     const float Z = top ? r.Z_top_cm3 : r.Z_bottom_cm3;
     // M = c w L^2 (N m, L in m) and sigma = M / Z (N/mm2, Z in cm3).
-    r.span_by_stress_mm = store(
-        checked_sqrt(Ext(*in.fb_N_mm2) * Z / (larger(c.pos, c.neg) * w)) *
-        kMmPerM);
+    r.span_by_stress_mm =
+        store(checked_sqrt(Ext(*in.fb_N_mm2) * Z / (larger(c.pos, c.neg) * w)) *
+              kMmPerM);
     consider(r.span_by_stress_mm,
              top ? SpanLimit::kStressTop : SpanLimit::kStressBottom);
   }
@@ -89,9 +89,9 @@ void find_loads_and_longest_span(const SpanSection& s,
     consider(r.span_by_deflection_max_mm, SpanLimit::kDeflectionMax);
   }
   if (r.longest_by != SpanLimit::kNone) {
-    r.longest_span_mm = store(
-        apply(round_down, Ext(r.longest_span_mm) / kSpanStep_mm) *
-        kSpanStep_mm);
+    r.longest_span_mm =
+        store(apply(round_down, Ext(r.longest_span_mm) / kSpanStep_mm) *
+              kSpanStep_mm);
   }
 }
 
@@ -118,7 +118,8 @@ void check_at_span(const SpanCheckInputs& in, const BeamCoefficients& c,
         store(Ext(r.deflection_mm) * *in.deflection_ratio / L);
   }
   if (in.deflection_max_mm) {
-    r.deflection_max_ratio = store(Ext(r.deflection_mm) / *in.deflection_max_mm);
+    r.deflection_max_ratio =
+        store(Ext(r.deflection_mm) / *in.deflection_max_mm);
   }
   struct Check {
     bool on;
@@ -126,7 +127,8 @@ void check_at_span(const SpanCheckInputs& in, const BeamCoefficients& c,
     SpanLimit limit;
   };
   const Check checks[] = {
-      {in.fb_N_mm2.has_value(), r.stress_bottom_ratio, SpanLimit::kStressBottom},
+      {in.fb_N_mm2.has_value(), r.stress_bottom_ratio,
+       SpanLimit::kStressBottom},
       {in.fb_N_mm2.has_value(), r.stress_top_ratio, SpanLimit::kStressTop},
       {in.deflection_ratio.has_value(), r.deflection_ratio_ratio,
        SpanLimit::kDeflectionRatio},

@@ -50,34 +50,34 @@ enum class SpanLimit : unsigned char {
 // The engineer's inputs, each with its unit and default.  A limit that is
 // empty is switched off.
 struct SpanCheckInputs {
-  float slab_mm = 0;              // concrete above the deck's top face (mm)
-  std::optional<float> span_mm;   // the span to check; empty: the longest
+  float slab_mm = 0;             // concrete above the deck's top face (mm)
+  std::optional<float> span_mm;  // the span to check; empty: the longest
   Supports supports = Supports::kOne;
   CheckSection section = CheckSection::k50t;
   Groove groove = Groove::kX1;
-  float concrete_kN_m3 = 24;      // wet concrete with its reinforcement
-  bool self_weight = true;        // the deck's own weight, 77 kN/m3 steel
-  float construction_N_m2 = 1470; // working load of placing the concrete
-  float young_N_mm2 = 205000;     // E of the steel
-  std::optional<float> fb_N_mm2 = 205;         // allowable bending stress
-  std::optional<float> deflection_ratio = 180; // deflection <= L / ratio
-  std::optional<float> deflection_max_mm = 20; // deflection <= this (mm)
+  float concrete_kN_m3 = 24;            // wet concrete with its reinforcement
+  bool self_weight = true;              // the deck's own weight, 77 kN/m3 steel
+  float construction_N_m2 = 1470;       // working load of placing the concrete
+  float young_N_mm2 = 205000;           // E of the steel
+  std::optional<float> fb_N_mm2 = 205;  // allowable bending stress
+  std::optional<float> deflection_ratio = 180;  // deflection <= L / ratio
+  std::optional<float> deflection_max_mm = 20;  // deflection <= this (mm)
 };
 
 // The figures of an evaluated deck that the check reads, per metre of
 // width, in the report's units.
 struct SpanSection {
-  float X1_cm = 0;        // groove's equivalent concrete thickness
-  float X2_cm = 0;        // the same under the rib
-  float IXM_cm4 = 0;      // full section
-  float ZXM_cm3 = 0;      // full section, bottom fibre
-  float ZXM_top_cm3 = 0;  // full section, top fibre
-  float IXME_cm4 = 0;     // 50t section
-  float ZXME_cm3 = 0;     // 50t section, bottom fibre
-  float ZXME_top_cm3 = 0; // 50t section, top fibre
-  float AL1P_mm = 0;      // developed length of one pitch
-  float t_mm = 0;         // nominal thickness
-  float B0_mm = 0;        // pitch
+  float X1_cm = 0;         // groove's equivalent concrete thickness
+  float X2_cm = 0;         // the same under the rib
+  float IXM_cm4 = 0;       // full section
+  float ZXM_cm3 = 0;       // full section, bottom fibre
+  float ZXM_top_cm3 = 0;   // full section, top fibre
+  float IXME_cm4 = 0;      // 50t section
+  float ZXME_cm3 = 0;      // 50t section, bottom fibre
+  float ZXME_top_cm3 = 0;  // 50t section, top fibre
+  float AL1P_mm = 0;       // developed length of one pitch
+  float t_mm = 0;          // nominal thickness
+  float B0_mm = 0;         // pitch
 };
 
 // The check's figures of an evaluated deck; kNone in `fault` when it has
@@ -106,9 +106,9 @@ struct SpanCheckResult {
   float I_cm4 = 0;              // the section's second moment
   float Z_bottom_cm3 = 0;       // the section's moduli
   float Z_top_cm3 = 0;
-  float span_mm = 0;            // the span checked: given, or the longest
-  float M_pos_Nm = 0;           // mid-span moment
-  float M_neg_Nm = 0;           // moment over a support (0 for one span)
+  float span_mm = 0;              // the span checked: given, or the longest
+  float M_pos_Nm = 0;             // mid-span moment
+  float M_neg_Nm = 0;             // moment over a support (0 for one span)
   float stress_bottom_N_mm2 = 0;  // max(M+, M-) / Z_bottom
   float stress_top_N_mm2 = 0;     // max(M+, M-) / Z_top
   float stress_bottom_ratio = 0;  // over fb

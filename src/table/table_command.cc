@@ -71,12 +71,15 @@ long long power_of_ten(int n) {
 }  // namespace
 
 std::optional<ThicknessSweep> read_sweep(std::string_view text,
-                                         std::string& error) {
+                                         std::string& error,
+                                         std::string_view option) {
+  const std::string name(option);
   const std::size_t first = text.find(':');
   const std::size_t second =
       first == std::string_view::npos ? first : text.find(':', first + 1);
   if (second == std::string_view::npos) {
-    error = "--thickness must be FROM:TO:STEP, e.g. 0.8:1.6:0.1";
+    error = name + " must be FROM:TO:STEP, e.g. " +
+            (name == "--thickness" ? "0.8:1.6:0.1" : "70:150:10");
     return std::nullopt;
   }
   const std::string_view parts[3] = {text.substr(0, first),
@@ -86,7 +89,7 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   int decimals[3];
   for (int i = 0; i < 3; ++i) {
     if (!read_decimal(parts[i], values[i], decimals[i])) {
-      error = "--thickness: " + text::quoted_text(parts[i]) +
+      error = name + ": " + text::quoted_text(parts[i]) +
               " is not a decimal such as 1.2";
       return std::nullopt;
     }
@@ -101,12 +104,12 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   s.to = values[1];
   s.step = values[2];
   if (s.step <= 0 || s.to < s.from) {
-    error = "--thickness: STEP must be above 0 and TO at least FROM";
+    error = name + ": STEP must be above 0 and TO at least FROM";
     return std::nullopt;
   }
   if ((s.to - s.from) / s.step >= kMaxThicknesses) {
-    error = "--thickness: more than " + std::to_string(kMaxThicknesses) +
-            " thicknesses";
+    error = name + ": more than " + std::to_string(kMaxThicknesses) +
+            (name == "--thickness" ? " thicknesses" : " rows");
     return std::nullopt;
   }
   // Each thickness is read as its text typed would be, which must fit the
@@ -114,7 +117,7 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   for (const std::string& t : sweep_texts(s)) {
     float value = 0;
     if (const std::optional<Problem> p = deck_io::read_dimension(t, value)) {
-      error = "--thickness: " + p->message;
+      error = name + ": " + p->message;
       return std::nullopt;
     }
   }

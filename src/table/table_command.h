@@ -25,9 +25,10 @@ struct ThicknessSweep {
 
 // Reads "0.8:1.6:0.1": three decimals of at most 9 digits each, FROM <= TO,
 // STEP > 0, at most kMaxThicknesses thicknesses.  Empty on error, and
-// `error` says why.
-std::optional<ThicknessSweep> read_sweep(std::string_view text,
-                                         std::string& error);
+// `error` says why, naming `option` (a slab sweep is read the same way).
+std::optional<ThicknessSweep> read_sweep(
+    std::string_view text, std::string& error,
+    std::string_view option = "--thickness");
 inline constexpr long long kMaxThicknesses = 10000;
 // The sweep's thicknesses as they are typed: "0.8", "0.9", ..., "1.6".
 std::vector<std::string> sweep_texts(const ThicknessSweep& sweep);

@@ -68,15 +68,14 @@ struct Hand {
 Hand hand(const SpanSection& s, const SpanCheckInputs& in, double span_mm) {
   Hand h{};
   const bool full = in.section == CheckSection::kFull;
-  const double I = d(full ? s.IXM_cm4 : s.IXME_cm4) * 1e-8;  // m4
+  const double I = d(full ? s.IXM_cm4 : s.IXME_cm4) * 1e-8;   // m4
   const double Zb = d(full ? s.ZXM_cm3 : s.ZXME_cm3) * 1e-6;  // m3
   const double Zt = d(full ? s.ZXM_top_cm3 : s.ZXME_top_cm3) * 1e-6;
-  const double groove_m =
-      d(in.groove == Groove::kX2 ? s.X2_cm : s.X1_cm) / 100;
+  const double groove_m = d(in.groove == Groove::kX2 ? s.X2_cm : s.X1_cm) / 100;
   h.concrete = d(in.concrete_kN_m3) * 1e3 * (d(in.slab_mm) / 1000 + groove_m);
   // The steel's volume per m2 of deck: its cross-section over the pitch.
-  const double steel_m = d(s.AL1P_mm) / 1000 * d(s.t_mm) / 1000 /
-                         (d(s.B0_mm) / 1000);
+  const double steel_m =
+      d(s.AL1P_mm) / 1000 * d(s.t_mm) / 1000 / (d(s.B0_mm) / 1000);
   h.self_weight = in.self_weight ? 77e3 * steel_m : 0;
   h.total = h.concrete + h.self_weight + d(in.construction_N_m2);
   const Beam b = beam(in.supports);
@@ -92,9 +91,8 @@ Hand hand(const SpanSection& s, const SpanCheckInputs& in, double span_mm) {
   std::vector<double> spans;
   if (in.fb_N_mm2) {
     const double Z = std::min(Zb, Zt);
-    h.by_stress_mm =
-        1000 * std::sqrt(d(*in.fb_N_mm2) * 1e6 * Z /
-                         (std::max(b.M_pos, b.M_neg) * w));
+    h.by_stress_mm = 1000 * std::sqrt(d(*in.fb_N_mm2) * 1e6 * Z /
+                                      (std::max(b.M_pos, b.M_neg) * w));
     spans.push_back(h.by_stress_mm);
   }
   if (in.deflection_ratio) {
@@ -109,8 +107,8 @@ Hand hand(const SpanSection& s, const SpanCheckInputs& in, double span_mm) {
     spans.push_back(h.by_max_mm);
   }
   if (!spans.empty()) {
-    h.longest_mm = std::floor(*std::min_element(spans.begin(), spans.end()) /
-                              10) * 10;
+    h.longest_mm =
+        std::floor(*std::min_element(spans.begin(), spans.end()) / 10) * 10;
   }
   return h;
 }
@@ -164,9 +162,9 @@ TEST(SpanCheck, ArithmeticForEachSupportAndSection) {
         EXPECT_EQ(d(r.longest_span_mm), h.longest_mm) << what;
         // The bottom fibre's modulus is the smaller: its stress is larger.
         EXPECT_GT(r.stress_bottom_N_mm2, r.stress_top_N_mm2) << what;
-        const double worst = std::max(
-            {h.sigma_bottom / 205, h.deflection_mm / (d(span) / 180),
-             h.deflection_mm / 20});
+        const double worst =
+            std::max({h.sigma_bottom / 205, h.deflection_mm / (d(span) / 180),
+                      h.deflection_mm / 20});
         EXPECT_EQ(r.ok, worst <= 1) << what;
       }
     }
@@ -184,7 +182,8 @@ TEST(SpanCheck, EachLimitGoverns) {
     SpanLimit governs;
   };
   const Case cases[] = {
-      {"low fb: stress", Supports::kOne, 120, 180, 20, SpanLimit::kStressBottom},
+      {"low fb: stress", Supports::kOne, 120, 180, 20,
+       SpanLimit::kStressBottom},
       {"defaults: L/180", Supports::kOne, 205, 180, 20,
        SpanLimit::kDeflectionRatio},
       {"10 mm: absolute", Supports::kOne, 205, 180, 10,
@@ -221,8 +220,8 @@ TEST(SpanCheck, EachLimitGoverns) {
     EXPECT_EQ(longest.span_mm, longest.longest_span_mm) << c.what;
 
     // At a given span beyond every limit's the largest ratio governs.
-    in.span_mm = static_cast<float>(*std::max_element(std::begin(spans),
-                                                      std::end(spans))) +
+    in.span_mm = static_cast<float>(
+                     *std::max_element(std::begin(spans), std::end(spans))) +
                  100;
     const SpanCheckResult beyond = check_span(s, in);
     EXPECT_EQ(beyond.governing, c.governs) << c.what;
