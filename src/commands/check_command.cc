@@ -58,11 +58,16 @@ struct UsedFigure {
   float value;
 };
 std::vector<UsedFigure> used_figures(const core::SpanSection& s) {
-  return {{"X1", "cm", s.X1_cm},          {"X2", "cm", s.X2_cm},
-          {"IXM", "cm4", s.IXM_cm4},      {"ZXM", "cm3", s.ZXM_cm3},
-          {"ZXM_top", "cm3", s.ZXM_top_cm3}, {"IXME", "cm4", s.IXME_cm4},
-          {"ZXME", "cm3", s.ZXME_cm3},    {"ZXME_top", "cm3", s.ZXME_top_cm3},
-          {"AL1P", "mm", s.AL1P_mm},      {"t", "mm", s.t_mm},
+  return {{"X1", "cm", s.X1_cm},
+          {"X2", "cm", s.X2_cm},
+          {"IXM", "cm4", s.IXM_cm4},
+          {"ZXM", "cm3", s.ZXM_cm3},
+          {"ZXM_top", "cm3", s.ZXM_top_cm3},
+          {"IXME", "cm4", s.IXME_cm4},
+          {"ZXME", "cm3", s.ZXME_cm3},
+          {"ZXME_top", "cm3", s.ZXME_top_cm3},
+          {"AL1P", "mm", s.AL1P_mm},
+          {"t", "mm", s.t_mm},
           {"B0", "mm", s.B0_mm}};
 }
 
@@ -77,18 +82,18 @@ std::string deck_title(const DeckRequest& q) {
 
 void append_deck_json(std::string& out, const DeckRequest& q,
                       const core::SpanSection& s) {
-  out += "  \"family\": " +
-         deck_io::json_string(deck_io::family_name(q.family)) +
-         ",\n  \"name\": " + deck_io::json_string(q.shown_name) +
-         ",\n  \"kind\": " +
-         deck_io::json_string(core::as_text(q.profile.kind)) +
-         ",\n  \"grade\": " + deck_io::json_string(deck_io::shown_grade(q)) +
-         ",\n  \"deck\": {";
+  out +=
+      "  \"family\": " + deck_io::json_string(deck_io::family_name(q.family)) +
+      ",\n  \"name\": " + deck_io::json_string(q.shown_name) +
+      ",\n  \"kind\": " + deck_io::json_string(core::as_text(q.profile.kind)) +
+      ",\n  \"grade\": " + deck_io::json_string(deck_io::shown_grade(q)) +
+      ",\n  \"deck\": {";
   bool first = true;
   for (const UsedFigure& f : used_figures(s)) {
     out += first ? "\n    " : ",\n    ";
     first = false;
-    out += deck_io::json_string(std::string(f.name) + "_" + std::string(f.unit));
+    out +=
+        deck_io::json_string(std::string(f.name) + "_" + std::string(f.unit));
     out += ": ";
     text::append_shortest(out, f.value);
   }
@@ -137,8 +142,7 @@ std::string span_table_report(const DeckRequest& q,
   core::SpanCheckResult none;
   for (const text::CheckLine& l : text::check_lines(t.inputs, none)) {
     if (l.group != "inputs" || l.label == "slab above the deck" ||
-        l.label == "span" || l.label == "supports" ||
-        l.label == "beam table") {
+        l.label == "span" || l.label == "supports" || l.label == "beam table") {
       continue;
     }
     std::string label(l.label);
@@ -159,11 +163,11 @@ std::string span_table_report(const DeckRequest& q,
     out += slab;
     for (std::size_t k = 0; k < t.supports.size(); ++k) {
       const core::SpanCheckResult& r = t.longest[i][k];
-      std::string c =
-          r.fault != core::Fault::kNone
-              ? std::string(text::fault_message(r.fault).code)
-              : text::shortest_text(r.longest_span_mm) + " (" +
-                    std::string(text::limit_key(r.longest_by)) + ")";
+      std::string c = r.fault != core::Fault::kNone
+                          ? std::string(text::fault_message(r.fault).code)
+                          : text::shortest_text(r.longest_span_mm) + " (" +
+                                std::string(text::limit_key(r.longest_by)) +
+                                ")";
       c.insert(0, 30 - std::min<std::size_t>(c.size(), 30), ' ');
       out += c;
     }
@@ -215,9 +219,8 @@ int run_check(const CheckArguments& a) {
   };
   std::vector<float> slabs;
   std::vector<core::Supports> supports;
-  const bool sweep =
-      text_of(CheckInput::kSlab) &&
-      text_of(CheckInput::kSlab)->find(':') != std::string::npos;
+  const bool sweep = text_of(CheckInput::kSlab) &&
+                     text_of(CheckInput::kSlab)->find(':') != std::string::npos;
   const bool listed =
       text_of(CheckInput::kSupports) &&
       text_of(CheckInput::kSupports)->find(',') != std::string::npos;
@@ -339,8 +342,8 @@ int run_check(const CheckArguments& a) {
       out = q.family == Family::kSteel
                 ? html::write_html_report(q.profile, result.steel, {}, nullptr,
                                           &report)
-                : html::write_html_report(q.profile, result.coated, {},
-                                          nullptr, &report);
+                : html::write_html_report(q.profile, result.coated, {}, nullptr,
+                                          &report);
     }
   }
   if (format == "report" && *cp932_console) out = text::utf8_to_cp932(out);

@@ -56,8 +56,8 @@ std::string word_of(std::string_view text) {
 }
 
 // The first of `names` equal to the word, its place; nothing else.
-std::optional<std::size_t> one_of(std::string_view text,
-                                  std::initializer_list<std::string_view> names) {
+std::optional<std::size_t> one_of(
+    std::string_view text, std::initializer_list<std::string_view> names) {
   const std::string word = word_of(text);
   const auto it = std::find(names.begin(), names.end(), word);
   if (it == names.end()) return std::nullopt;
@@ -116,7 +116,8 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
     };
     // A positive number into `value`.
     const auto number = [&](float& value) -> std::optional<CheckProblem> {
-      if (auto m = read_positive(text, value)) return CheckProblem{spec.input, *m};
+      if (auto m = read_positive(text, value))
+        return CheckProblem{spec.input, *m};
       return std::nullopt;
     };
     const auto limit =
@@ -154,8 +155,8 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
         break;
       case CheckInput::kSection:
         if (const auto n = one_of(text, {"50t", "full"})) {
-          in.section = *n == 0 ? core::CheckSection::k50t
-                               : core::CheckSection::kFull;
+          in.section =
+              *n == 0 ? core::CheckSection::k50t : core::CheckSection::kFull;
         } else {
           problem = refuse(" is not 50t or full");
         }
