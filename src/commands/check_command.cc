@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -362,6 +363,41 @@ int run_check(const CheckArguments& a) {
 
 }  // namespace
 
+void add_check_options(CLI::App& app, deck_io::CheckTexts& texts,
+                       bool span_table) {
+  for (const deck_io::CheckInputSpec& spec : deck_io::check_inputs()) {
+    const auto store = [&texts, input = spec.input](const std::string& text) {
+      deck_io::set_text(texts, input, text);
+    };
+    std::string value_name(spec.value_name);
+    if (span_table && spec.input == CheckInput::kSlab) {
+      value_name = "MM|FROM:TO:STEP";
+    }
+    if (span_table && spec.input == CheckInput::kSupports) {
+      value_name = "1|2|3|LIST";
+    }
+    app.add_option_function<std::string>(std::string(spec.option), store,
+                                         std::string(spec.help))
+        ->type_name(value_name);
+  }
+}
+
+std::optional<std::string> read_table_check(
+    const deck_io::CheckTexts& texts,
+    std::optional<core::SpanCheckInputs>& check) {
+  check.reset();
+  if (std::none_of(texts.begin(), texts.end(),
+                   [](const auto& t) { return t.has_value(); })) {
+    return std::nullopt;
+  }
+  core::SpanCheckInputs in;
+  if (const auto p = deck_io::read_check_inputs(texts, in, false)) {
+    return option_of(p->input) + ": " + p->message;
+  }
+  check = in;
+  return std::nullopt;
+}
+
 int run_check_command(int argc, const char* const* argv) {
   CLI::App app{
       "Checks one deck as formwork: the loads of the wet concrete, the "
@@ -371,17 +407,7 @@ int run_check_command(int argc, const char* const* argv) {
       "deckprop check"};
   CheckArguments a;
   add_deck_options(app, a.deck);
-  for (const deck_io::CheckInputSpec& spec : deck_io::check_inputs()) {
-    const auto store = [&a, input = spec.input](const std::string& text) {
-      deck_io::set_text(a.check, input, text);
-    };
-    std::string value_name(spec.value_name);
-    if (spec.input == CheckInput::kSlab) value_name = "MM|FROM:TO:STEP";
-    if (spec.input == CheckInput::kSupports) value_name = "1|2|3|LIST";
-    app.add_option_function<std::string>(std::string(spec.option), store,
-                                         std::string(spec.help))
-        ->type_name(value_name);
-  }
+  add_check_options(app, a.check, /*span_table=*/true);
   add_choice_option(app, "--format", a.format,
                     {"report", "json", "csv", "html"},
                     "what to write: the check's report (default), JSON, CSV "

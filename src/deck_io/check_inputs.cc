@@ -99,12 +99,13 @@ std::optional<std::vector<core::Supports>> read_supports_list(
 }
 
 std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
-                                              core::SpanCheckInputs& in) {
+                                              core::SpanCheckInputs& in,
+                                              bool slab_required) {
   for (const CheckInputSpec& spec : kInputs) {
     const std::optional<std::string>& given =
         texts[static_cast<std::size_t>(spec.input)];
     if (!given) {
-      if (spec.input == CheckInput::kSlab) {
+      if (spec.input == CheckInput::kSlab && slab_required) {
         return CheckProblem{spec.input, "required"};
       }
       continue;

@@ -62,8 +62,11 @@ struct CheckProblem {
 // (a blank span: none); supports 1, 2 or 3; section 50t or full; groove 1
 // or 2; self-weight on or off; the others positive numbers, and the three
 // limits a positive number or none.  The first problem, or nothing.
+// A table's rows may give the slab instead: `slab_required` false leaves
+// slab_mm 0 when it is not given.
 std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
-                                              core::SpanCheckInputs& in);
+                                              core::SpanCheckInputs& in,
+                                              bool slab_required = true);
 
 // One text read as a positive number as read_check_inputs reads it: the
 // problem's message, or nothing with `value` set.

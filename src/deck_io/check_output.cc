@@ -206,6 +206,8 @@ void cell(std::string& out, std::string_view v) {
 
 }  // namespace
 
+std::span<const std::string_view> check_columns() { return kCheckColumns; }
+
 void append_check_header(std::string& out) {
   for (const std::string_view c : kCheckColumns) cell(out, c);
 }

@@ -5,6 +5,8 @@
 #ifndef DECKPROP_DECK_IO_CHECK_OUTPUT_H_
 #define DECKPROP_DECK_IO_CHECK_OUTPUT_H_
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,9 @@ namespace deck_io {
 // code and words.
 void append_check_members(std::string& out, const core::SpanCheckInputs& in,
                           const core::SpanCheckResult& r, int indent);
+
+// The names of a check's CSV columns.
+std::span<const std::string_view> check_columns();
 
 // The CSV columns of a check, each preceded by a comma, and one check's
 // values the same way (all empty for `r` == nullptr: a row without a check).

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <utility>
 
+#include "deck_io/check_inputs.h"
+#include "deck_io/check_output.h"
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
@@ -22,6 +24,7 @@
 #include "table/worker_threads.h"
 #include "text/ascii_case.h"
 #include "text/encoding.h"
+#include "text/fault_message.h"
 #include "text/quoted_text.h"
 #include "text/utf8.h"
 
@@ -162,6 +165,12 @@ struct Thickness {
 };
 
 // Rows computed from one chunk: their output and messages, in input order.
+// A row's span check: its inputs and what it found.
+struct RowCheck {
+  core::SpanCheckInputs inputs;
+  core::SpanCheckResult result;
+};
+
 struct RowSink {
   std::string out;
   std::string err;
@@ -198,6 +207,7 @@ class TableRun {
         streams_(streams),
         columns_(CsvColumns::for_table()),
         encoding_(options.encoding),
+        check_(options.check),
         threads_wanted_(std::max<std::size_t>(1, options.threads)),
         // Two chunks a thread: one computed, one waiting for it.
         slots_(2 * threads_wanted_) {
@@ -467,6 +477,19 @@ class TableRun {
       out_ += "\xEF\xBB\xBF";
       columns_.append_header(out_);
     }
+    if (header_.slab_field != kNoField && !check_) {
+      check_ = core::SpanCheckInputs{};
+    }
+    if (check_ && check_->slab_mm == 0 && header_.slab_field == kNoField) {
+      usage_failure(where +
+                    "the span check needs --slab or a column 'slab' (mm)");
+      return;
+    }
+    if (check_ && options_.format == OutputFormat::kCsv) {
+      out_.resize(out_.size() - 2);  // the header's CR LF
+      deck_io::append_check_header(out_);
+      out_ += "\r\n";
+    }
   }
 
   // The field's text, or empty when the table has no such column.
@@ -555,11 +578,28 @@ class TableRun {
     sink.err += "deckprop: " + shown_problem.message + "\n";
   }
 
-  void append(const OutputRow& row, RowSink& sink) const {
+  // The row, and when the table is checked its check (none for a row
+  // without figures: its check's columns empty).
+  void append(const OutputRow& row, RowSink& sink,
+              const RowCheck* check = nullptr) const {
     if (options_.format == OutputFormat::kJson) {
       append_json(sink.out, row, /*pretty=*/false);
+      if (check_ && check != nullptr) {
+        sink.out.resize(sink.out.size() - 2);  // "}\n"
+        sink.out += ",\"check\":{";
+        deck_io::append_check_members(sink.out, check->inputs, check->result,
+                                      -1);
+        sink.out += "}}\n";
+      }
     } else {
       columns_.append_row(sink.out, row);
+      if (check_) {
+        sink.out.resize(sink.out.size() - 2);  // CR LF
+        deck_io::append_check_row(sink.out,
+                                  check != nullptr ? check->inputs : *check_,
+                                  check != nullptr ? &check->result : nullptr);
+        sink.out += "\r\n";
+      }
     }
     // Messages count too: a sweep's refused thicknesses make more of them
     // than of output.
@@ -631,7 +671,65 @@ class TableRun {
       row.error = &fault;
       sink.err += "deckprop: " + fault.message + "\n";
     }
-    append(row, sink);
+    if (!check_ || problem) {
+      append(row, sink);
+      return;
+    }
+    RowCheck check{*check_, {}};
+    if (const std::optional<std::string> refused =
+            read_row_check(r, check.inputs)) {
+      Problem p{std::nullopt, "INPUT", *refused, false};
+      error_row(r, p, &q, sweep_t, sink);
+      return;
+    }
+    const core::SpanSectionOrFault section =
+        q.family == deck_io::Family::kSteel
+            ? core::span_section(q.profile, result.steel)
+            : core::span_section(q.profile, result.coated);
+    check.result.fault = section.fault;
+    if (section.fault == core::Fault::kNone) {
+      check.result = core::check_span(section.section, check.inputs);
+    }
+    if (check.result.fault != core::Fault::kNone) {
+      sink.failed = true;
+      const text::FaultMessage m = text::fault_message(check.result.fault);
+      sink.err +=
+          "deckprop: " + options_.file_name + ":" + std::to_string(r.line) +
+          ": " + (sweep_t.empty() ? "" : "t " + std::string(sweep_t) + ": ") +
+          "check: " + std::string(m.code) + " " + std::string(m.words) + "\n";
+    }
+    append(row, sink, &check);
+  }
+
+  // The row's slab and span over the table's check inputs; the problem's
+  // words ("column slab: '-5' is not a positive number") if refused.
+  std::optional<std::string> read_row_check(const CsvRecord& r,
+                                            core::SpanCheckInputs& in) const {
+    const auto cell = [&r](std::size_t i) {
+      return i < r.fields.size() ? std::string_view(r.fields[i])
+                                 : std::string_view{};
+    };
+    const std::string_view slab = cell(header_.slab_field);
+    if (!deck_io::blank_text(slab)) {
+      if (auto m = deck_io::read_positive(slab, in.slab_mm)) {
+        return "column slab: " + *m;
+      }
+    } else if (in.slab_mm == 0) {
+      return "column slab: required for the span check";
+    }
+    const std::string_view span = cell(header_.span_field);
+    if (!deck_io::blank_text(span)) {
+      float v = 0;
+      if (auto m = deck_io::read_positive(span, v)) {
+        return "column span: " + *m;
+      }
+      in.span_mm = v;
+    }
+    if (!in.span_mm && !in.fb_N_mm2 && !in.deflection_ratio &&
+        !in.deflection_max_mm) {
+      return "every limit is none and no span is given";
+    }
+    return std::nullopt;
   }
 
   void compute_row(const CsvRecord& r, RowSink& sink) const {
@@ -660,7 +758,8 @@ class TableRun {
   const TableStreams& streams_;
   CsvColumns columns_;
   InputEncoding encoding_;
-  std::vector<Thickness> thicknesses_;  // a sweep's
+  std::vector<Thickness> thicknesses_;          // a sweep's
+  std::optional<core::SpanCheckInputs> check_;  // the rows are checked
   TableHeader header_;
   bool header_read_ = false;
   bool failed_ = false;

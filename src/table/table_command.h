@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/span_check.h"
+
 namespace table {
 
 enum class OutputFormat { kReport, kJson, kCsv, kHtml };  // kHtml: calc only
@@ -41,6 +43,11 @@ struct TableOptions {
   // Refuse the columns of the table's own output that name no input (its
   // figures, line, error_code, error) instead of ignoring them.
   bool strict_columns = false;
+  // The span check of every row, with these inputs (`--slab` and the
+  // check's options); a row's slab and span columns, when not blank, stand
+  // for slab_mm and span_mm.  A table with a slab column is checked with
+  // the defaults when this is empty.  slab_mm 0: every row gives its slab.
+  std::optional<core::SpanCheckInputs> check;
   // Threads that compute rows (the output keeps the input order).
   std::size_t threads = 1;
 };

@@ -51,8 +51,8 @@ core::DeckProfile profile(float t, float H, const char* grade) {
 
 const std::vector<Deck>& decks() {
   static const std::vector<Deck> kDecks = {
-      {{"steel", "--t", "1.2", "--w", "600", "--h", "50", "--b0", "200",
-        "--b1", "118", "--b2", "58", "--f0", "20", "--d", "25"},
+      {{"steel", "--t", "1.2", "--w", "600", "--h", "50", "--b0", "200", "--b1",
+        "118", "--b2", "58", "--f0", "20", "--d", "25"},
        profile(1.2f, 50, ""),
        false},
       {{"coated", "--t", "1.2", "--w", "600", "--h", "75", "--b0", "200",
@@ -71,9 +71,9 @@ struct Section {
 Section section_of(const Deck& k) {
   const core::DeckProfile& p = k.profile;
   const auto take = [&p](const auto& f) {
-    return Section{d(f.grooves.X1),    d(f.section.IXM),  d(f.section.ZXM),
-                   d(f.top.ZXM),       d(f.section.IXME), d(f.section.ZXME),
-                   d(f.top.ZXME),      d(f.section.AL1P), d(p.t),
+    return Section{d(f.grooves.X1), d(f.section.IXM),  d(f.section.ZXM),
+                   d(f.top.ZXM),    d(f.section.IXME), d(f.section.ZXME),
+                   d(f.top.ZXME),   d(f.section.AL1P), d(p.t),
                    d(p.B0)};
   };
   if (!k.coated) {
@@ -139,10 +139,10 @@ TEST(CheckJsonTest, ArithmeticOfEachSupportAndSection) {
       for (const std::string section : {"50t", "full"}) {
         SCOPED_TRACE(k.args[0] + " supports " + b.supports + " " + section);
         const bool full = section == "full";
-        const double I = (full ? s.IXM : s.IXME) * 1e-8;       // m4
-        const double Zb = (full ? s.ZXM : s.ZXME) * 1e-6;      // m3
+        const double I = (full ? s.IXM : s.IXME) * 1e-8;   // m4
+        const double Zb = (full ? s.ZXM : s.ZXME) * 1e-6;  // m3
         const double Zt = (full ? s.ZXM_top : s.ZXME_top) * 1e-6;
-        const double concrete = 24e3 * (0.100 + s.X1 / 100);   // 100 mm slab
+        const double concrete = 24e3 * (0.100 + s.X1 / 100);  // 100 mm slab
         const double self = 77e3 * (s.AL1P * s.t / s.B0) / 1000;
         const double w = concrete + self + 1470;
         const double EI = 205000e6 * I;
@@ -153,7 +153,8 @@ TEST(CheckJsonTest, ArithmeticOfEachSupportAndSection) {
             1000 * std::pow(0.020 * EI / (b.k * w), 0.25)};
         const double longest =
             std::floor(*std::min_element(std::begin(spans), std::end(spans)) /
-                       10) * 10;
+                       10) *
+            10;
 
         const Outcome run =
             check(k, {"--slab", "100", "--span", "2400", "--supports",
@@ -172,14 +173,15 @@ TEST(CheckJsonTest, ArithmeticOfEachSupportAndSection) {
         const double delta = b.k * w * std::pow(L, 4) / EI * 1000;
         expect_rel(json_number(j, "deflection_mm"), delta, "deflection");
         EXPECT_EQ(json_number(j, "longest_span_mm"), longest);
-        const bool ok = std::max(M / std::min(Zb, Zt) / 1e6 / 205,
-                                 std::max(delta / (2400.0 / 180), delta / 20)) <= 1;
+        const bool ok =
+            std::max(M / std::min(Zb, Zt) / 1e6 / 205,
+                     std::max(delta / (2400.0 / 180), delta / 20)) <= 1;
         EXPECT_EQ(json_text(j, "verdict"), ok ? "OK" : "NG");
 
         // At no span, the longest; it meets every check, 10 mm more not.
-        const Outcome at_none = check(k, {"--slab", "100", "--supports",
-                                          b.supports, "--section", section,
-                                          "--format", "json"});
+        const Outcome at_none =
+            check(k, {"--slab", "100", "--supports", b.supports, "--section",
+                      section, "--format", "json"});
         ASSERT_EQ(at_none.status, 0) << at_none.err;
         EXPECT_EQ(json_number(at_none.out, "longest_span_mm"), longest);
         // The span checked, after the inputs' (null) span_mm.
@@ -188,10 +190,10 @@ TEST(CheckJsonTest, ArithmeticOfEachSupportAndSection) {
                   longest);
         EXPECT_EQ(json_text(at_none.out, "verdict"), "OK");
         for (const double span : {longest, longest + 10}) {
-          const Outcome near = check(
-              k, {"--slab", "100", "--span", std::to_string(static_cast<int>(span)),
-                  "--supports", b.supports, "--section", section, "--format",
-                  "json"});
+          const Outcome near =
+              check(k, {"--slab", "100", "--span",
+                        std::to_string(static_cast<int>(span)), "--supports",
+                        b.supports, "--section", section, "--format", "json"});
           EXPECT_EQ(json_text(near.out, "verdict"),
                     span == longest ? "OK" : "NG")
               << span;
@@ -205,8 +207,8 @@ TEST(CheckJsonTest, ArithmeticOfEachSupportAndSection) {
 // that one check.
 TEST(CheckSpanTableTest, CellsAreTheSingleChecksLongestSpans) {
   const Deck& k = decks()[0];
-  const Outcome table = check(k, {"--slab", "70:100:10", "--supports", "1,2,3",
-                                  "--format", "csv"});
+  const Outcome table = check(
+      k, {"--slab", "70:100:10", "--supports", "1,2,3", "--format", "csv"});
   ASSERT_EQ(table.status, 0) << table.err;
   std::istringstream lines(table.out);
   std::string line;
@@ -226,8 +228,8 @@ TEST(CheckSpanTableTest, CellsAreTheSingleChecksLongestSpans) {
     for (int s = 1; s <= 3; ++s) {
       const Outcome one = check(k, {"--slab", slab, "--supports",
                                     std::to_string(s), "--format", "json"});
-      EXPECT_EQ(std::to_string(static_cast<int>(
-                    json_number(one.out, "longest_span_mm"))),
+      EXPECT_EQ(std::to_string(
+                    static_cast<int>(json_number(one.out, "longest_span_mm"))),
                 cells[static_cast<std::size_t>(2 * s - 1)])
           << slab << " supports " << s;
       EXPECT_EQ(json_text(one.out, "longest_span_by"),
@@ -244,15 +246,14 @@ TEST(CheckOutputTest, EveryFormatStatesTheInputsAndDefaults) {
   const Outcome report = check(k, {"--slab", "80"});
   ASSERT_EQ(report.status, 0) << report.err;
   for (const char* said :
-       {"slab above the deck", "80 mm", "24 kN/m3", "1470 N/m2",
-        "205000 N/mm2", "205 N/mm2", "L/180", "20 mm", "simple span",
-        "5wL^4/(384EI)", "50t effective section", "X1 (the groove)",
-        "77 kN/m3", "rounded down to 10 mm", "engineer's to set",
-        "both fibres"}) {
+       {"slab above the deck", "80 mm", "24 kN/m3", "1470 N/m2", "205000 N/mm2",
+        "205 N/mm2", "L/180", "20 mm", "simple span", "5wL^4/(384EI)",
+        "50t effective section", "X1 (the groove)", "77 kN/m3",
+        "rounded down to 10 mm", "engineer's to set", "both fibres"}) {
     EXPECT_NE(report.out.find(said), std::string::npos) << said;
   }
-  const Outcome json = check(k, {"--slab", "80", "--fb", "none",
-                                 "--format", "json"});
+  const Outcome json =
+      check(k, {"--slab", "80", "--fb", "none", "--format", "json"});
   ASSERT_EQ(json.status, 0) << json.err;
   for (const char* key :
        {"\"concrete_kN_m3\": 24", "\"construction_N_m2\": 1470",
@@ -281,9 +282,9 @@ TEST(CheckInputTest, FullWidthReadsAsAscii) {
   EXPECT_EQ(wide.out, ascii.out);
   // The same typed on a Shift-JIS console.
   const Outcome sjis =
-      check(k, {"--slab", text::utf8_to_cp932("８０"), "--self-weight",
-                text::utf8_to_cp932("ＯＦＦ"), "--fb", "none", "--format",
-                "json"},
+      check(k,
+            {"--slab", text::utf8_to_cp932("８０"), "--self-weight",
+             text::utf8_to_cp932("ＯＦＦ"), "--fb", "none", "--format", "json"},
             "sjis");
   EXPECT_EQ(sjis.status, 0) << sjis.err;
   EXPECT_EQ(sjis.out, ascii.out);
