@@ -53,24 +53,8 @@ std::string option_of(CheckInput input) {
   return std::string(deck_io::check_input_spec(input).option);
 }
 
-// The figures of the deck the check read, as a report and JSON name them.
-struct UsedFigure {
-  std::string_view name, unit;
-  float value;
-};
-std::vector<UsedFigure> used_figures(const core::SpanSection& s) {
-  return {{"X1", "cm", s.X1_cm},
-          {"X2", "cm", s.X2_cm},
-          {"IXM", "cm4", s.IXM_cm4},
-          {"ZXM", "cm3", s.ZXM_cm3},
-          {"ZXM_top", "cm3", s.ZXM_top_cm3},
-          {"IXME", "cm4", s.IXME_cm4},
-          {"ZXME", "cm3", s.ZXME_cm3},
-          {"ZXME_top", "cm3", s.ZXME_top_cm3},
-          {"AL1P", "mm", s.AL1P_mm},
-          {"t", "mm", s.t_mm},
-          {"B0", "mm", s.B0_mm}};
-}
+using deck_io::used_figures;
+using deck_io::UsedFigure;
 
 std::string deck_title(const DeckRequest& q) {
   std::string title(deck_io::family_name(q.family));
@@ -79,26 +63,6 @@ std::string deck_title(const DeckRequest& q) {
   const std::string_view grade = deck_io::shown_grade(q);
   if (!grade.empty()) title += " " + std::string(grade);
   return title;
-}
-
-void append_deck_json(std::string& out, const DeckRequest& q,
-                      const core::SpanSection& s) {
-  out +=
-      "  \"family\": " + deck_io::json_string(deck_io::family_name(q.family)) +
-      ",\n  \"name\": " + deck_io::json_string(q.shown_name) +
-      ",\n  \"kind\": " + deck_io::json_string(core::as_text(q.profile.kind)) +
-      ",\n  \"grade\": " + deck_io::json_string(deck_io::shown_grade(q)) +
-      ",\n  \"deck\": {";
-  bool first = true;
-  for (const UsedFigure& f : used_figures(s)) {
-    out += first ? "\n    " : ",\n    ";
-    first = false;
-    out +=
-        deck_io::json_string(std::string(f.name) + "_" + std::string(f.unit));
-    out += ": ";
-    text::append_shortest(out, f.value);
-  }
-  out += "\n  },\n";
 }
 
 // The report of one check as text lines.
@@ -292,11 +256,7 @@ int run_check(const CheckArguments& a) {
     if (format == "report") {
       out = check_report(q, section.section, in, r);
     } else if (format == "json") {
-      out = "{\n";
-      append_deck_json(out, q, section.section);
-      out += "  ";
-      deck_io::append_check_members(out, in, r, 2);
-      out += "\n}\n";
+      deck_io::append_check_document(out, q, section.section, in, r);
     } else if (format == "csv") {
       // calc's columns of the deck, then the check's.
       const deck_io::CsvColumns columns =
@@ -334,7 +294,7 @@ int run_check(const CheckArguments& a) {
     if (format == "report") {
       out = span_table_report(q, t);
     } else if (format == "json") {
-      deck_io::append_span_table_json(out, t);
+      deck_io::append_span_table_json(out, t, &q, &section.section);
     } else if (format == "csv") {
       deck_io::append_span_table_csv(out, t);
     } else {

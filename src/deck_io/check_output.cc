@@ -126,6 +126,50 @@ void formulas_json(Json& j, const SpanCheckInputs& in, bool all_supports) {
 
 }  // namespace
 
+std::vector<UsedFigure> used_figures(const core::SpanSection& s) {
+  return {{"X1", "cm", s.X1_cm},
+          {"X2", "cm", s.X2_cm},
+          {"IXM", "cm4", s.IXM_cm4},
+          {"ZXM", "cm3", s.ZXM_cm3},
+          {"ZXM_top", "cm3", s.ZXM_top_cm3},
+          {"IXME", "cm4", s.IXME_cm4},
+          {"ZXME", "cm3", s.ZXME_cm3},
+          {"ZXME_top", "cm3", s.ZXME_top_cm3},
+          {"AL1P", "mm", s.AL1P_mm},
+          {"t", "mm", s.t_mm},
+          {"B0", "mm", s.B0_mm}};
+}
+
+namespace {
+
+void deck_json(Json& j, const DeckRequest& q, const core::SpanSection& s) {
+  j.string("family", family_name(q.family));
+  j.string("name", q.shown_name);
+  j.string("kind", core::as_text(q.profile.kind));
+  j.string("grade", shown_grade(q));
+  j.open("deck");
+  for (const UsedFigure& f : used_figures(s)) {
+    j.number(std::string(f.name) + "_" + std::string(f.unit), f.value);
+  }
+  j.close();
+}
+
+}  // namespace
+
+void append_check_document(std::string& out, const DeckRequest& q,
+                           const core::SpanSection& s,
+                           const core::SpanCheckInputs& in,
+                           const core::SpanCheckResult& r) {
+  {
+    Json j(out, 0);
+    j.open("");
+    deck_json(j, q, s);
+  }
+  out += ",\n  ";
+  append_check_members(out, in, r, 2);
+  out += "\n}\n";
+}
+
 std::string limit_text(const std::optional<float>& limit) {
   return limit ? text::shortest_text(*limit) : std::string("none");
 }
@@ -253,9 +297,11 @@ void append_check_row(std::string& out, const SpanCheckInputs& in,
   cell(out, "");
 }
 
-void append_span_table_json(std::string& out, const SpanTable& t) {
+void append_span_table_json(std::string& out, const SpanTable& t,
+                            const DeckRequest* q, const core::SpanSection* s) {
   Json j(out, 0);
   j.open("");
+  if (q != nullptr && s != nullptr) deck_json(j, *q, *s);
   inputs_json(j, t.inputs, /*with_slab=*/false);
   formulas_json(j, t.inputs, /*all_supports=*/true);
   j.open("rows", '[');
@@ -269,14 +315,14 @@ void append_span_table_json(std::string& out, const SpanTable& t) {
       const SpanCheckResult& r = t.longest[i][k];
       row.element();
       out += '{';
-      Json s(out, -1);
-      s.integer("supports", static_cast<int>(t.supports[k]));
+      Json cell_json(out, -1);
+      cell_json.integer("supports", static_cast<int>(t.supports[k]));
       if (r.fault != core::Fault::kNone) {
-        s.string("fault", text::fault_message(r.fault).code);
+        cell_json.string("fault", text::fault_message(r.fault).code);
       } else {
-        s.number("longest_span_mm", r.longest_span_mm);
-        s.string("governing", text::limit_key(r.longest_by));
-        s.number("total_N_m2", r.total_N_m2);
+        cell_json.number("longest_span_mm", r.longest_span_mm);
+        cell_json.string("governing", text::limit_key(r.longest_by));
+        cell_json.number("total_N_m2", r.total_N_m2);
       }
       out += '}';
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/span_check.h"
+#include "deck_io/deck_request.h"
 
 namespace deck_io {
 
@@ -26,6 +27,21 @@ namespace deck_io {
 // code and words.
 void append_check_members(std::string& out, const core::SpanCheckInputs& in,
                           const core::SpanCheckResult& r, int indent);
+
+// The deck's figures a check reads, named as the figures are ("X1", "cm").
+struct UsedFigure {
+  std::string_view name, unit;
+  float value;
+};
+std::vector<UsedFigure> used_figures(const core::SpanSection& s);
+
+// One check of the deck as a JSON document (pretty, LF ended): the family,
+// name, kind and grade, "deck" with the figures used ("X1_cm": ...), then
+// append_check_members'.
+void append_check_document(std::string& out, const DeckRequest& q,
+                           const core::SpanSection& s,
+                           const core::SpanCheckInputs& in,
+                           const core::SpanCheckResult& r);
 
 // The names of a check's CSV columns.
 std::span<const std::string_view> check_columns();
@@ -48,7 +64,10 @@ struct SpanTable {
 // As one JSON object (pretty), LF ended: the inputs and limits, the
 // formulas, and "rows": [{"slab_mm": 80, "spans": [{"supports": 1,
 // "longest_span_mm": 2500, "governing": "deflection_ratio", ...}]}].
-void append_span_table_json(std::string& out, const SpanTable& t);
+// With the deck (`q`, `s`) when given: as append_check_document's.
+void append_span_table_json(std::string& out, const SpanTable& t,
+                            const DeckRequest* q = nullptr,
+                            const core::SpanSection* s = nullptr);
 // As CSV, CR LF ended, with a header: slab_mm, then for each support
 // condition N longest_span_N_mm and governing_N, then the inputs and
 // limits (the same on every row, so that each row states them).

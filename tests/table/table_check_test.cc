@@ -115,7 +115,7 @@ TEST(TableCheckTest, RowsAreCheckedWithTheirSlabAndSpan) {
   for (const std::size_t i : {4u, 5u}) {
     EXPECT_EQ(rows[i][verdict], "") << i;
     EXPECT_NE(rows[i][column(h, "error")].find(i == 4 ? "column slab: '-5'"
-                                                       : "column span: '0'"),
+                                                      : "column span: '0'"),
               std::string::npos)
         << rows[i][column(h, "error")];
   }
