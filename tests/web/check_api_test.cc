@@ -20,9 +20,7 @@ namespace {
 constexpr std::string_view kProfile =
     "family=steel&t=1.2&w=600&h=75&b0=200&b1=118&b2=58&f0=20&d=25";
 
-Answer get(const std::string& target) {
-  return answer({"GET", target, ""});
-}
+Answer get(const std::string& target) { return answer({"GET", target, ""}); }
 
 // The core's check of kProfile's deck with the slab, at the supports.
 core::SpanCheckResult core_check(float slab, core::Supports supports) {
@@ -56,9 +54,9 @@ TEST(CheckApi, TheCoresCheckAndTheSpanTable) {
                           text::shortest_text(c.longest_span_mm)),
             std::string::npos)
       << one.body;
-  EXPECT_NE(one.body.find("\"total_N_m2\": " +
-                          text::shortest_text(c.total_N_m2)),
-            std::string::npos);
+  EXPECT_NE(
+      one.body.find("\"total_N_m2\": " + text::shortest_text(c.total_N_m2)),
+      std::string::npos);
 
   const Answer table = get("/api/check?" + std::string(kProfile) +
                            "&slab=70:90:10&supports=1,3");
@@ -67,14 +65,15 @@ TEST(CheckApi, TheCoresCheckAndTheSpanTable) {
     const std::string cells =
         "{\"slab_mm\":" + text::shortest_text(slab) + ",\"spans\":[" +
         "{\"supports\":1,\"longest_span_mm\":" +
-        text::shortest_text(core_check(slab, core::Supports::kOne)
-                                .longest_span_mm);
+        text::shortest_text(
+            core_check(slab, core::Supports::kOne).longest_span_mm);
     EXPECT_NE(table.body.find(cells), std::string::npos) << cells;
-    EXPECT_NE(table.body.find(
-                  "{\"supports\":3,\"longest_span_mm\":" +
-                  text::shortest_text(core_check(slab, core::Supports::kThree)
-                                          .longest_span_mm)),
-              std::string::npos);
+    EXPECT_NE(
+        table.body.find(
+            "{\"supports\":3,\"longest_span_mm\":" +
+            text::shortest_text(
+                core_check(slab, core::Supports::kThree).longest_span_mm)),
+        std::string::npos);
   }
 }
 
@@ -105,9 +104,9 @@ TEST(CheckApi, ARefusedParameterIsNamed) {
   for (const Case& c : cases) {
     const Answer a = get("/api/check?" + c.query);
     EXPECT_EQ(a.status, c.status) << c.query << a.body;
-    const std::string field = *c.field == '\0'
-                                  ? "\"field\": null"
-                                  : "\"field\": \"" + std::string(c.field) + "\"";
+    const std::string field =
+        *c.field == '\0' ? "\"field\": null"
+                         : "\"field\": \"" + std::string(c.field) + "\"";
     EXPECT_NE(a.body.find(field), std::string::npos) << c.query << a.body;
   }
   EXPECT_NE(get("/api/check?" + std::end(cases)[-1].query).body.find("M6104"),

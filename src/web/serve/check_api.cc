@@ -26,8 +26,7 @@ Answer error(int status, std::string_view code, std::string_view message,
   a.status = status;
   a.content_type = kJson;
   a.body = "{\"error\": {\"code\": " + deck_io::json_string(code) +
-           ", \"message\": " + deck_io::json_string(message) +
-           ", \"field\": " +
+           ", \"message\": " + deck_io::json_string(message) + ", \"field\": " +
            (field.empty() ? std::string("null") : deck_io::json_string(field)) +
            "}}\n";
   return a;
