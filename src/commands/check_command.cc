@@ -174,9 +174,10 @@ int run_check(const CheckArguments& a) {
   // The check's options as UTF-8, whatever the console's text is.
   deck_io::CheckTexts texts = a.check;
   if (*cp932_console) {
-    for (std::optional<std::string>& t : texts) {
-      if (t) t = text::cp932_to_utf8(*t);
-    }
+    std::transform(texts.begin(), texts.end(), texts.begin(),
+                   [](const std::optional<std::string>& t) {
+                     return t ? std::optional(text::cp932_to_utf8(*t)) : t;
+                   });
   }
   // A sweep of slabs or a list of supports makes a span table.
   const auto text_of = [&texts](CheckInput i) -> std::optional<std::string>& {

@@ -59,7 +59,7 @@ std::string word_of(std::string_view text) {
 std::optional<std::size_t> one_of(
     std::string_view text, std::initializer_list<std::string_view> names) {
   const std::string word = word_of(text);
-  const auto it = std::find(names.begin(), names.end(), word);
+  const auto* const it = std::find(names.begin(), names.end(), word);
   if (it == names.end()) return std::nullopt;
   return static_cast<std::size_t>(it - names.begin());
 }

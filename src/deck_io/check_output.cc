@@ -66,7 +66,9 @@ class Json {
  private:
   void line() {
     out_ += '\n';
-    out_.append(static_cast<std::size_t>(indent_ + 2 * depth_), ' ');
+    out_.append(static_cast<std::size_t>(indent_) +
+                    2 * static_cast<std::size_t>(depth_),
+                ' ');
   }
   void separate() {
     if (!first_) out_ += ',';
@@ -339,7 +341,7 @@ void append_span_table_csv(std::string& out, const SpanTable& t) {
   out += "slab_mm";
   for (const core::Supports s : t.supports) {
     const std::string n(text::supports_key(s));
-    out += ",longest_span_" + n + "_mm,governing_" + n;
+    out.append(",longest_span_").append(n).append("_mm,governing_").append(n);
   }
   out +=
       ",section,groove,concrete_kN_m3,self_weight,steel_kN_m3,"

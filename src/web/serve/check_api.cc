@@ -47,7 +47,7 @@ Answer check_answer(const std::vector<QueryParameter>& query) {
   deck_io::DeckTexts deck_texts;
   deck_io::CheckTexts check_texts;
   for (const QueryParameter& p : query) {
-    const auto deck = std::ranges::find_if(
+    const auto* const deck = std::ranges::find_if(
         deck_io::deck_inputs(),
         [&](const deck_io::InputSpec& in) { return in.parameter() == p.name; });
     if (deck != deck_io::deck_inputs().end()) {

@@ -1,8 +1,8 @@
+'use strict';
 // The span check's panel: the deck on the page's form checked as formwork
 // under wet concrete (/api/check), live as the form is typed, with the
 // longest spans of the three support conditions at the slab typed.
 (function () {
-  'use strict';
   const panel = document.getElementById('check-panel');
   const deck = document.getElementById('deck');
   if (!panel || !deck) return;
