@@ -218,15 +218,12 @@ int run_check(const CheckArguments& a) {
     return usage_error(option_of(p->input) + ": " + p->message);
   }
   if (span_table && in.span_mm) {
-    return usage_error(
-        "--span: a span table finds the longest spans; give no --span with " +
-        std::string(sweep ? "--slab FROM:TO:STEP" : "a list of --supports"));
+    return usage_error("--span: " + std::string(text::kSpanTableHasNoSpan));
   }
   if (!in.span_mm && !in.fb_N_mm2 && !in.deflection_ratio &&
       !in.deflection_max_mm) {
-    return usage_error(
-        "--fb, --deflection-ratio, --deflection-max: every limit is none, so "
-        "no span is the longest; set a limit or give --span");
+    return usage_error("--fb, --deflection-ratio, --deflection-max: " +
+                       std::string(text::kNoLimit));
   }
   if (!sweep) slabs = {in.slab_mm};
   if (!listed) supports = {in.supports};

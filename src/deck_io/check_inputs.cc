@@ -88,7 +88,7 @@ std::optional<std::vector<core::Supports>> read_supports_list(
     const std::string_view part = text.substr(0, comma);
     const std::optional<std::size_t> n = one_of(part, {"1", "2", "3"});
     if (!n) {
-      error = text::quoted_text(part) + " is not 1, 2 or 3";
+      error = text::quoted_text(part) + std::string(text::kNotSupports);
       return std::nullopt;
     }
     const auto s = static_cast<core::Supports>(*n + 1);
@@ -106,7 +106,7 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
         texts[static_cast<std::size_t>(spec.input)];
     if (!given) {
       if (spec.input == CheckInput::kSlab && slab_required) {
-        return CheckProblem{spec.input, "required"};
+        return CheckProblem{spec.input, std::string(text::kSlabRequired)};
       }
       continue;
     }
@@ -151,7 +151,7 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
         if (const auto n = one_of(text, {"1", "2", "3"})) {
           in.supports = static_cast<core::Supports>(*n + 1);
         } else {
-          problem = refuse(" is not 1, 2 or 3");
+          problem = refuse(text::kNotSupports);
         }
         break;
       case CheckInput::kSection:
@@ -159,14 +159,14 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
           in.section =
               *n == 0 ? core::CheckSection::k50t : core::CheckSection::kFull;
         } else {
-          problem = refuse(" is not 50t or full");
+          problem = refuse(text::kNotSection);
         }
         break;
       case CheckInput::kGroove:
         if (const auto n = one_of(text, {"1", "2"})) {
           in.groove = *n == 0 ? core::Groove::kX1 : core::Groove::kX2;
         } else {
-          problem = refuse(" is not 1 or 2");
+          problem = refuse(text::kNotGroove);
         }
         break;
       case CheckInput::kConcreteWeight:

@@ -23,6 +23,7 @@
 #include "table/table_header.h"
 #include "table/worker_threads.h"
 #include "text/ascii_case.h"
+#include "text/check_words.h"
 #include "text/encoding.h"
 #include "text/fault_message.h"
 #include "text/quoted_text.h"
@@ -481,8 +482,7 @@ class TableRun {
       check_ = core::SpanCheckInputs{};
     }
     if (check_ && check_->slab_mm == 0 && header_.slab_field == kNoField) {
-      usage_failure(where +
-                    "the span check needs --slab or a column 'slab' (mm)");
+      usage_failure(where + std::string(text::kTableNeedsSlab));
       return;
     }
     if (check_ && options_.format == OutputFormat::kCsv) {
@@ -715,7 +715,7 @@ class TableRun {
         return "column slab: " + *m;
       }
     } else if (in.slab_mm == 0) {
-      return "column slab: required for the span check";
+      return "column slab: " + std::string(text::kRowSlabRequired);
     }
     const std::string_view span = cell(header_.span_field);
     if (!deck_io::blank_text(span)) {
@@ -727,7 +727,7 @@ class TableRun {
     }
     if (!in.span_mm && !in.fb_N_mm2 && !in.deflection_ratio &&
         !in.deflection_max_mm) {
-      return "every limit is none and no span is given";
+      return std::string(text::kNoLimit);
     }
     return std::nullopt;
   }

@@ -61,6 +61,21 @@ inline constexpr std::string_view kNotPositive = " is not a positive number";
 inline constexpr std::string_view kNotPositiveOrNone =
     " is not a positive number or none";
 inline constexpr std::string_view kNotOnOff = " is not on or off";
+inline constexpr std::string_view kNotSupports = " is not 1, 2 or 3";
+inline constexpr std::string_view kNotSection = " is not 50t or full";
+inline constexpr std::string_view kNotGroove = " is not 1 or 2";
+inline constexpr std::string_view kSlabRequired = "required";
+// A span given with a span table, and no limit and no span.
+inline constexpr std::string_view kSpanTableHasNoSpan =
+    "a span table finds the longest spans: give no span";
+inline constexpr std::string_view kNoLimit =
+    "every limit is none, so no span is the longest; set a limit or give a "
+    "span";
+// A table's row without a slab when --slab is not given.
+inline constexpr std::string_view kRowSlabRequired =
+    "required for the span check";
+inline constexpr std::string_view kTableNeedsSlab =
+    "the span check needs --slab or a column 'slab' (mm)";
 
 }  // namespace text
 

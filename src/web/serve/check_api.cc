@@ -10,6 +10,7 @@
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "table/table_command.h"
+#include "text/check_words.h"
 #include "text/fault_message.h"
 
 namespace serve {
@@ -103,15 +104,11 @@ Answer check_answer(const std::vector<QueryParameter>& query) {
     return error(400, "INPUT", p->message, key_of(p->input));
   }
   if ((sweep || listed) && in.span_mm) {
-    return error(400, "INPUT", "a span table finds the longest spans: no span",
-                 "span");
+    return error(400, "INPUT", text::kSpanTableHasNoSpan, "span");
   }
   if (!in.span_mm && !in.fb_N_mm2 && !in.deflection_ratio &&
       !in.deflection_max_mm) {
-    return error(400, "INPUT",
-                 "every limit is none, so no span is the longest; set a limit "
-                 "or give a span",
-                 "fb");
+    return error(400, "INPUT", text::kNoLimit, "fb");
   }
 
   deck_io::DeckResult result;
