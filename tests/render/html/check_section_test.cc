@@ -48,12 +48,12 @@ TEST(CheckSection, EveryLineOfTheCheckIsARow) {
   const std::string page = check_section_html({&in, &r});
   const std::vector<text::CheckLine> lines = text::check_lines(in, r);
   for (const text::CheckLine& l : lines) {
-    EXPECT_NE(page.find("<tr><th>" + draw::xml_escape(l.label) + "</th>"),
-              std::string::npos)
-        << l.label;
-    EXPECT_NE(page.find(">" + draw::xml_escape(l.value) + "</td>"),
-              std::string::npos)
-        << l.label << " " << l.value;
+    std::string label = "<tr><th>";
+    label.append(draw::xml_escape(l.label)).append("</th>");
+    std::string value = ">";
+    value.append(draw::xml_escape(l.value)).append("</td>");
+    EXPECT_NE(page.find(label), std::string::npos) << l.label;
+    EXPECT_NE(page.find(value), std::string::npos) << l.label << " " << l.value;
   }
   EXPECT_EQ(count(page, "<tr>"), lines.size());
   EXPECT_NE(page.find("data-verdict=\"OK\""), std::string::npos);
@@ -94,7 +94,8 @@ TEST(CheckSection, SpanTableIsARowPerSlabAndAColumnPerSupport) {
       span_table_section_html({&in, slabs, supports, &longest});
   const std::size_t table = page.find("<table class=\"span-table\">");
   ASSERT_NE(table, std::string::npos);
-  const std::string body = page.substr(table, page.find("</table>", table) - table);
+  const std::string body =
+      page.substr(table, page.find("</table>", table) - table);
   EXPECT_EQ(count(body, "<tr>"), 1 + slabs.size());
   EXPECT_EQ(count(body, "<td class=\"value\""), slabs.size() * supports.size());
   EXPECT_NE(body.find("continuous over 3 equal spans"), std::string::npos);
