@@ -33,19 +33,19 @@ bool same_bits(const T& a, const T& b) {
 template <class Figures>
 void expect_same(const Figures& fast, const Figures& tagged,
                  const DeckProfile& p, float Teq) {
-  const bool figures_same =
-      same_bits(fast.section, tagged.section) &&
-      same_bits(fast.A0E, tagged.A0E) && same_bits(fast.CY0E, tagged.CY0E) &&
-      same_bits(fast.degrees, tagged.degrees) &&
-      same_bits(fast.working, tagged.working) &&
-      same_bits(fast.keys, tagged.keys) &&
-      same_bits(fast.sheet, tagged.sheet) &&
-      same_bits(fast.grooves, tagged.grooves);
+  const bool figures_same = same_bits(fast.section, tagged.section) &&
+                            same_bits(fast.A0E, tagged.A0E) &&
+                            same_bits(fast.CY0E, tagged.CY0E) &&
+                            same_bits(fast.degrees, tagged.degrees) &&
+                            same_bits(fast.working, tagged.working) &&
+                            same_bits(fast.keys, tagged.keys) &&
+                            same_bits(fast.sheet, tagged.sheet) &&
+                            same_bits(fast.grooves, tagged.grooves);
   EXPECT_TRUE(figures_same && fast.fault == tagged.fault &&
               fast.stopped_at == tagged.stopped_at)
-      << "t " << p.t << " W " << p.W << " H " << p.H << " B0 " << p.B0
-      << " B1 " << p.B1 << " B2 " << p.B2 << " F0 " << p.F0 << " D " << p.D
-      << " Teq " << Teq << " kind " << as_text(p.kind) << ": fault "
+      << "t " << p.t << " W " << p.W << " H " << p.H << " B0 " << p.B0 << " B1 "
+      << p.B1 << " B2 " << p.B2 << " F0 " << p.F0 << " D " << p.D << " Teq "
+      << Teq << " kind " << as_text(p.kind) << ": fault "
       << core_test::fault_name(fast.fault) << " at "
       << static_cast<int>(fast.stopped_at) << ", tagged "
       << core_test::fault_name(tagged.fault) << " at "

@@ -1,6 +1,7 @@
 // Text conversions every front-end shares: code page 932 and UTF-8, the
 // strict UTF-8 decoder, quoted texts and the shortest float text.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,38 @@ TEST(EncodingTest, NamesThroughCodePage932) {
   EXPECT_FALSE(utf8_text_to_cp932("\xC3\x28", cp932));  // invalid UTF-8
   EXPECT_FALSE(utf8_text_to_cp932("😀", cp932));         // no CP932 form
   EXPECT_FALSE(cp932_text_to_utf8("\x83", utf8));       // half a character
+}
+
+// What iconv itself makes of `in`, through a converter of the test's own.
+std::string iconv_of(const char* to, const char* from, const std::string& in) {
+  const iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(
+      cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
+  std::string out(in.size() * 4 + 4, '\0');
+  char* in_next = const_cast<char*>(in.data());
+  std::size_t in_left = in.size();
+  char* out_next = out.data();
+  std::size_t out_left = out.size();
+  EXPECT_NE(iconv(cd, &in_next, &in_left, &out_next, &out_left),
+            static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+// Texts of bytes below 0x80 are converted without a converter: each such
+// byte, and texts that mix them with Japanese, convert as iconv converts
+// them, both ways.
+TEST(EncodingTest, AsciiAsIconvConvertsIt) {
+  std::string every_ascii_byte;
+  for (int c = 0; c < 0x80; ++c) every_ascii_byte += static_cast<char>(c);
+  const std::string texts[] = {"", every_ascii_byte, "\\~", "DECK 75\x83\x54",
+                               "\x83\x54 \\ a~"};
+  for (const std::string& cp932 : texts) {
+    const std::string utf8 = iconv_of("UTF-8", "CP932", cp932);
+    EXPECT_EQ(cp932_to_utf8(cp932), utf8);
+    EXPECT_EQ(utf8_to_cp932(utf8), iconv_of("CP932", "UTF-8", utf8));
+  }
 }
 
 TEST(EncodingTest, Utf8Validity) {
