@@ -19,15 +19,24 @@ std::string library_dump(const std::string& text) {
 
 TEST(JsonStringTest, AsTheJsonLibraryDumpsIt) {
   const std::string texts[] = {
-      "",                       // empty
-      "IXE_cm4",                // a key
-      "SAMPLE DECK 75",         // a name
+      "",                                 // empty
+      "IXE_cm4",                          // a key
+      "SAMPLE DECK 75",                   // a name
       " ~!#$%&'()*+,-./:;<=>?@[]^_`{|}",  // the printable neighbours
-      "a\"b", "a\\b", "\"", "\\",          // the two escaped printables
-      "tab\there", "line\nend", "cr\r", std::string("nul\0x", 5),
-      "\x1F", "\x7F",                      // the last control, DEL
-      "サンプル", "DECK\xE3\x83\xBB",      // UTF-8
-      "\xC3\x28", "ok\xFF",                // invalid UTF-8
+      "a\"b",
+      "a\\b",
+      "\"",
+      "\\",  // the two escaped printables
+      "tab\there",
+      "line\nend",
+      "cr\r",
+      std::string("nul\0x", 5),
+      "\x1F",
+      "\x7F",  // the last control, DEL
+      "サンプル",
+      "DECK\xE3\x83\xBB",  // UTF-8
+      "\xC3\x28",
+      "ok\xFF",  // invalid UTF-8
   };
   for (const std::string& text : texts) {
     EXPECT_EQ(json_string(text), library_dump(text)) << text;
