@@ -98,7 +98,7 @@ FaultFlagsWatch::~FaultFlagsWatch() {
   if (noted_ != 0) std::feraiseexcept(noted_);
 }
 
-bool FaultFlagsWatch::clean() const {
+bool FaultFlagsWatch::clean() {
   fence();
   return std::fetestexcept(kFaultFlags) == 0;
 }

@@ -239,8 +239,9 @@ class FaultFlagsWatch {
   FaultFlagsWatch(const FaultFlagsWatch&) = delete;
   FaultFlagsWatch& operator=(const FaultFlagsWatch&) = delete;
 
-  // None of the three raised since the watch began.
-  bool clean() const;
+  // None of the three raised on this thread since a watch began (each
+  // watch clears them as it begins).
+  static bool clean();
 
  private:
   int noted_;

@@ -3,7 +3,9 @@
 #ifndef DECKPROP_CORE_REPORT_ORDER_H_
 #define DECKPROP_CORE_REPORT_ORDER_H_
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/deck_figures.h"
 #include "core/deck_profile.h"
@@ -91,10 +93,8 @@ DeckFigures<Section> evaluate_tagged(const DeckProfile& p, float Teq,
 // Every input of the formulas is finite, as UntaggedExt needs.
 inline bool finite_inputs(const DeckProfile& p, float Teq) {
   const float inputs[] = {p.t, p.W, p.H, p.B0, p.B1, p.B2, p.F0, p.D, Teq};
-  for (const float v : inputs) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
+  return std::all_of(std::begin(inputs), std::end(inputs),
+                     [](float v) { return std::isfinite(v); });
 }
 
 // The figures of evaluate_tagged(p, Teq, tagged), found by `untagged`
@@ -112,7 +112,7 @@ DeckFigures<Section> evaluate_in_report_order(
     const FaultFlagsWatch watch;
     try {
       evaluate_steps(p, Teq, untagged, f, stage);
-      if (watch.clean()) return f;
+      if (FaultFlagsWatch::clean()) return f;
     } catch (const FaultError&) {
       // The functions of a float argument are tagged: found again below.
     }
