@@ -183,11 +183,20 @@ class DeadlineStream : public httplib::Stream {
     return ok;
   }
 
+  // Both addresses stay as they are for the connection's life: asked for
+  // every request, each is found once.
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    address_of(&getpeername, ip, port);
+    if (remote_port_ == kNotFound) {
+      address_of(&getpeername, remote_ip_, remote_port_);
+    }
+    ip = remote_ip_;
+    port = remote_port_;
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    address_of(&getsockname, ip, port);
+    if (local_port_ == kNotFound)
+      address_of(&getsockname, local_ip_, local_port_);
+    ip = local_ip_;
+    port = local_port_;
   }
   socket_t socket() const override { return sock_; }
 
@@ -299,6 +308,11 @@ class DeadlineStream : public httplib::Stream {
   char last_ = 0;  // the last byte of the head but CRs, LF at a line's end
   bool head_too_large_ = false;
   mutable bool timed_out_ = false;
+  static constexpr int kNotFound = -2;  // address_of gives -1 on failure
+  mutable std::string remote_ip_;
+  mutable int remote_port_ = kNotFound;
+  mutable std::string local_ip_;
+  mutable int local_port_ = kNotFound;
 };
 
 thread_local const DeadlineStream* tl_stream = nullptr;  // this thread's
