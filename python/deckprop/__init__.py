@@ -69,7 +69,7 @@ def _refuse(problems):
     """Raises the first problem the reader found, named by its keyword."""
     key, code, message, _fault = problems[0]
     words = f"{key}: {message}" if key else message
-    if message == "required":
+    if message.startswith("required"):
         raise TypeError(words)
     raise ValueError(words)
 

@@ -104,11 +104,28 @@ std::vector<Problem> read(const Texts& texts, DeckRequest& q) {
   return deck_io::read_deck(named, q);
 }
 
+// The figures that apply to p in the order of calc's JSON: the figure
+// table's, grouped by the report's groups and by column (full section, then
+// 50t section).
+template <class Figures>
+std::vector<const core::Figure<Figures>*> json_order(
+    const core::DeckProfile& p) {
+  std::vector<const core::Figure<Figures>*> figures;
+  for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
+    if (figure.applies(p)) figures.push_back(&figure);
+  }
+  std::stable_sort(
+      figures.begin(), figures.end(), [](const auto* a, const auto* b) {
+        return std::pair(a->group, a->column) < std::pair(b->group, b->column);
+      });
+  return figures;
+}
+
 template <class Figures>
 py::list figure_list(const core::DeckProfile& p, const Figures& f) {
   py::list out;
-  for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
-    if (!figure.applies(p)) continue;
+  for (const core::Figure<Figures>* entry : json_order<Figures>(p)) {
+    const core::Figure<Figures>& figure = *entry;
     py::object value = py::none();
     if (figure.available(f)) value = py::float_(figure.get(p, f));
     out.append(py::make_tuple(figure.key, figure.name, figure.label,
@@ -211,7 +228,7 @@ std::vector<OutputColumn> output_columns(bool steel_only) {
   for (const auto& c : core::coated_figure_table()) {
     const auto steel = core::steel_figure_table();
     const auto s = std::find_if(steel.begin(), steel.end(),
-                                 [&](const auto& f) { return f.key == c.key; });
+                                [&](const auto& f) { return f.key == c.key; });
     if (s == steel.end() && steel_only) continue;
     columns.push_back(
         {c.key, s == steel.end() ? nullptr : &*s, steel_only ? nullptr : &c});
@@ -233,10 +250,10 @@ void store_figures(const core::DeckProfile& p, const Figures& f,
                    float* out, std::size_t rows, std::size_t row) {
   for (std::size_t j = 0; j < figures.size(); ++j) {
     const core::Figure<Figures>* figure = figures[j];
-    out[j * rows + row] = figure != nullptr && figure->applies(p) &&
-                                  figure->available(f)
-                              ? figure->get(p, f)
-                              : kNaN;
+    out[j * rows + row] =
+        figure != nullptr && figure->applies(p) && figure->available(f)
+            ? figure->get(p, f)
+            : kNaN;
   }
 }
 
@@ -270,15 +287,15 @@ void compute_rows(const std::array<TableColumn, kInputCount>& columns,
           texts.set(input, std::string_view(c.texts[row]));
           break;
         case TableColumn::Kind::kNumbers:
-          texts.set(input,
-                    std::string_view(numbers[i].data(),
-                                     write_number(numbers[i].data(),
-                                                  c.numbers[row])));
+          texts.set(input, std::string_view(numbers[i].data(),
+                                            write_number(numbers[i].data(),
+                                                         c.numbers[row])));
           break;
       }
     }
     std::vector<Problem> problems = deck_io::read_deck(texts, q);
-    if (problems.empty()) {
+    const bool read = problems.empty();
+    if (read) {
       deck_io::evaluate(q, result);
       if (std::optional<Problem> p = deck_io::result_problem(result)) {
         problems.push_back(std::move(*p));
@@ -290,7 +307,16 @@ void compute_rows(const std::array<TableColumn, kInputCount>& columns,
       if (!message.empty()) message += ": ";
       message += p.message;
       errors.push_back({row, p.code, std::move(message)});
-      for (std::size_t j = 0; j < outputs.size(); ++j) out[j * rows + row] = kNaN;
+      // As the table's CSV row: the dimensions once they were read, no
+      // other figure.
+      for (std::size_t j = 0; j < outputs.size(); ++j) {
+        const auto* dimension = outputs[j].steel;
+        out[j * rows + row] =
+            read && dimension != nullptr &&
+                    dimension->group == core::FigureGroup::kDimensions
+                ? dimension->get(q.profile, result.steel)
+                : kNaN;
+      }
       continue;
     }
     if (q.family == Family::kSteel) {
@@ -348,15 +374,16 @@ py::tuple run_table(const py::dict& data, std::size_t rows, bool steel_only,
   const std::array<TableColumn, kInputCount> columns =
       table_columns(data, rows);
   const std::vector<OutputColumn> outputs = output_columns(steel_only);
-  py::array_t<float> figures(
-      {static_cast<py::ssize_t>(outputs.size()), static_cast<py::ssize_t>(rows)});
+  py::array_t<float> figures({static_cast<py::ssize_t>(outputs.size()),
+                              static_cast<py::ssize_t>(rows)});
   float* out = figures.mutable_data();
   std::vector<RowError> errors;
   {
     py::gil_scoped_release release;
     constexpr std::size_t kBlock = 2048;  // rows a thread takes at a time
     const std::size_t blocks = (rows + kBlock - 1) / kBlock;
-    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(blocks, 1));
+    threads =
+        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(blocks, 1));
     std::atomic<std::size_t> next{0};
     std::mutex errors_mutex;
     const auto work = [&] {
@@ -372,8 +399,9 @@ py::tuple run_table(const py::dict& data, std::size_t rows, bool steel_only,
     for (std::size_t i = 1; i < threads; ++i) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    std::sort(errors.begin(), errors.end(),
-              [](const RowError& a, const RowError& b) { return a.row < b.row; });
+    std::sort(
+        errors.begin(), errors.end(),
+        [](const RowError& a, const RowError& b) { return a.row < b.row; });
   }
   py::list keys;
   for (const OutputColumn& c : outputs) keys.append(c.key);
@@ -390,9 +418,9 @@ template <class Figures>
 py::list figure_descriptions() {
   py::list out;
   for (const core::Figure<Figures>& f : core::figure_table<Figures>()) {
-    out.append(py::make_tuple(f.key, f.name, f.label, f.unit,
-                              core::group_key(f.group),
-                              core::column_key(f.column), f.keys_only, f.extra));
+    out.append(
+        py::make_tuple(f.key, f.name, f.label, f.unit, core::group_key(f.group),
+                       core::column_key(f.column), f.keys_only, f.extra));
   }
   return out;
 }

@@ -7,7 +7,8 @@
 
 int main() {
   static_assert(DECKPROP_VERSION_MAJOR == 1);
-  std::printf("deckprop %s (header %s)\n", std::string(deckprop::version()).c_str(),
+  std::printf("deckprop %s (header %s)\n",
+              std::string(deckprop::version()).c_str(),
               DECKPROP_VERSION_STRING);
 
   deckprop::Profile p;  // the worked steel deck, mm
