@@ -247,11 +247,14 @@ def _column(key, values, rows):
     array = numpy.asarray(values)
     if array.ndim != 1:
         raise ValueError(f"{key}: not a column (shape {array.shape})")
-    if array.dtype.kind in "fiu" and key in _DIMENSIONS:
-        return numpy.ascontiguousarray(array, dtype=numpy.float32)
     if array.dtype.kind == "b":
         raise TypeError(f"{key}: a bool is not a dimension")
-    return [_text(key, v) or "" for v in array.tolist()]
+    if array.dtype.kind in "fiu" and key in _DIMENSIONS:
+        return numpy.ascontiguousarray(array, dtype=numpy.float32)
+    if array.dtype.kind == "U":  # fixed-width texts, read as they are
+        return numpy.ascontiguousarray(array)
+    # Texts, numbers and None as Python objects, which the C++ side reads.
+    return numpy.ascontiguousarray(array, dtype=object)
 
 
 def _columns_of(data):
@@ -317,18 +320,22 @@ def table(data=None, *, threads: int | None = None, frame: bool | None = None,
     for row, code, words in errors:
         error[row] = code
         message[row] = words
-    out = dict(zip(keys, figures))
-    out["error"] = error
-    out["message"] = message
-    if frame is False:
-        return out
     try:
+        if frame is False:
+            raise ImportError
         import pandas
     except ImportError:
         if frame:
             raise
+        out = dict(zip(keys, figures))
+        out["error"] = error
+        out["message"] = message
         return out
-    return pandas.DataFrame(out, index=index, copy=False)
+    # One block of the figures as they were computed, not copied.
+    out = pandas.DataFrame(figures.T, columns=keys, index=index, copy=False)
+    out["error"] = error
+    out["message"] = message
+    return out
 
 
 def figure_table(family: str = "steel") -> list[dict]:

@@ -12,12 +12,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/figure_table.h"
@@ -30,6 +32,7 @@
 #include "table/table_header.h"
 #include "text/fault_message.h"
 #include "text/shortest_float.h"
+#include "text/utf8.h"
 
 namespace py = pybind11;
 
@@ -209,8 +212,12 @@ py::tuple draw_texts(const Texts& texts, bool sheet) {
 struct TableColumn {
   enum class Kind { kNone, kScalar, kTexts, kNumbers } kind = Kind::kNone;
   std::string scalar;
-  std::vector<std::string> texts;
-  std::vector<float> numbers;
+  // Views of the column's Python texts (their UTF-8, which Python keeps
+  // with each) or of `owned`, the texts of its numbers.
+  std::vector<std::string_view> texts;
+  std::deque<std::string> owned;
+  const float* numbers = nullptr;
+  py::object kept;  // the Python column the views and numbers are of
 };
 
 // The figure columns of a table: each family's figure of that key, if it
@@ -327,6 +334,32 @@ void compute_rows(const std::array<TableColumn, kInputCount>& columns,
   }
 }
 
+// A numpy column of fixed-width texts (UCS-4, filled with NULs) as UTF-8
+// views: of each distinct text's while there are few (a family, kind or
+// grade column), else of each row's (names).
+void read_unicode_column(const py::array& a, std::size_t rows, TableColumn& c) {
+  constexpr std::size_t kFew = 64;  // distinct texts looked up
+  const std::size_t width = static_cast<std::size_t>(a.itemsize()) / 4;
+  const auto* chars = static_cast<const char32_t*>(a.data());
+  std::unordered_map<std::u32string_view, std::string_view> seen;
+  const auto utf8_of = [&](std::u32string_view text) -> std::string_view {
+    std::string& utf8 = c.owned.emplace_back();
+    for (const char32_t u : text) text::append_utf8(utf8, u);
+    return utf8;
+  };
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::u32string_view text(chars + row * width, width);
+    while (!text.empty() && text.back() == 0) text.remove_suffix(1);
+    if (seen.size() >= kFew) {
+      c.texts.push_back(utf8_of(text));
+      continue;
+    }
+    auto found = seen.find(text);
+    if (found == seen.end()) found = seen.emplace(text, utf8_of(text)).first;
+    c.texts.push_back(found->second);
+  }
+}
+
 // The table's inputs from Python: {column name: str | sequence of str |
 // float32 array}; the names as the table's header takes them.
 std::array<TableColumn, kInputCount> table_columns(const py::dict& data,
@@ -344,23 +377,56 @@ std::array<TableColumn, kInputCount> table_columns(const py::dict& data,
     const py::handle value = data[py::str(names[header.field_of[i]])];
     TableColumn& c = columns[i];
     const std::string_view key = deck_io::input_spec(static_cast<Input>(i)).key;
+    const auto not_a_column = [&] {
+      return py::value_error(std::string(key) + ": not a column of " +
+                             std::to_string(rows) + " rows");
+    };
     if (py::isinstance<py::str>(value)) {
       c.kind = TableColumn::Kind::kScalar;
       c.scalar = value.cast<std::string>();
-    } else if (py::isinstance<py::array>(value)) {
-      const auto a = value.cast<py::array_t<float, py::array::c_style>>();
-      if (a.ndim() != 1 || static_cast<std::size_t>(a.shape(0)) != rows) {
-        throw py::value_error(std::string(key) + ": not a column of " +
-                              std::to_string(rows) + " rows");
-      }
+      continue;
+    }
+    const auto a = py::reinterpret_borrow<py::array>(value);
+    if (a.ndim() != 1 || static_cast<std::size_t>(a.shape(0)) != rows ||
+        !(a.flags() & py::array::c_style)) {
+      throw not_a_column();
+    }
+    c.kept = a;
+    if (a.dtype().is(py::dtype::of<float>())) {
       c.kind = TableColumn::Kind::kNumbers;
-      c.numbers.assign(a.data(), a.data() + rows);
-    } else {
-      c.kind = TableColumn::Kind::kTexts;
-      c.texts = value.cast<std::vector<std::string>>();
-      if (c.texts.size() != rows) {
-        throw py::value_error(std::string(key) + ": not a column of " +
-                              std::to_string(rows) + " rows");
+      c.numbers = static_cast<const float*>(a.data());
+      continue;
+    }
+    c.kind = TableColumn::Kind::kTexts;
+    c.texts.reserve(rows);
+    if (a.dtype().kind() == 'U') {
+      read_unicode_column(a, rows, c);
+      continue;
+    }
+    if (a.dtype().kind() != 'O') throw not_a_column();
+    const bool dimension =
+        deck_io::input_spec(static_cast<Input>(i)).dimension.has_value();
+    PyObject* const* items = static_cast<PyObject* const*>(a.data());
+    for (std::size_t row = 0; row < rows; ++row) {
+      PyObject* item = items[row];
+      if (PyUnicode_Check(item)) {
+        Py_ssize_t size = 0;
+        const char* utf8 = PyUnicode_AsUTF8AndSize(item, &size);
+        if (utf8 == nullptr) throw py::error_already_set();
+        c.texts.emplace_back(utf8, static_cast<std::size_t>(size));
+      } else if (item == Py_None) {
+        c.texts.emplace_back();
+      } else if (PyBool_Check(item)) {
+        throw py::type_error(std::string(key) + ": a bool is not a dimension");
+      } else if (dimension && PyNumber_Check(item)) {
+        const double number =
+            py::reinterpret_borrow<py::object>(item).cast<double>();
+        c.texts.emplace_back(c.owned.emplace_back(number_text(number)));
+      } else {
+        throw py::type_error(
+            std::string(key) + ": expected " +
+            (dimension ? "a number or " : "") + "a str, not " +
+            std::string(py::str(py::type::handle_of(item).attr("__name__"))));
       }
     }
   }

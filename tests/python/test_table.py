@@ -139,6 +139,15 @@ def test_every_kind_of_input_gives_the_same_rows(decks):
     got = deckprop.table(as_text, family=part["family"].tolist(),
                          kind=part["kind"], grade=part["grade"], threads=1)
     assert got.equals(want)
+    # numpy's fixed-width texts, a name beyond ASCII among them.
+    fixed = dict(part, **{k: part[k].astype(str) for k in ("family", "kind", "grade")})
+    assert deckprop.table(fixed).equals(want)
+    names = np.array(["デッキ %d" % (i % 3) for i in range(n)])
+    named = deckprop.table(dict(part, name=names))
+    assert named.equals(want)
+    assert deckprop.calc("steel", name="デッキ 1", **WORKED).name == "デッキ 1"
+    long_name = deckprop.table(dict(WORKED, family="steel", name=np.array(["デ" * 11])))
+    assert long_name["message"][0] == "name: longer than 20 bytes of code page 932"
     plain = deckprop.table(part, frame=False)
     assert isinstance(plain, dict) and plain["IX_cm4"].dtype == np.float32
     single = deckprop.table(family="steel", **WORKED)
