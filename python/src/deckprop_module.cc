@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -99,7 +100,7 @@ py::tuple problem_tuple(const Problem& p) {
 }
 
 // Reads the texts into the request; the problems found.
-std::vector<Problem> read(const Texts& texts, DeckRequest& q) {
+std::vector<Problem> read_texts(const Texts& texts, DeckRequest& q) {
   DeckTexts named;
   for (std::size_t i = 0; i < kInputCount; ++i) {
     if (texts[i]) named.set(static_cast<Input>(i), std::string_view(*texts[i]));
@@ -145,7 +146,7 @@ py::list figure_list(const core::DeckProfile& p, const Figures& f) {
 py::dict evaluate_texts(const Texts& texts) {
   DeckRequest q;
   DeckResult result;
-  std::vector<Problem> problems = read(texts, q);
+  std::vector<Problem> problems = read_texts(texts, q);
   std::optional<Problem> found;
   if (problems.empty()) {
     {
@@ -182,7 +183,7 @@ py::dict evaluate_texts(const Texts& texts) {
 // The drawing of one deck: (svg, "") or ("", why none was drawn).
 py::tuple draw_texts(const Texts& texts, bool sheet) {
   DeckRequest q;
-  std::vector<Problem> problems = read(texts, q);
+  std::vector<Problem> problems = read_texts(texts, q);
   if (!problems.empty()) {
     py::list listed;
     for (const Problem& p : problems) listed.append(problem_tuple(p));
@@ -365,7 +366,9 @@ void read_unicode_column(const py::array& a, std::size_t rows, TableColumn& c) {
 std::array<TableColumn, kInputCount> table_columns(const py::dict& data,
                                                    std::size_t rows) {
   std::vector<std::string> names;
-  for (const auto& item : data) names.push_back(py::str(item.first));
+  std::transform(
+      data.begin(), data.end(), std::back_inserter(names),
+      [](const auto& item) { return std::string(py::str(item.first)); });
   table::TableHeader header;
   if (std::optional<std::string> problem =
           table::read_header(names, table::HeaderRules{}, header)) {
@@ -497,7 +500,10 @@ PYBIND11_MODULE(_deckprop, m) {
   m.doc() = "deckprop's core: decks read, evaluated and drawn.";
   m.attr("version") = DECKPROP_VERSION;
   std::vector<std::string> keys;
-  for (const auto& in : deck_io::deck_inputs()) keys.emplace_back(in.key);
+  std::transform(deck_io::deck_inputs().begin(), deck_io::deck_inputs().end(),
+                 std::back_inserter(keys), [](const deck_io::InputSpec& in) {
+                   return std::string(in.key);
+                 });
   m.attr("input_keys") = keys;
   m.def("number_text", &number_text,
         "A number as its text would be typed: the nearest float's shortest "
@@ -518,10 +524,13 @@ PYBIND11_MODULE(_deckprop, m) {
     return py::str(std::string(deck_io::input_spec(*input).key));
   });
   m.def("grades", [] {
+    const std::vector<std::string_view> codes = core::grade_codes();
     std::vector<std::pair<std::string, float>> out;
-    for (std::string_view code : core::grade_codes()) {
-      out.emplace_back(code, core::grade_allowance(code).Teq);
-    }
+    std::transform(codes.begin(), codes.end(), std::back_inserter(out),
+                   [](std::string_view code) {
+                     return std::pair(std::string(code),
+                                      core::grade_allowance(code).Teq);
+                   });
     return out;
   });
 }

@@ -84,10 +84,12 @@ std::vector<FigureInfo> figure_table(Family family) {
 }
 
 std::vector<Grade> grades() {
+  const std::vector<std::string_view> codes = core::grade_codes();
   std::vector<Grade> out;
-  for (const std::string_view code : core::grade_codes()) {
-    out.push_back({code, core::grade_allowance(code).Teq});
-  }
+  std::ranges::transform(codes, std::back_inserter(out),
+                         [](std::string_view code) {
+                           return Grade{code, core::grade_allowance(code).Teq};
+                         });
   return out;
 }
 
