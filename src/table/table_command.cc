@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <span>
 #include <utility>
 
 #include "deck_io/check_inputs.h"
@@ -199,7 +200,17 @@ struct Slot {
   State state = State::kFree;
   Chunk chunk;
   RowSink sink;
+  // The thicknesses of a sweep this slot's rows take, from and up to
+  // (without) these indexes: a line that makes more rows than a chunk
+  // should is computed in several slots, on several threads.
+  std::size_t first_thickness = 0;
+  std::size_t end_thickness = 0;
 };
+
+// The rows of one slot, at most, when one line of a sweep is cut into
+// several: a quarter of a chunk's lines, so that a piece's output stays
+// under kSinkLimit, and no thread waits for its turn to write it.
+constexpr std::size_t kPieceRows = RecordChunker::kChunkLines / 4;
 
 class TableRun {
  public:
@@ -316,7 +327,7 @@ class TableRun {
             }
             settle_encoding(r);
             sink.encoding = encoding_;
-            compute_row(r, sink);
+            compute_row(r, sink, 0, thicknesses_.size());
           },
           chunk.first_line);
       reader.feed(chunk.bytes);
@@ -327,15 +338,38 @@ class TableRun {
     settle_encoding(chunk.bytes);
     if (threads_.empty()) start_threads();
     if (stopped_) return;  // the output could not be written
+    // A sweep whose every line makes more rows than a chunk's lines (the
+    // chunker then gives each record a chunk of its own) is cut into
+    // pieces of its thicknesses, queued in turn, so written in order.
+    const std::size_t rows = thicknesses_.size();
+    const std::size_t piece =
+        2 * rows > RecordChunker::kChunkLines ? kPieceRows : rows;
+    for (std::size_t first = 0;; first += piece) {
+      const std::size_t end = std::min(rows, first + piece);
+      queue_piece(chunk, end == rows, first, end);
+      if (end == rows) break;
+    }
+  }
+
+  // Queues the chunk's rows of the thicknesses from `first` up to `end` in
+  // the next slot; `last`: its bytes may be taken.
+  void queue_piece(Chunk& chunk, bool last, std::size_t first,
+                   std::size_t end) {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::size_t k = next_index_++;
     Slot& slot = slot_of(k);
     // The ring is full: the chunk this slot holds is written first.
     freed_.wait(lock, [&slot] { return slot.state == Slot::State::kFree; });
-    slot.chunk.bytes.swap(chunk.bytes);
-    chunk.bytes.clear();
+    if (last) {
+      slot.chunk.bytes.swap(chunk.bytes);
+      chunk.bytes.clear();
+    } else {
+      slot.chunk.bytes.assign(chunk.bytes);
+    }
     slot.chunk.first_line = chunk.first_line;
     slot.sink.encoding = encoding_;
+    slot.first_thickness = first;
+    slot.end_thickness = end;
     slot.state = Slot::State::kQueued;
     queue_.push_back(k);
     lock.unlock();
@@ -400,8 +434,12 @@ class TableRun {
       Slot& slot = slot_of(k);
       RowSink& sink = slot.sink;
       sink.spill = [this, &sink, k] { write_in_turn(k, sink); };
+      const std::size_t first = slot.first_thickness;
+      const std::size_t end = slot.end_thickness;
       CsvReader reader(
-          [this, &sink](const CsvRecord& r) { compute_row(r, sink); },
+          [this, &sink, first, end](const CsvRecord& r) {
+            compute_row(r, sink, first, end);
+          },
           slot.chunk.first_line);
       reader.feed(slot.chunk.bytes);
       reader.finish();
@@ -743,18 +781,22 @@ class TableRun {
     return std::nullopt;
   }
 
-  void compute_row(const CsvRecord& r, RowSink& sink) const {
+  // The rows of record r; of a sweep, those of the thicknesses from `first`
+  // up to `end` (a record refused is one row, the first piece's).
+  void compute_row(const CsvRecord& r, RowSink& sink, std::size_t first,
+                   std::size_t end) const {
     if (r.problem.empty() && only_separators(r, sink.encoding)) return;
     DeckRequest q;
     if (const std::optional<Problem> p = read_row(r, sink.encoding, q)) {
-      error_row(r, *p, nullptr, "", sink);
+      if (first == 0) error_row(r, *p, nullptr, "", sink);
       return;
     }
     if (!options_.thickness) {
       computed_row(r, q, "", sink);
       return;
     }
-    for (const Thickness& t : thicknesses_) {
+    for (const Thickness& t :
+         std::span<const Thickness>(thicknesses_).subspan(first, end - first)) {
       q.profile.t = t.value;
       const std::vector<Problem> broken = deck_io::rule_problems(q.profile);
       if (!broken.empty()) {
