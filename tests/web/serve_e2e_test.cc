@@ -524,6 +524,8 @@ TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
       {"/api/calc?" + profile, "application/json; charset=utf-8"},
       {"/api/drawing.svg?" + profile, "image/svg+xml; charset=utf-8"},
       {"/api/calc?t=%", "application/json; charset=utf-8"},
+      {"/api/check?" + profile + "&slab=80", "application/json; charset=utf-8"},
+      {"/check_panel.js", "text/javascript; charset=utf-8"},
       {"/missing", "application/json; charset=utf-8"},
   };
   for (const auto& [target, type] : kTargets) {
