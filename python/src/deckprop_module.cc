@@ -417,8 +417,9 @@ std::array<TableColumn, kInputCount> table_columns(const py::dict& data,
         const char* utf8 = PyUnicode_AsUTF8AndSize(item, &size);
         if (utf8 == nullptr) throw py::error_already_set();
         c.texts.emplace_back(utf8, static_cast<std::size_t>(size));
-      } else if (item == Py_None) {
-        c.texts.emplace_back();
+      } else if (item == Py_None || (!dimension && PyFloat_Check(item) &&
+                                     std::isnan(PyFloat_AS_DOUBLE(item)))) {
+        c.texts.emplace_back();  // not given (pandas' missing text: NaN)
       } else if (PyBool_Check(item)) {
         throw py::type_error(std::string(key) + ": a bool is not a dimension");
       } else if (dimension && PyNumber_Check(item)) {
