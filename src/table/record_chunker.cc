@@ -89,16 +89,16 @@ void RecordChunker::end_line(std::string_view bytes, std::size_t i,
   ++line_;
   ++lines_;
   line_bytes_ = 0;
-  if (state_ != kQuoted || record_bytes_ > CsvReader::kRecordLimit) {
-    state_ = kFieldStart;
-    record_bytes_ = 0;
-    const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
-    if (first_ ? holds_text(bytes, from, i)
-               : size >= kChunkBytes || lines_ >= chunk_lines_) {
-      chunk_.bytes.append(bytes.substr(from, i + 1 - from));
-      from = i + 1;
-      emit();
-    }
+  // Also inside quotes: the reader takes a quote still open at a line end
+  // as the error of that line's record.
+  state_ = kFieldStart;
+  record_bytes_ = 0;
+  const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
+  if (first_ ? holds_text(bytes, from, i)
+             : size >= kChunkBytes || lines_ >= chunk_lines_) {
+    chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+    from = i + 1;
+    emit();
   }
 }
 

@@ -549,7 +549,7 @@ TEST(TableTest, GoodFaultingAndBadRows) {
   const Outcome run = run_deckprop(kTable, {.args = {"table"}});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> rows = csv_rows(run.out);
-  ASSERT_EQ(rows.size(), 10u) << run.out;
+  ASSERT_EQ(rows.size(), 11u) << run.out;
   // Each row starts with its input line; the error columns end it.
   struct Expected {
     std::string_view start;
@@ -574,9 +574,14 @@ TEST(TableTest, GoodFaultingAndBadRows) {
       {"8,\"steel\",\"empty\"", ",\"INPUT\",\"stdin:8: column W: empty\""},
       {"9,\"steel\",\"short\"",
        ",\"INPUT\",\"stdin:9: the row has 4 fields, the header 12\""},
-      // A name spans lines inside its quotes, but no answer holds a line end.
-      {"10,\"coated\",\"two\nlines\",\"DECK\",\"ZPK80\",,",
-       ",\"INPUT\",\"stdin:10: column name: holds a control byte\""},
+      // A quote still open at its line's end is that line's error, and the
+      // next line is a row of its own (here with a stray quote).
+      {"10,\"\",\"\",\"\",,",
+       ",\"INPUT\",\"stdin:10: malformed CSV: a quoted field is not closed "
+       "on its line\""},
+      {"11,\"\",\"\",\"\",,",
+       ",\"INPUT\",\"stdin:11: malformed CSV: error parsing data while strict "
+       "checking enabled\""},
       {"12,\"steel\",\"last\",\"KEYS\",,1.2,", ",,"},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -588,7 +593,7 @@ TEST(TableTest, GoodFaultingAndBadRows) {
     }
   }
   // Every error row's message, on standard error too.
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 7) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 8) << run.err;
   EXPECT_NE(run.err.find("deckprop: stdin:7: M6104 floating-point error"),
             std::string::npos);
 
@@ -639,8 +644,8 @@ TEST(TableTest, JsonLinesInInputOrder) {
       run_deckprop(kTable, {.args = {"table", "--format", "json"}});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = lines_of(run.out);
-  ASSERT_EQ(lines.size(), 10u);
-  const int input_lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+  ASSERT_EQ(lines.size(), 11u);
+  const int input_lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_TRUE(lines[i].starts_with(
         "{\"line\":" + std::to_string(input_lines[i]) + ","))
@@ -757,8 +762,9 @@ TEST(TableTest, HostileInputStaysBounded) {
   }
 }
 
-// A table of many chunks: quoted names with commas, quotes and line ends,
-// and lines longer than the reader takes, each row where it belongs.
+// A table of many chunks: quoted names with commas and quotes, quotes left
+// open at a line end, and lines longer than the reader takes, each row
+// where it belongs.
 TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
   std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
   struct Row {
@@ -777,7 +783,8 @@ TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
     } else if (i % 500 == 250) {
       table +=
           "steel,\"two\nlines " + n + "\",DECK,1.2,600,75,200,118,58,20,25,\n";
-      rows.push_back({line, "column name: holds a control byte"});
+      rows.push_back({line, "a quoted field is not closed on its line"});
+      rows.push_back({line + 1, "malformed CSV"});
       line += 2;
     } else if (i % 7 == 3) {
       table += "coated,\"N, \"\"" + n +
@@ -1435,13 +1442,13 @@ TEST(CsvTextCellsTest, AFormulaIsWrittenAsText) {
         << json.out;
   }
 
-  // A table's rows: each name, a name that begins with a tab or a CR (refused,
+  // A table's rows: each name, a name that begins with a tab (refused,
   // but shown as read), in a file whose name begins with '='.
   std::string table = kHeader + "\r\n";
   std::vector<std::string> names;
   for (const FormulaCase& c : kFormulaNames) names.emplace_back(c.name);
   names.emplace_back("\tTAB");
-  names.emplace_back("\rCR");
+  // (A CR in a table ends its line, so no cell of a table begins with one.)
   names.emplace_back("DP-75");
   for (const std::string& n : names) {
     std::string quoted;
