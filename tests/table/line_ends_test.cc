@@ -102,8 +102,7 @@ TEST(TableLineEndsTest, LineEndsAndQuotes) {
       // A quote left open is its own line's error; the lines after it are
       // the rows they are.
       {"\"x\rb\n", {{1, {}, s_open}, {2, {"b"}, ""}}},
-      {"x,\"open\ny\nz\n",
-       {{1, {}, s_open}, {2, {"y"}, ""}, {3, {"z"}, ""}}},
+      {"x,\"open\ny\nz\n", {{1, {}, s_open}, {2, {"y"}, ""}, {3, {"z"}, ""}}},
       {"\"two\nlines\",1\nnext\n",
        {{1, {}, s_open}, {2, {}, s_stray}, {3, {"next"}, ""}}},
       {"a\r\"b\nc\"\nd\n",
@@ -114,14 +113,15 @@ TEST(TableLineEndsTest, LineEndsAndQuotes) {
       {"a\r\"b\r", {{1, {"a"}, ""}, {2, {}, s_open}}},
   };
   for (const Case& c : cases) {
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{2},
-                                    std::size_t{3}, c.input.size()}) {
-      for (const std::size_t rows_a_line : {std::size_t{1}, std::size_t{1024}}) {
-        EXPECT_EQ(read_table(c.input, every(piece, c.input.size()),
-                             rows_a_line),
-                  c.records)
-            << shown(c.input) << " in pieces of " << piece
-            << ", rows a line " << rows_a_line;
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, c.input.size()}) {
+      for (const std::size_t rows_a_line :
+           {std::size_t{1}, std::size_t{1024}}) {
+        EXPECT_EQ(
+            read_table(c.input, every(piece, c.input.size()), rows_a_line),
+            c.records)
+            << shown(c.input) << " in pieces of " << piece << ", rows a line "
+            << rows_a_line;
       }
     }
   }
@@ -135,12 +135,13 @@ TEST(TableLineEndsTest, AnOpenQuoteKeepsTheLinesAfterIt) {
   for (std::size_t i = 0; i < kLines; ++i) {
     input += "row " + std::to_string(i) + ",1\r";
   }
-  const std::vector<Read> records = read_table(input, every(65536, input.size()));
+  const std::vector<Read> records =
+      read_table(input, every(65536, input.size()));
   ASSERT_EQ(records.size(), kLines + 1);
   EXPECT_EQ(records[0], (Read{1, {}, std::string(kOpen)}));
   for (std::size_t i = 0; i < kLines; ++i) {
-    ASSERT_EQ(records[i + 1], (Read{i + 2, {"row " + std::to_string(i), "1"},
-                                    ""}));
+    ASSERT_EQ(records[i + 1],
+              (Read{i + 2, {"row " + std::to_string(i), "1"}, ""}));
   }
 }
 
@@ -189,9 +190,9 @@ TEST(TableLineEndsTest, CountLines) {
     std::size_t lines;
   };
   const Case cases[] = {
-      {"", 0},           {"a", 1},      {"a\n", 1},     {"a\r", 1},
-      {"a\r\n", 1},      {"a\rb", 2},   {"a\r\rb", 3},  {"a\r\n\nb\r", 3},
-      {"\n\r\n\r", 3},
+      {"", 0},       {"a", 1},          {"a\n", 1},
+      {"a\r", 1},    {"a\r\n", 1},      {"a\rb", 2},
+      {"a\r\rb", 3}, {"a\r\n\nb\r", 3}, {"\n\r\n\r", 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(count_lines(c.text), c.lines) << shown(c.text);
