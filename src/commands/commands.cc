@@ -50,6 +50,11 @@ bool write_all(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       return false;
     }
+    // Nothing written of bytes offered: no progress is to be had.
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1698,6 +1699,70 @@ TEST(TableInputTest, ASweepsThicknessesFitTheField) {
     }
     EXPECT_EQ(t_mm, c.t_mm);
   }
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A file size limit (ulimit -f) is a write error like any other: a message
+// and exit status 2, not the end of the program by SIGXFSZ; and a drawing
+// that cannot be written whole leaves the old file as it was.
+TEST(WriteErrorsTest, AFileSizeLimitIsAWriteError) {
+  std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
+  for (int i = 0; i < 100; ++i) {
+    table += "steel,DP,DECK,1.2,600,75,200,118,58,20,25,\n";
+  }
+  std::vector<std::string> draw = calc_args(kDecks[0], "json");
+  draw[0] = "draw";
+  draw.resize(draw.size() - 2);  // no --format
+  const TempDir dir;
+  const std::string old_file = dir.file("deck.svg");
+  const std::string old_bytes = "<svg>the old drawing</svg>\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string says;  // on standard error
+  };
+  std::vector<std::string> draw_to_file = draw;
+  draw_to_file.insert(draw_to_file.end(), {"--output", old_file});
+  const Case cases[] = {
+      {"calc", "", calc_args(kDecks[0], "json"), "deckprop: "},
+      {"table", table, {"table"}, "deckprop: cannot write the output\n"},
+      {"draw", "", draw, "standard output: File too large"},
+      {"draw --output", "", draw_to_file, old_file + ": File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      FILE* f = std::fopen(old_file.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      (void)std::fputs(old_bytes.c_str(), f);
+      ASSERT_EQ(std::fclose(f), 0);
+    }
+    // 512 bytes: less than each output (a calc's JSON, 100 rows, a drawing).
+    const Outcome run =
+        run_deckprop(c.input, {.args = c.args, .file_size_limit = 512});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(old_file), old_bytes);
+  }
+  // Nothing but the old file is left beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"deck.svg"});
+  // Without the limit the drawing takes the old file's place, whole: the
+  // same bytes as on standard output.
+  const Outcome to_out = run_deckprop("", {.args = draw});
+  ASSERT_EQ(run_deckprop("", {.args = draw_to_file}).status, 0);
+  EXPECT_TRUE(read_file(old_file) == to_out.out);
+  EXPECT_TRUE(to_out.out.starts_with("<?xml") || to_out.out.starts_with("<svg"))
+      << to_out.out.substr(0, 40);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "text/encoding.h"
 #include "text/quoted_text.h"
@@ -28,6 +29,21 @@ TEST(EncodingTest, NamesThroughCodePage932) {
   EXPECT_FALSE(utf8_text_to_cp932("\xC3\x28", cp932));  // invalid UTF-8
   EXPECT_FALSE(utf8_text_to_cp932("😀", cp932));         // no CP932 form
   EXPECT_FALSE(cp932_text_to_utf8("\x83", utf8));       // half a character
+}
+
+// A conversion the C library cannot open is said so, not taken for one
+// that replaces every character.
+TEST(EncodingTest, AConversionThatCannotBeOpenedIsAnError) {
+  try {
+    const text::Converter c("NO-SUCH-ENCODING", "UTF-8", "?");
+    ADD_FAILURE() << "opened";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "cannot convert from UTF-8 to NO-SUCH-ENCODING (iconv_open)"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_NO_THROW(text::Converter("CP932", "UTF-8", "?"));
 }
 
 TEST(EncodingTest, Utf8Validity) {
