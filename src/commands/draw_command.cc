@@ -16,6 +16,7 @@
 #include "core/steel_section.h"
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
+#include "text/escaped_text.h"
 
 namespace commands {
 namespace {
@@ -50,7 +51,8 @@ std::string write_all(const std::string& path, std::string_view bytes,
   std::string temporary =
       path.substr(0, base) + "." + path.substr(base) + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return path + ": " + std::strerror(errno);
+  const std::string shown = text::escaped_text(path);
+  if (fd < 0) return shown + ": " + std::strerror(errno);
   // The old file's permissions, or a new file's: rw for whom the umask
   // lets.
   struct stat old {};
@@ -78,7 +80,7 @@ std::string write_all(const std::string& path, std::string_view bytes,
   }
   if (error == 0) return "";
   (void)::unlink(temporary.c_str());
-  return path + ": " + std::strerror(error);
+  return shown + ": " + std::strerror(error);
 }
 
 }  // namespace

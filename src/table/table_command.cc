@@ -24,6 +24,7 @@
 #include "table/worker_threads.h"
 #include "text/ascii_case.h"
 #include "text/encoding.h"
+#include "text/escaped_text.h"
 #include "text/quoted_text.h"
 #include "text/utf8.h"
 
@@ -567,10 +568,15 @@ class TableRun {
                    std::string(deck_io::input_spec(*problem.field).key) + ": "
              : std::string()) +
         problem.message;
-    const std::string family = shown(field(r, Input::kFamily), sink.encoding);
-    const std::string name = shown(field(r, Input::kName), sink.encoding);
-    const std::string kind = shown(field(r, Input::kKind), sink.encoding);
-    const std::string grade = shown(field(r, Input::kGrade), sink.encoding);
+    // The texts as read, their control bytes escaped: the row is read on a
+    // terminal too.
+    const auto cell = [&](Input in) {
+      return text::escaped_text(shown(field(r, in), sink.encoding));
+    };
+    const std::string family = cell(Input::kFamily);
+    const std::string name = cell(Input::kName);
+    const std::string kind = cell(Input::kKind);
+    const std::string grade = cell(Input::kGrade);
     OutputRow row;
     if (q != nullptr) {
       row = evaluated_row(*q, sink.result);

@@ -1479,7 +1479,10 @@ TEST(CsvTextCellsTest, AFormulaIsWrittenAsText) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(printable(names[i]));
     const std::vector<std::string>& row = rows[i + 1];
-    EXPECT_EQ(cell(rows[0], row, "name"), guarded_cell(names[i]));
+    // A refused name's tab is shown escaped, as \x09.
+    const std::string shown =
+        names[i].starts_with('\t') ? "\\x09" + names[i].substr(1) : names[i];
+    EXPECT_EQ(cell(rows[0], row, "name"), guarded_cell(shown));
     EXPECT_EQ(cell(rows[0], row, "family"), "steel");
     const std::string error = cell(rows[0], row, "error");
     if (names[i].starts_with('\t') || names[i].starts_with('\r')) {
@@ -1763,6 +1766,67 @@ TEST(WriteErrorsTest, AFileSizeLimitIsAWriteError) {
   EXPECT_TRUE(read_file(old_file) == to_out.out);
   EXPECT_TRUE(to_out.out.starts_with("<?xml") || to_out.out.starts_with("<svg"))
       << to_out.out.substr(0, 40);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Bytes that would move a terminal's cursor or retitle its window reach
+// neither output nor messages raw: a refused name's cell in the error row
+// and a file's name in messages show them escaped, as \xnn.
+TEST(TableTest, EscapeBytesAreShownEscaped) {
+  const TempDir dir;
+  const std::string file = dir.file("t\x1b[2J.csv");
+  {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    (void)std::fputs(
+        "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n"
+        "steel,\x1b]0;x\x07,DECK,1.2,600,75,200,118,58,20,25,\n",
+        f);
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  const std::string shown_dir = dir.path();  // plain bytes
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string out_holds;
+    std::string err;
+  };
+  std::vector<std::string> draw = calc_args(kDecks[0], "json");
+  draw[0] = "draw";
+  draw.resize(draw.size() - 2);
+  draw.insert(draw.end(), {"--output", shown_dir + "/no\x1b[2J/d.svg"});
+  const Case cases[] = {
+      {"a refused name",
+       {"table", file},
+       1,
+       "\"\\x1b]0;x\\x07\"",
+       "deckprop: " + shown_dir +
+           "/t\\x1b[2J.csv:2: column name: holds a control byte\n"},
+      {"a file that cannot be opened",
+       {"table", shown_dir + "/\x1b[2Jmissing.csv"},
+       2,
+       "",
+       "deckprop: " + shown_dir +
+           "/\\x1b[2Jmissing.csv: No such file or directory\n"},
+      {"a drawing that cannot be written", draw, 2, "",
+       "deckprop: cannot write " + shown_dir +
+           "/no\\x1b[2J/d.svg: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = run_deckprop("", {.args = c.args});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(run.out.find(c.out_holds), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 }  // namespace

@@ -69,8 +69,14 @@ TEST(EncodingTest, Utf8Validity) {
 
 TEST(QuotedTest, MessagesStayOnOneLine) {
   EXPECT_EQ(quoted_text("1..2"), "'1..2'");
-  EXPECT_EQ(quoted_text("1\n2\r"), "'1\\x0A2\\x0D'");
+  EXPECT_EQ(quoted_text("1\n2\r"), "'1\\x0a2\\x0d'");
   EXPECT_EQ(quoted_text(std::string("a\0", 2)), "'a\\x00'");
+  // A C1 control (CSI, U+009B) too, and a backslash doubled, so that no
+  // escape can be told from the text's own bytes.
+  EXPECT_EQ(quoted_text("\xC2\x9B"
+                        "2J"),
+            "'\\xc2\\x9b2J'");
+  EXPECT_EQ(quoted_text("a\\x41"), "'a\\\\x41'");
   EXPECT_EQ(quoted_text(std::string(50, 'x')),
             "'" + std::string(40, 'x') + "...'");
 }
@@ -80,7 +86,7 @@ TEST(QuotedTest, AlwaysValidUtf8) {
   // escapes; well-formed characters as they are, never cut.
   EXPECT_EQ(quoted_text("\x82\x50"), "'\\x82P'");
   EXPECT_EQ(quoted_text("１．２"), "'１．２'");
-  EXPECT_EQ(quoted_text("\xE6\xA8"), "'\\xE6\\xA8'");
+  EXPECT_EQ(quoted_text("\xE6\xA8"), "'\\xe6\\xa8'");
   const std::string long_text = std::string(39, 'x') + "板";
   EXPECT_EQ(quoted_text(long_text), "'" + std::string(39, 'x') + "...'");
   for (const std::string& t :
