@@ -85,11 +85,41 @@ char* write_csv_text(char* out, std::string_view text) {
   return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
 }
 
+// Whether the text stands in a JSON string as it is: printable ASCII but
+// the quote and the backslash (every key, nearly every name and kind).
+bool plain_json_text(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+}
+
+// Appends the JSON text of a string: a plain one in quotes as it is, any
+// other through nlohmann-json (its escapes, an invalid UTF-8 sequence
+// replaced).
+void append_json_string(std::string& out, std::string_view text) {
+  if (plain_json_text(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += nlohmann::json(std::string(text))
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Where a figure's value goes in JSON made once for many rows: no key or
+// brace is this byte.
+constexpr char kValueMark = '\x01';
+
 // Writes JSON as it goes: keys in the order given, numbers from
 // append_shortest, texts through json_string.
 class JsonWriter {
  public:
   JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
+  // Going on inside objects already open, each with members (depth: how
+  // many), as the writer that opened them left them.
+  JsonWriter(std::string& out, bool pretty, std::size_t depth)
+      : out_(out), pretty_(pretty), first_(depth, false) {}
 
   void open(std::string_view key) {
     key_of_next(key);
@@ -112,15 +142,24 @@ class JsonWriter {
   }
   void integer(std::string_view key, std::size_t value) {
     key_of_next(key);
-    out_ += std::to_string(value);
+    char digits[20];
+    out_.append(digits,
+                std::to_chars(digits, digits + sizeof digits, value).ptr);
   }
   void text(std::string_view key, std::string_view value) {
     key_of_next(key);
-    out_ += json_string(value);
+    append_json_string(out_, value);
   }
   void null(std::string_view key) {
     key_of_next(key);
     out_ += "null";
+  }
+  // The objects open, each with members, after bytes written elsewhere.
+  void set_depth(std::size_t depth) { first_.assign(depth, false); }
+  // A member whose value is written later, at the marker byte.
+  void mark(std::string_view key) {
+    key_of_next(key);
+    out_ += kValueMark;
   }
 
  private:
@@ -134,7 +173,7 @@ class JsonWriter {
     if (!first_.back()) out_ += ',';
     first_.back() = false;
     if (pretty_) newline();
-    out_ += json_string(key);
+    append_json_string(out_, key);
     out_ += pretty_ ? ": " : ":";
   }
 
@@ -143,23 +182,37 @@ class JsonWriter {
   std::vector<bool> first_;
 };
 
+// The figures' values written, or (`order` given) a marker byte in place of
+// each and the figure it stands for in `order`.
+template <class Figures>
+using FigureOrder = std::vector<const Figure<Figures>*>;
+
 template <class Figures>
 void json_group(JsonWriter& json, std::span<const Figure<Figures>> table,
                 FigureGroup group, SectionColumn column, const OutputRow& row,
-                const Figures& figures) {
+                const Figures& figures, FigureOrder<Figures>* order) {
   for (const Figure<Figures>& f : table) {
     if (f.group != group || f.column != column) continue;
     if (row.request != nullptr && !f.applies(row.request->profile)) continue;
-    json.number(f.key, figure_value(f, row, figures));
+    if (order != nullptr) {
+      json.mark(f.key);
+      order->push_back(&f);
+    } else {
+      json.number(f.key, figure_value(f, row, figures));
+    }
   }
 }
 
+// The figures in the row's JSON, from the "input" object's dimensions (the
+// caller has opened it and written its texts) to the end of the last
+// group.
 template <class Figures>
 void json_figures(JsonWriter& json, const OutputRow& row,
-                  const Figures& figures) {
+                  const Figures& figures,
+                  FigureOrder<Figures>* order = nullptr) {
   const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
   json_group(json, table, FigureGroup::kDimensions, SectionColumn::kNone, row,
-             figures);
+             figures, order);
   json.close();  // "input", opened by the caller
   std::optional<FigureGroup> last;
   bool technical = false;
@@ -176,18 +229,80 @@ void json_figures(JsonWriter& json, const OutputRow& row,
     }
     json.open(core::group_key(f.group));
     if (f.column == SectionColumn::kNone) {
-      json_group(json, table, f.group, SectionColumn::kNone, row, figures);
+      json_group(json, table, f.group, SectionColumn::kNone, row, figures,
+                 order);
     } else {
       for (SectionColumn c :
            {SectionColumn::kFull, SectionColumn::kEffective}) {
         json.open(core::column_key(c));
-        json_group(json, table, f.group, c, row, figures);
+        json_group(json, table, f.group, c, row, figures, order);
         json.close();
       }
     }
     json.close();
   }
   if (technical) json.close();
+}
+
+// The one-line JSON of json_figures made once for every row of a family
+// and kind: the bytes between the values, and the figure of each value.
+// (The keys, groups and commas are the same for every such row; only the
+// values differ.)
+template <class Figures>
+struct FigureJson {
+  std::vector<std::string> pieces;  // one more than the values
+  FigureOrder<Figures> order;
+};
+
+// Which figures a row shows: those of a DECK, of a KEYS sheet, or, for a
+// row that was not read, all of them.
+enum class Shown { kDeck, kKeys, kUnread };
+
+template <class Figures>
+FigureJson<Figures> make_figure_json(Shown shown) {
+  DeckRequest request;
+  request.profile.kind = shown == Shown::kKeys
+                             ? core::DeckKind{'K', 'E', 'Y', 'S'}
+                             : core::DeckKind{'D', 'E', 'C', 'K'};
+  OutputRow row;
+  if (shown != Shown::kUnread) row.request = &request;
+  std::string text;
+  // Inside the row's object and its "input", each with members written.
+  JsonWriter json(text, /*pretty=*/false, 2);
+  FigureJson<Figures> made;
+  json_figures(json, row, Figures{}, &made.order);
+  std::size_t from = 0;
+  for (std::size_t at = text.find(kValueMark); at != std::string::npos;
+       at = text.find(kValueMark, from)) {
+    made.pieces.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  made.pieces.push_back(text.substr(from));
+  return made;
+}
+
+// json_figures on one line, for a table's rows.
+template <class Figures>
+void append_figures_line(std::string& out, const OutputRow& row,
+                         const Figures& figures) {
+  static const FigureJson<Figures> kMade[] = {
+      make_figure_json<Figures>(Shown::kDeck),
+      make_figure_json<Figures>(Shown::kKeys),
+      make_figure_json<Figures>(Shown::kUnread)};
+  const Shown shown = row.request == nullptr ? Shown::kUnread
+                      : core::is_deck(row.request->profile.kind) ? Shown::kDeck
+                                                                 : Shown::kKeys;
+  const FigureJson<Figures>& made = kMade[static_cast<int>(shown)];
+  for (std::size_t i = 0; i < made.order.size(); ++i) {
+    out += made.pieces[i];
+    if (const std::optional<float> v =
+            figure_value(*made.order[i], row, figures)) {
+      append_shortest(out, *v);
+    } else {
+      out += "null";
+    }
+  }
+  out += made.pieces.back();
 }
 
 }  // namespace
@@ -325,8 +440,9 @@ void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
 }
 
 std::string json_string(std::string_view text) {
-  return nlohmann::json(std::string(text))
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  append_json_string(out, text);
+  return out;
 }
 
 void append_json(std::string& out, const OutputRow& row, bool pretty) {
@@ -343,8 +459,18 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
   if (coated) json.text("grade", row.grade);
   static const DeckResult kNone{};
   const DeckResult& r = row.result != nullptr ? *row.result : kNone;
+  // A table's row (one line) from the figures' JSON made once; the writer
+  // goes on after it at the top level of the row's object.
+  const auto figures = [&](const auto& of_family) {
+    if (pretty) {
+      json_figures(json, row, of_family);
+      return;
+    }
+    append_figures_line(out, row, of_family);
+    json.set_depth(1);
+  };
   if (coated) {
-    json_figures(json, row, r.coated);
+    figures(r.coated);
     json.open("datums");
     json.text("CY0_cm",
               "height of the full section's centroid above the nominal "
@@ -355,7 +481,7 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
               "underside; its top fibre is the core's top face, at H1");
     json.close();
   } else {
-    json_figures(json, row, r.steel);
+    figures(r.steel);
     json.open("datums");
     json.text("CY0_cm",
               "height of the full section's centroid above the lower face");

@@ -178,6 +178,8 @@ struct RowSink {
 // Output and messages a chunk holds before it waits for its turn to be
 // written.
 constexpr std::size_t kSinkLimit = std::size_t{1} << 20;  // bytes
+// The bytes of a JSON Lines row over those of a CSV row, rounded up.
+constexpr std::size_t kJsonRowsPerCsvRow = 4;
 
 // The byte-order marks of UTF-8, UTF-16 little-endian and big-endian.
 constexpr std::array<std::string_view, 3> kMarks = {"\xEF\xBB\xBF", "\xFF\xFE",
@@ -228,8 +230,13 @@ class TableRun {
   }
 
   int run() {
-    RecordChunker chunker([this](Chunk& c) { on_chunk(c); },
-                          std::max<std::size_t>(1, thicknesses_.size()));
+    // A JSON Lines row is some three times a CSV row's bytes: its chunks
+    // are fewer lines, so that a chunk's output stays within its sink's
+    // limit and its thread does not wait for its turn to write.
+    const std::size_t rows_a_line =
+        std::max<std::size_t>(1, thicknesses_.size()) *
+        (options_.format == OutputFormat::kJson ? kJsonRowsPerCsvRow : 1);
+    RecordChunker chunker([this](Chunk& c) { on_chunk(c); }, rows_a_line);
     LineEnds line_ends;
     const LineEnds::Out to_chunker = [this, &chunker](std::string_view b) {
       if (!stopped_) chunker.feed(b);
