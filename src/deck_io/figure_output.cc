@@ -252,6 +252,7 @@ template <class Figures>
 struct FigureJson {
   std::vector<std::string> pieces;  // one more than the values
   FigureOrder<Figures> order;
+  std::size_t room = 0;  // the most bytes of the whole, with its values
 };
 
 // Which figures a row shows: those of a DECK, of a KEYS sheet, or, for a
@@ -278,6 +279,9 @@ FigureJson<Figures> make_figure_json(Shown shown) {
     from = at + 1;
   }
   made.pieces.push_back(text.substr(from));
+  for (const std::string& piece : made.pieces) made.room += piece.size();
+  made.room += made.order.size() * (text::kShortestFloatBytes + 4) +
+               text::kShortestFloatRoom;  // "null" or a value
   return made;
 }
 
@@ -293,16 +297,24 @@ void append_figures_line(std::string& out, const OutputRow& row,
                       : core::is_deck(row.request->profile.kind) ? Shown::kDeck
                                                                  : Shown::kKeys;
   const FigureJson<Figures>& made = kMade[static_cast<int>(shown)];
+  // Written into room made for the longest values, then cut, as a CSV row.
+  const std::size_t at = out.size();
+  out.resize(at + made.room);
+  char* p = out.data() + at;
+  const auto put = [&p](std::string_view bytes) {
+    p = std::copy(bytes.begin(), bytes.end(), p);
+  };
   for (std::size_t i = 0; i < made.order.size(); ++i) {
-    out += made.pieces[i];
+    put(made.pieces[i]);
     if (const std::optional<float> v =
             figure_value(*made.order[i], row, figures)) {
-      append_shortest(out, *v);
+      p = text::write_shortest(p, *v);
     } else {
-      out += "null";
+      put("null");
     }
   }
-  out += made.pieces.back();
+  put(made.pieces.back());
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // writes for it, and read back as the same text.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
@@ -23,10 +23,13 @@ std::string library_text(const std::string& text) {
 
 TEST(JsonTextTest, AsTheLibraryWritesIt) {
   const std::string cases[] = {
-      "",          "DP-75",        "a/b",           "quote \" here",
-      "back\\",    "tab\there",    "\x1b[2J",       std::string("a\0b", 3),
-      "\x7f",      "サンプル　デッキ", "\xC2\x9B",      "\xff\xfe",
-      "\xE3\x82",  "~ } { | `",
+      "",         "DP-75",
+      "a/b",      "quote \" here",
+      "back\\",   "tab\there",
+      "\x1b[2J",  std::string("a\0b", 3),
+      "\x7f",     "サンプル　デッキ",
+      "\xC2\x9B", "\xff\xfe",
+      "\xE3\x82", "~ } { | `",
   };
   for (const std::string& t : cases) {
     EXPECT_EQ(json_string(t), library_text(t)) << t;
