@@ -85,34 +85,12 @@ char* write_csv_text(char* out, std::string_view text) {
   return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
 }
 
-// Whether the text stands in a JSON string as it is: printable ASCII but
-// the quote and the backslash (every key, nearly every name and kind).
-bool plain_json_text(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  });
-}
-
-// Appends the JSON text of a string: a plain one in quotes as it is, any
-// other through nlohmann-json (its escapes, an invalid UTF-8 sequence
-// replaced).
-void append_json_string(std::string& out, std::string_view text) {
-  if (plain_json_text(text)) {
-    out += '"';
-    out += text;
-    out += '"';
-    return;
-  }
-  out += nlohmann::json(std::string(text))
-             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 // Where a figure's value goes in JSON made once for many rows: no key or
 // brace is this byte.
 constexpr char kValueMark = '\x01';
 
 // Writes JSON as it goes: keys in the order given, numbers from
-// append_shortest, texts through json_string.
+// append_shortest, texts through append_json_string.
 class JsonWriter {
  public:
   JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
@@ -449,6 +427,22 @@ void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
   *p++ = '\r';
   *p++ = '\n';
   out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  // Printable ASCII but the quote and the backslash stands for itself, as
+  // in every key and in most names: appended as it is.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += nlohmann::json(std::string(text))
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string json_string(std::string_view text) {

@@ -17,6 +17,7 @@
 #include "table/table_command.h"
 #include "text/encoding.h"
 #include "text/shortest_float.h"
+#include "web/serve/check_api.h"
 #include "web/serve/page.h"
 #include "web/serve/query.h"
 
@@ -391,6 +392,9 @@ Answer answer(const Request& request) {
       {"/api/drawing.svg", false},
       {"/api/report.html", false},
       {"/api/table", true},
+      {"/api/check", false},
+      {"/check_panel.js", false},
+      {"/check_panel.css", false},
   };
   const Route* route = std::ranges::find(kRoutes, path, &Route::path);
   if (route == std::end(kRoutes)) return error_answer(404, status_message(404));
@@ -414,6 +418,7 @@ Answer answer(const Request& request) {
   if (path == "/api/drawing.svg") return drawing(*query);
   if (path == "/api/report.html") return report(*query);
   if (path == "/api/table") return table(*query, request.body);
+  if (path == "/api/check") return check_answer(*query);
   if (!query->empty()) {
     return error_answer(400, "this address takes no query parameters");
   }
@@ -426,6 +431,12 @@ Answer answer(const Request& request) {
   }
   if (path == "/deckprop.css") {
     return asset("text/css; charset=utf-8", page_style());
+  }
+  if (path == "/check_panel.js") {
+    return asset("text/javascript; charset=utf-8", check_panel_script());
+  }
+  if (path == "/check_panel.css") {
+    return asset("text/css; charset=utf-8", check_panel_style());
   }
   return asset("text/html; charset=utf-8", page_html());
 }

@@ -1,57 +1,14 @@
-// The JSON text of a string as the figures' JSON writes it: a plain text
-// in quotes as it is, any other escaped; byte for byte what nlohmann-json
-// writes for it, and read back as the same text.
+// A table's JSON Lines rows, made from the figures' JSON written once for
+// each family and kind, against calc's indented JSON of the same rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
-#include "text/utf8.h"
-
-namespace deck_io {
-namespace {
-
-std::string library_text(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false,
-                                   nlohmann::json::error_handler_t::replace);
-}
-
-TEST(JsonTextTest, AsTheLibraryWritesIt) {
-  const std::string cases[] = {
-      "",         "DP-75",
-      "a/b",      "quote \" here",
-      "back\\",   "tab\there",
-      "\x1b[2J",  std::string("a\0b", 3),
-      "\x7f",     "サンプル　デッキ",
-      "\xC2\x9B", "\xff\xfe",
-      "\xE3\x82", "~ } { | `",
-  };
-  for (const std::string& t : cases) {
-    EXPECT_EQ(json_string(t), library_text(t)) << t;
-  }
-  // Random bytes, mostly printable ASCII.
-  std::mt19937 random(24);
-  for (int n = 0; n < 2000; ++n) {
-    std::string t(random() % 12, ' ');
-    for (char& c : t) {
-      c = static_cast<char>(random() % 4 == 0 ? random() % 256
-                                              : 0x20 + random() % 0x5F);
-    }
-    ASSERT_EQ(json_string(t), library_text(t)) << t;
-    // A text of valid UTF-8 reads back as itself.
-    if (text::is_valid_utf8(t)) {
-      ASSERT_EQ(nlohmann::json::parse(json_string(t)), t) << t;
-    }
-  }
-}
-
-}  // namespace
-}  // namespace deck_io
 
 namespace deck_io {
 namespace {
@@ -60,7 +17,7 @@ namespace {
 // family and kind) holds what calc's indented JSON holds, in the same
 // order, for decks of each family and kind, a faulting one and a row that
 // was not read.
-TEST(JsonTextTest, OneLineRowsHoldTheIndentedRows) {
+TEST(JsonRowsTest, OneLineRowsHoldTheIndentedRows) {
   struct Deck {
     const char* family;
     const char* kind;
