@@ -70,10 +70,9 @@ class RecordChunker {
   std::size_t chunk_lines_;
   Chunk chunk_;
   State state_ = kFieldStart;
-  std::size_t line_ = 1;          // of the next byte
-  std::size_t lines_ = 0;         // line ends in the chunk
-  std::size_t line_bytes_ = 0;    // of the line so far
-  std::size_t record_bytes_ = 0;  // of the record so far
+  std::size_t line_ = 1;        // of the next byte
+  std::size_t lines_ = 0;       // line ends in the chunk
+  std::size_t line_bytes_ = 0;  // of the line so far
   bool skipping_line_ = false;
   bool first_ = true;
 };

@@ -296,7 +296,7 @@ class TableRun {
     }
     if (!stopped_ && !write_failed_) {
       line_ends.finish(to_chunker);
-      if (!stopped_) chunker.finish();
+      chunker.finish();  // on_chunk takes nothing once the table has stopped
     }
     finish_threads();
     if (stopped_) return status_;
