@@ -42,13 +42,15 @@ def expect(name, ok, detail=""):
 TEST_ONLY = {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "clang",
              "libclang-rt-14-dev", "clang-tidy", "cppcheck", "chromium",
              "fonts-noto-cjk", "poppler-utils", "nodejs", "npm", "wrk",
-             "curl", "python3", "npm-ci"}
+             "curl", "python3", "python3-openpyxl", "python3-ezdxf",
+             "npm-ci"}
 # The Debian package of each thing CMakeLists.txt finds (Threads is glibc's,
 # which comes with g++; util too).
 PACKAGE_OF = {"CLI11": "libcli11-dev", "nlohmann_json": "nlohmann-json3-dev",
               "Threads": "g++", "OpenSSL": "libssl-dev",
               "PkgConfig": "pkg-config", "cpp-httplib": "libcpp-httplib-dev",
-              "csv": "libcsv-dev", "GTest": "libgtest-dev",
+              "csv": "libcsv-dev", "xlsxwriter": "libxlsxwriter-dev",
+              "GTest": "libgtest-dev",
               "benchmark": "libbenchmark-dev", "Python3": "python3",
               "node": "nodejs"}
 BUILD_TOOLS = {"g++", "cmake", "ninja-build"}

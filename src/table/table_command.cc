@@ -15,6 +15,7 @@
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
+#include "deck_io/row_cells.h"
 #include "deck_io/typed_text.h"
 #include "table/csv_reader.h"
 #include "table/record_chunker.h"
@@ -458,6 +459,7 @@ class TableRun {
       return;
     }
     header_read_ = true;
+    if (options_.on_header) options_.on_header(names);
     if (options_.format == OutputFormat::kCsv) {
       // The byte-order mark makes spreadsheet programs read the names as
       // UTF-8.
@@ -555,6 +557,8 @@ class TableRun {
   void append(const OutputRow& row, RowSink& sink) const {
     if (options_.format == OutputFormat::kJson) {
       append_json(sink.out, row, /*pretty=*/false);
+    } else if (options_.format == OutputFormat::kCells) {
+      deck_io::append_cells(sink.out, columns_, row);
     } else {
       columns_.append_row(sink.out, row);
     }
