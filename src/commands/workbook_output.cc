@@ -108,8 +108,7 @@ int write_calc_workbook(deck_io::OpenFigureBook open, const std::string& path,
     say("cannot write " + file.error());
     return 2;
   }
-  const deck_io::CsvColumns columns =
-      deck_io::CsvColumns::for_family(q.family);
+  const deck_io::CsvColumns columns = deck_io::CsvColumns::for_family(q.family);
   std::string problem;
   const std::unique_ptr<deck_io::FigureBook> book =
       open(file.name(), columns, problem);

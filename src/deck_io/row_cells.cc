@@ -12,8 +12,8 @@ using Kind = CsvColumns::Column::Kind;
 
 // The figure's value for the row, as the CSV row shows it.
 template <class Figure, class Figures>
-Cell figure_cell(const Figure* f, const OutputRow& row,
-                 const Figures& figures, bool evaluated) {
+Cell figure_cell(const Figure* f, const OutputRow& row, const Figures& figures,
+                 bool evaluated) {
   if (f == nullptr) return {};
   const core::DeckProfile& p = row.request->profile;
   if (f->group == core::FigureGroup::kDimensions ||

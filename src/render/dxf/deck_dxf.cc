@@ -115,7 +115,8 @@ constexpr Family kCoated{DECKPROP_COATED_DECK_PLATE, "coated deck"};
 
 std::string trimmed_utf8(std::span<const char> cp932) {
   std::string_view s(cp932.data(), cp932.size());
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+    s.remove_suffix(1);
   return text::cp932_to_utf8(s);
 }
 
@@ -142,7 +143,8 @@ DxfDrawing drawing(const core::DeckProfile& p, const PlateShape& s,
   // The centroid lines across the plate and past its ends, labelled at
   // their right ends.
   const double reach = 2 * h;
-  dxf.line(kCentroidLayer, {l.x_min - reach, s.YG}, {l.x_max + 3 * reach, s.YG});
+  dxf.line(kCentroidLayer, {l.x_min - reach, s.YG},
+           {l.x_max + 3 * reach, s.YG});
   dxf.line(kCentroidLayer, {l.x_min - reach, s.YGE},
            {l.x_max + 3 * reach, s.YGE});
   const bool full_higher = s.YG >= s.YGE;
@@ -151,9 +153,11 @@ DxfDrawing drawing(const core::DeckProfile& p, const PlateShape& s,
   const auto f84 = [](double v) {
     return draw::field_text(static_cast<float>(v), 8, 4);
   };
-  dxf.text(kTextLayer, {l.x_max + 3 * reach + h, s.YG + (full_higher ? above : below)}, h,
+  dxf.text(kTextLayer,
+           {l.x_max + 3 * reach + h, s.YG + (full_higher ? above : below)}, h,
            "CY0 = " + f84(s.CY0) + " cm " DECKPROP_FULL_SECTION);
-  dxf.text(kTextLayer, {l.x_max + 3 * reach + h, s.YGE + (full_higher ? below : above)}, h,
+  dxf.text(kTextLayer,
+           {l.x_max + 3 * reach + h, s.YGE + (full_higher ? below : above)}, h,
            "CY0E = " + f84(s.CY0E) + " cm " DECKPROP_SECTION_50T);
 
   Dimensions dim{dxf, h};

@@ -78,7 +78,8 @@ void DxfWriter::number(int code, double value) {
   // Zero without its sign; otherwise the shortest text of the double.
   if (value == 0) value = 0;
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  group(code, std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+  group(code,
+        std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
 }
 
 void DxfWriter::point(draw::Point p, int code) {

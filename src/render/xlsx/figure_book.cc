@@ -112,17 +112,16 @@ std::string column_label(const deck_io::CsvColumns::Column& c) {
   const std::string symbol(f->label);
   if (f->group == FigureGroup::kDimensions) {
     const auto& inputs = deck_io::deck_inputs();
-    const auto in = std::find_if(inputs.begin(), inputs.end(), [&](auto& s) {
-      return s.key == f->name;
-    });
+    const auto in = std::find_if(inputs.begin(), inputs.end(),
+                                 [&](auto& s) { return s.key == f->name; });
     if (in != inputs.end() && !in->label.empty()) {
       return std::string(in->label) + " " + symbol;
     }
     return symbol;
   }
-  const auto* worded = std::find_if(
-      std::begin(kWorded), std::end(kWorded),
-      [&](const WordedLabel& w) { return w.name == f->name; });
+  const auto* worded =
+      std::find_if(std::begin(kWorded), std::end(kWorded),
+                   [&](const WordedLabel& w) { return w.name == f->name; });
   if (worded != std::end(kWorded)) {
     // "断面積（幅Ｗ当り）：" names the figure AW; "相当厚さ Teq" has its
     // symbol.
@@ -164,7 +163,8 @@ class XlsxFigureBook final : public deck_io::FigureBook {
     options.use_zip64 = LXW_TRUE;  // a long table's sheet passes 4 GiB
     book_ = workbook_new_opt(path.c_str(), &options);
     if (book_ == nullptr) return;
-    figures_ = workbook_add_worksheet(book_, std::string(kFiguresSheet).c_str());
+    figures_ =
+        workbook_add_worksheet(book_, std::string(kFiguresSheet).c_str());
     inputs_ = workbook_add_worksheet(book_, std::string(kInputsSheet).c_str());
     heading_ = workbook_add_format(book_);
     format_set_bold(heading_);
@@ -270,7 +270,7 @@ class XlsxFigureBook final : public deck_io::FigureBook {
       const std::string label = column_label(c);
       // Wide enough for the report's field, the unit, and the label over
       // at most three lines.
-      double width = c.kind == Kind::kError   ? 60
+      double width = c.kind == Kind::kError  ? 60
                      : c.kind == Kind::kName ? 22
                                              : 10;
       width = std::max(width, text_width(label) / 3 + 2);
@@ -288,9 +288,9 @@ class XlsxFigureBook final : public deck_io::FigureBook {
     }
     // The labels and units stay in sight, and so do the line, family and
     // name of a row.
-    worksheet_freeze_panes(figures_, 2,
-                           static_cast<lxw_col_t>(std::min<std::size_t>(
-                               first_figure, 3)));
+    worksheet_freeze_panes(
+        figures_, 2,
+        static_cast<lxw_col_t>(std::min<std::size_t>(first_figure, 3)));
     next_row_ = 2;
   }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "deck_io/figure_output.h"
 #include "deck_io/figure_book.h"
+#include "deck_io/figure_output.h"
 #include "deck_io/row_cells.h"
 
 namespace xlsx {
