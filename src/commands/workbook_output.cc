@@ -33,8 +33,8 @@ class TemporaryFile {
         slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string base =
         slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string name = folder + "." + base + ".part-XXXXXX";
-    const int fd = ::mkstemp(name.data());
+    std::string pattern = folder + "." + base + ".part-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
       error_ = path + ": " + std::strerror(errno);
       return;
@@ -44,7 +44,7 @@ class TemporaryFile {
     ::umask(mask);
     (void)::fchmod(fd, 0666 & ~mask);
     ::close(fd);
-    temporary_ = name;
+    temporary_ = pattern;
   }
   ~TemporaryFile() {
     if (!temporary_.empty()) (void)::unlink(temporary_.c_str());

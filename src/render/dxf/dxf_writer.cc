@@ -75,8 +75,9 @@ void DxfWriter::group(int code, std::string_view value) {
 
 void DxfWriter::number(int code, double value) {
   char buffer[32];
-  // Zero without its sign; otherwise the shortest text of the double.
-  if (value == 0) value = 0;
+  // Zero without its sign (-0 + 0 is +0); otherwise the shortest text of
+  // the double.
+  value += 0.0;
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
   group(code,
         std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));

@@ -22,18 +22,27 @@ using core::SectionColumn;
 
 // What a figure column shows, from either family's table (the coated
 // deck's when it has the figure: its table holds the steel deck's too).
+// (Read through the optional: cppcheck does not see it.)
 struct FigureInfo {
-  std::string_view name, label, unit;
+  // cppcheck-suppress unusedStructMember
+  std::string_view name;
+  // cppcheck-suppress unusedStructMember
+  std::string_view label;
+  // cppcheck-suppress unusedStructMember
+  std::string_view unit;
+  // cppcheck-suppress unusedStructMember
   FigureGroup group;
+  // cppcheck-suppress unusedStructMember
   SectionColumn column;
-  int width, decimals;
+  // cppcheck-suppress unusedStructMember
+  int decimals;
 };
 
 std::optional<FigureInfo> figure_info(const deck_io::CsvColumns::Column& c) {
   if (c.kind != Kind::kFigure) return std::nullopt;
   const auto from = [](const auto& f) {
-    return FigureInfo{f.name,   f.label,       f.unit,          f.group,
-                      f.column, f.field.width, f.field.decimals};
+    return FigureInfo{f.name,  f.label,  f.unit,
+                      f.group, f.column, f.field.decimals};
   };
   if (c.coated != nullptr) return from(*c.coated);
   if (c.steel != nullptr) return from(*c.steel);
@@ -41,7 +50,9 @@ std::optional<FigureInfo> figure_info(const deck_io::CsvColumns::Column& c) {
 }
 
 struct WordedLabel {
-  std::string_view name, label;
+  std::string_view name;
+  // cppcheck-suppress unusedStructMember
+  std::string_view label;
 };
 #define DECKPROP_XLSX_WORDED(name, label) WordedLabel{name, label},
 constexpr WordedLabel kWorded[] = {
@@ -109,15 +120,16 @@ std::string column_label(const deck_io::CsvColumns::Column& c) {
   }
   const std::optional<FigureInfo> f = figure_info(c);
   if (!f) return std::string(c.key);
-  const std::string symbol(f->label);
+  const std::string_view symbol = f->label;
   if (f->group == FigureGroup::kDimensions) {
     const auto& inputs = deck_io::deck_inputs();
-    const auto in = std::find_if(inputs.begin(), inputs.end(),
-                                 [&](auto& s) { return s.key == f->name; });
+    const auto* in =
+        std::find_if(inputs.begin(), inputs.end(),
+                     [&](const auto& s) { return s.key == f->name; });
     if (in != inputs.end() && !in->label.empty()) {
-      return std::string(in->label) + " " + symbol;
+      return std::string(in->label) + " " + std::string(symbol);
     }
-    return symbol;
+    return std::string(symbol);
   }
   const auto* worded =
       std::find_if(std::begin(kWorded), std::end(kWorded),
@@ -128,12 +140,13 @@ std::string column_label(const deck_io::CsvColumns::Column& c) {
     if (!worded->label.ends_with(kFullWidthColon)) {
       return std::string(worded->label);
     }
-    return std::string(without_colon(worded->label)) + " " + symbol;
+    return std::string(without_colon(worded->label)) + " " +
+           std::string(symbol);
   }
   std::string label(group_words(f->group));
   if (f->column == SectionColumn::kFull) label += DECKPROP_FULL_SECTION;
   if (f->column == SectionColumn::kEffective) label += DECKPROP_SECTION_50T;
-  return label + " " + symbol;
+  return label + " " + std::string(symbol);
 }
 
 std::string_view column_unit(const deck_io::CsvColumns::Column& c) {
