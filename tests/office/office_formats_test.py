@@ -2,7 +2,7 @@
 """calc's and table's workbooks and draw's DXF read back by real readers.
 
 Run by ctest with Debian's /usr/bin/python3 (python3-openpyxl,
-python3-ezdxf): office_formats_test.py DECKPROP.  Expected values come from
+python3-ezdxf): office_formats_test.py DECKPROP [plain|sanitized].  Expected values come from
 the program's JSON (the same stored floats), the legacy report's printed
 fields and units, and the profile's own dimensions; prints "N passed, M
 failed" and exits 1 when a case fails, 77 when a reader is missing.
@@ -27,6 +27,9 @@ except ImportError as e:
     sys.exit(77)
 
 DECKPROP = sys.argv[1]
+# The sanitizers' shadow memory and quarantine are no measure of the
+# program's: a sanitized build streams a tenth of the rows, unmeasured.
+SANITIZED = len(sys.argv) > 2 and sys.argv[2] == "sanitized"
 PROFILE = ["--t", "1.2", "--w", "600", "--h", "75", "--b0", "200",
            "--b1", "118", "--b2", "58", "--f0", "20", "--d", "25"]
 passed = failed = 0
@@ -173,7 +176,7 @@ def table_workbook(tmp):
 
 def large_table(tmp):
     """100,000 rows stream through in bounded memory."""
-    n = 100000
+    n = 10000 if SANITIZED else 100000
     path = os.path.join(tmp, "large.csv")
     with open(path, "w") as f:
         f.write("family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n")
@@ -192,8 +195,10 @@ def large_table(tmp):
                         "--output", "large.xlsx"], cwd=tmp, capture_output=True)
     status, peak_kib = (int(x) for x in r.stdout.split())
     check(status == 0, f"the large table: {r.stderr.decode()[:200]}")
-    check(peak_kib < 64 * 1024, f"peak memory {peak_kib} KiB, over 64 MiB")
-    print(f"100,000 rows: peak {peak_kib / 1024:.1f} MiB")
+    if not SANITIZED:
+        check(peak_kib < 64 * 1024, f"peak memory {peak_kib} KiB, over 64 MiB")
+    print(f"{n} rows: peak {peak_kib / 1024:.1f} MiB"
+          + (" (sanitized: not bounded)" if SANITIZED else ""))
     with zipfile.ZipFile(os.path.join(tmp, "large.xlsx")) as z:
         check(z.testzip() is None, "the large workbook's zip is sound")
     ws = openpyxl.load_workbook(os.path.join(tmp, "large.xlsx"),

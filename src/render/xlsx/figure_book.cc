@@ -236,7 +236,7 @@ class XlsxFigureBook final : public deck_io::FigureBook {
   // and CSV show (the library writes 16 digits, which would hold neither
   // the float's exact value nor that text: 30.82405281066895).
   static double cell_value(float v) {
-    char text[text::kShortestFloatBytes + 1];
+    char text[text::kShortestFloatRoom + 1];  // it writes whole words
     char* const end = text::write_shortest(text, v);
     *end = '\0';
     return std::strtod(text, nullptr);
