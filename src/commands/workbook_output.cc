@@ -33,6 +33,7 @@ class TemporaryFile {
         slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string base =
         slash == std::string::npos ? path : path.substr(slash + 1);
+    folder_ = folder.empty() ? "." : folder;
     std::string pattern = folder + "." + base + ".part-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
@@ -53,6 +54,9 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   const std::string& error() const { return error_; }
+  // The folder of the path: the workbook's own temporary files go there
+  // too, on the disk the user chose rather than the system's.
+  const std::string& folder() const { return folder_; }
   const std::string& name() const { return temporary_; }
 
   // The temporary file becomes the path: "" or why not.
@@ -66,6 +70,7 @@ class TemporaryFile {
 
  private:
   std::string path_;
+  std::string folder_;
   std::string temporary_;
   std::string error_;
 };
@@ -111,7 +116,7 @@ int write_calc_workbook(deck_io::OpenFigureBook open, const std::string& path,
   const deck_io::CsvColumns columns = deck_io::CsvColumns::for_family(q.family);
   std::string problem;
   const std::unique_ptr<deck_io::FigureBook> book =
-      open(file.name(), columns, problem);
+      open(file.name(), columns, file.folder(), problem);
   if (!book) {
     say("cannot write " + problem);
     return 2;
@@ -149,7 +154,7 @@ int write_table_workbook(deck_io::OpenFigureBook open, const std::string& path,
   const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
   std::string problem;
   const std::unique_ptr<deck_io::FigureBook> book =
-      open(file.name(), columns, problem);
+      open(file.name(), columns, file.folder(), problem);
   if (!book) {
     say("cannot write " + problem);
     return 2;

@@ -46,10 +46,12 @@ class FigureBook {
 };
 
 // Opens a workbook to be written to `path`, its figures sheet with the
-// columns given (which must outlive it); nullptr and `error` set when it
-// cannot be made.
+// columns given (which must outlive it), the rows held until the end in
+// files of `temp_folder` ("": the system's); nullptr and `error` set when
+// it cannot be made.
 using OpenFigureBook = std::unique_ptr<FigureBook> (*)(
-    const std::string& path, const CsvColumns& columns, std::string& error);
+    const std::string& path, const CsvColumns& columns,
+    const std::string& temp_folder, std::string& error);
 
 }  // namespace deck_io
 

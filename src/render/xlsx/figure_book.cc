@@ -169,10 +169,14 @@ namespace {
 
 class XlsxFigureBook final : public deck_io::FigureBook {
  public:
-  XlsxFigureBook(const std::string& path, const deck_io::CsvColumns& columns)
-      : columns_(columns) {
+  XlsxFigureBook(const std::string& path, const deck_io::CsvColumns& columns,
+                 const std::string& temp_folder)
+      : columns_(columns), temp_folder_(temp_folder) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    // The sheets' rows wait in files there until the workbook is written
+    // (the library's temporary files, removed as they are closed).
+    if (!temp_folder_.empty()) options.tmpdir = temp_folder_.data();
     options.use_zip64 = LXW_TRUE;  // a long table's sheet passes 4 GiB
     book_ = workbook_new_opt(path.c_str(), &options);
     if (book_ == nullptr) return;
@@ -321,6 +325,7 @@ class XlsxFigureBook final : public deck_io::FigureBook {
   }
 
   const deck_io::CsvColumns& columns_;
+  std::string temp_folder_;
   lxw_workbook* book_ = nullptr;
   lxw_worksheet* figures_ = nullptr;
   lxw_worksheet* inputs_ = nullptr;
@@ -337,8 +342,8 @@ class XlsxFigureBook final : public deck_io::FigureBook {
 
 std::unique_ptr<deck_io::FigureBook> open_figure_book(
     const std::string& path, const deck_io::CsvColumns& columns,
-    std::string& error) {
-  auto book = std::make_unique<XlsxFigureBook>(path, columns);
+    const std::string& temp_folder, std::string& error) {
+  auto book = std::make_unique<XlsxFigureBook>(path, columns, temp_folder);
   if (!book->ok()) {
     error = path + ": the workbook cannot be made";
     return nullptr;

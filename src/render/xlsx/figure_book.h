@@ -33,7 +33,7 @@ inline constexpr std::size_t kSheetRows = 1048576;
 // (a deck_io::OpenFigureBook).
 std::unique_ptr<deck_io::FigureBook> open_figure_book(
     const std::string& path, const deck_io::CsvColumns& columns,
-    std::string& error);
+    const std::string& temp_folder, std::string& error);
 
 // The figures sheet's label of a column: the report's label with its
 // heading's words ("断面性能（１ピッチ当り）全断面 IX", "板厚 T"), or the

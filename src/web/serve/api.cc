@@ -186,7 +186,7 @@ Answer calc_xlsx(const std::vector<QueryParameter>& query) {
   std::string problem;
   {
     std::unique_ptr<deck_io::FigureBook> book = xlsx::open_figure_book(
-        "/proc/self/fd/" + std::to_string(fd), columns, problem);
+        "/proc/self/fd/" + std::to_string(fd), columns, "", problem);
     if (book) {
       std::vector<deck_io::Cell> cells;
       deck_io::row_cells(columns, c.row(), cells);
