@@ -29,12 +29,12 @@ class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& path) : path_(path) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder =
+    const std::string before =
         slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string base =
         slash == std::string::npos ? path : path.substr(slash + 1);
-    folder_ = folder.empty() ? "." : folder;
-    std::string pattern = folder + "." + base + ".part-XXXXXX";
+    folder_ = before.empty() ? "." : before;
+    std::string pattern = before + "." + base + ".part-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
       error_ = path + ": " + std::strerror(errno);
