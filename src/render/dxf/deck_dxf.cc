@@ -128,10 +128,9 @@ DxfDrawing drawing(const core::DeckProfile& p, const PlateShape& s,
   const PlateLayout l = view == draw::View::kSheet ? draw::sheet_layout(p, s)
                                                    : draw::pitch_layout(p, s);
   const double H = static_cast<double>(p.H);
-  const double width = l.x_max - l.x_min;
-  // Texts a sixtieth of the drawing's extent, as a 1:n plot prints 2.5 mm
-  // on a sheet of 150 mm.
-  const double h = std::max(width, H) / 60;
+  // Texts a sixtieth of the pitch or the height, whichever is more, in
+  // either view, as a 1:n plot of the pitch prints 2.5 mm on 150 mm.
+  const double h = std::max(static_cast<double>(p.B0), H) / 60;
   DxfWriter dxf(kLayers);
 
   strip(dxf, kPlateLayer, l.midline, s.t / 2);

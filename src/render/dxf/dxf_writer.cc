@@ -89,9 +89,11 @@ void DxfWriter::point(draw::Point p, int code) {
   number(code + 20, 0);
 }
 
-void DxfWriter::line(std::string_view layer, draw::Point a, draw::Point b) {
+void DxfWriter::line(std::string_view layer, draw::Point a, draw::Point b,
+                     int colour) {
   group(0, "LINE");
   group(8, layer);
+  if (colour != 0) group(62, std::to_string(colour));
   point(a, 10);
   point(b, 11);
 }

@@ -29,7 +29,9 @@ class DxfWriter {
   // Begins the document: header and tables, then the entities section.
   explicit DxfWriter(std::span<const Layer> layers);
 
-  void line(std::string_view layer, draw::Point a, draw::Point b);
+  // A line; `colour` an ACI colour of its own, 0 the layer's.
+  void line(std::string_view layer, draw::Point a, draw::Point b,
+            int colour = 0);
   // An arc round `centre`, counter-clockwise from `from` to `to` (degrees).
   void arc(std::string_view layer, draw::Point centre, double radius,
            double from, double to);
