@@ -185,6 +185,11 @@ int write_table_workbook(deck_io::OpenFigureBook open, const std::string& path,
     pending.assign(rest);
     return true;
   };
+  // A full sheet is said below in its own words, not as a failed write.
+  to_book.write_err = [&](std::string_view bytes) {
+    if (full && bytes == "deckprop: cannot write the output\n") return;
+    streams.write_err(bytes);
+  };
   int status = table::run_table(options, to_book);
   if (full) {
     say(options.file_name + ": more rows than a worksheet holds");
