@@ -23,6 +23,7 @@
 #include "table/table_command.h"
 #include "text/encoding.h"
 #include "text/shortest_float.h"
+#include "web/serve/check_api.h"
 #include "web/serve/page.h"
 #include "web/serve/query.h"
 
@@ -465,6 +466,9 @@ Answer answer(const Request& request) {
       {"/api/drawing.dxf", false},
       {"/api/report.html", false},
       {"/api/table", true},
+      {"/api/check", false},
+      {"/check_panel.js", false},
+      {"/check_panel.css", false},
   };
   const Route* route = std::ranges::find(kRoutes, path, &Route::path);
   if (route == std::end(kRoutes)) return error_answer(404, status_message(404));
@@ -490,6 +494,7 @@ Answer answer(const Request& request) {
   if (path == "/api/drawing.dxf") return drawing(*query, DrawingFormat::kDxf);
   if (path == "/api/report.html") return report(*query);
   if (path == "/api/table") return table(*query, request.body);
+  if (path == "/api/check") return check_answer(*query);
   if (!query->empty()) {
     return error_answer(400, "this address takes no query parameters");
   }
@@ -502,6 +507,12 @@ Answer answer(const Request& request) {
   }
   if (path == "/deckprop.css") {
     return asset("text/css; charset=utf-8", page_style());
+  }
+  if (path == "/check_panel.js") {
+    return asset("text/javascript; charset=utf-8", check_panel_script());
+  }
+  if (path == "/check_panel.css") {
+    return asset("text/css; charset=utf-8", check_panel_style());
   }
   return asset("text/html; charset=utf-8", page_html());
 }
