@@ -1,6 +1,6 @@
-// deckprop-office: calc and table with --format xlsx, the commands with a
-// workbook writer (libxlsxwriter, a shared library), apart from the
-// commands' program so that it stays static; deckprop-commands runs it as
+// deckprop-office: calc, table and check with --format xlsx, the commands with
+// a workbook writer (libxlsxwriter, a shared library), apart from the commands'
+// program so that it stays static; deckprop-commands runs it as
 // `deckprop-office calc|table ...`.
 #include <cstdio>
 #include <string_view>
@@ -10,11 +10,12 @@
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
-  if (command == "calc" || command == "table") {
+  if (command == "calc" || command == "table" || command == "check") {
     return commands::run_command(argc, argv, &xlsx::open_figure_book);
   }
-  (void)std::fprintf(stderr,
-                     "deckprop-office: run as deckprop calc|table --format "
-                     "xlsx ... (try 'deckprop --help')\n");
+  (void)std::fprintf(
+      stderr,
+      "deckprop-office: run as deckprop calc|table|check --format "
+      "xlsx ... (try 'deckprop --help')\n");
   return 2;
 }

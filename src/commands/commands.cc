@@ -171,7 +171,7 @@ struct TableArguments {
   unsigned jobs = 0;
   bool strict_columns = false;
   deck_io::CheckTexts check;  // the span check of every row
-  std::string output;  // the workbook's file
+  std::string output;         // the workbook's file
 };
 
 int run_table_command(const TableArguments& a,
@@ -251,7 +251,9 @@ bool is_command(std::string_view argument) {
 int run_command(int argc, const char* const* argv,
                 deck_io::OpenFigureBook open_book) {
   const std::string command = argv[1];
-  if (command == "check") return run_check_command(argc - 1, argv + 1);
+  if (command == "check") {
+    return run_check_command(argc - 1, argv + 1, open_book);
+  }
   CLI::App app{command == "calc"
                    ? "Computes one deck: its report, or its figures as JSON "
                      "or CSV."

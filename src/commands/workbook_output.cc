@@ -107,7 +107,9 @@ int write_calc_workbook(deck_io::OpenFigureBook open, const std::string& path,
                         const DeckOptions& options, bool cp932_console,
                         const deck_io::DeckRequest& q,
                         const deck_io::DeckResult& result,
-                        const deck_io::Problem* fault) {
+                        const deck_io::Problem* fault,
+                        const std::vector<CsvSheet>& sheets,
+                        const std::vector<deck_io::InputLine>& more_inputs) {
   TemporaryFile file(path);
   if (!file.error().empty()) {
     say("cannot write " + file.error());
@@ -134,6 +136,8 @@ int write_calc_workbook(deck_io::OpenFigureBook open, const std::string& path,
         in, in.option, cp932_console ? text::cp932_to_utf8(*typed) : *typed,
         q));
   }
+  for (const deck_io::InputLine& line : more_inputs) book->add_input(line);
+  for (const CsvSheet& s : sheets) book->add_csv_sheet(s.name, s.csv);
   problem = closed(*book, file, path);
   if (!problem.empty()) {
     say("cannot write " + problem);

@@ -24,13 +24,23 @@ inline constexpr const char* kOfficeProgram = "deckprop-office";
 // status 2 and one line on standard error.
 int run_office_program(const char* const* argv);
 
+// A sheet of a workbook beyond the figures and the inputs: its name and
+// its CSV text.
+struct CsvSheet {
+  std::string name;
+  std::string csv;
+};
+
 // calc's workbook of the deck q and its result (a fault shown in the
-// error's columns): 0, or 2 with one line on standard error.
-int write_calc_workbook(deck_io::OpenFigureBook open, const std::string& path,
-                        const DeckOptions& options, bool cp932_console,
-                        const deck_io::DeckRequest& q,
-                        const deck_io::DeckResult& result,
-                        const deck_io::Problem* fault);
+// error's columns), with `sheets` after the inputs sheet and `more_inputs`
+// after the deck's options (check's): 0, or 2 with one line on standard
+// error.
+int write_calc_workbook(
+    deck_io::OpenFigureBook open, const std::string& path,
+    const DeckOptions& options, bool cp932_console,
+    const deck_io::DeckRequest& q, const deck_io::DeckResult& result,
+    const deck_io::Problem* fault, const std::vector<CsvSheet>& sheets = {},
+    const std::vector<deck_io::InputLine>& more_inputs = {});
 
 // Runs the table into a workbook at `path`: run_table's status (2 also
 // when the workbook cannot be written, or the table has more rows than a

@@ -41,6 +41,10 @@ class FigureBook {
   virtual bool add_row(std::span<const Cell> cells) = 0;
   // Adds the next row to the inputs sheet.
   virtual void add_input(const InputLine& line) = 0;
+  // Adds a sheet `name` holding a CSV text (a header line, then rows) as
+  // deckprop writes it: a field that reads whole as a number is a number
+  // cell, any other a text cell.  Before the inputs sheet's rows.
+  virtual void add_csv_sheet(const std::string& name, std::string_view csv) = 0;
   // Writes the workbook out and closes it: "" or why it could not.
   virtual std::string close() = 0;
 };

@@ -17,7 +17,7 @@ namespace {
 // What the double was given, and the most rows it takes.
 struct Seen {
   std::size_t room = 0;
-  std::vector<std::string> names;  // each row's name cell
+  std::vector<std::string> names;   // each row's name cell
   std::vector<std::string> inputs;  // each input line's label and name
   bool closed = false;
 };
@@ -34,6 +34,8 @@ class BookDouble final : public deck_io::FigureBook {
   void add_input(const deck_io::InputLine& line) override {
     seen.inputs.push_back(line.label + "|" + line.name + "|" + line.text);
   }
+  void add_csv_sheet(const std::string& /*name*/,
+                     std::string_view /*csv*/) override {}
   std::string close() override {
     std::ofstream(path_) << "book";
     seen.closed = true;
@@ -52,7 +54,7 @@ std::unique_ptr<deck_io::FigureBook> open_double(
 
 struct TableRun {
   int status;
-  std::string err;     // the table's messages
+  std::string err;   // the table's messages
   std::string said;  // the command's own, on standard error
 };
 

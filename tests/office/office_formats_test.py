@@ -174,6 +174,42 @@ def table_workbook(tmp):
         "the inputs sheet names the file and the columns")
 
 
+def check_workbooks(tmp):
+    """check's workbook: the deck, the check's or span table's sheet, the
+    options; each longest span the JSON's."""
+    args = ["check", "steel"] + PROFILE + ["--slab", "80"]
+    run(args + ["--format", "xlsx", "--output", "check.xlsx"], tmp)
+    doc = json.loads(run(args + ["--format", "json"], tmp).stdout)
+    wb = openpyxl.load_workbook(os.path.join(tmp, "check.xlsx"))
+    check(wb.sheetnames == ["断面性能", "入力", "荷重・応力"],
+          f"check's sheets {wb.sheetnames}")
+    rows = list(wb["荷重・応力"].iter_rows(values_only=True))
+    got = dict(zip(rows[0], rows[1]))
+    check(got.get("longest_span_mm") == doc["longest_span_mm"],
+          f"longest span {got.get('longest_span_mm')}, JSON {doc['longest_span_mm']}")
+    check(got.get("slab_mm") == 80 and got.get("verdict") is not None,
+          "the slab and the verdict")
+    options = [r[1] for r in wb["入力"].iter_rows(values_only=True)]
+    check("--slab" in options and "--t" in options, "check's options listed")
+
+    args = ["check", "steel"] + PROFILE + ["--slab", "80:120:20",
+                                           "--supports", "1,2,3"]
+    run(args + ["--format", "xlsx", "--output", "spans.xlsx"], tmp)
+    doc = json.loads(run(args + ["--format", "json"], tmp).stdout)
+    wb = openpyxl.load_workbook(os.path.join(tmp, "spans.xlsx"))
+    check(wb.sheetnames[-1] == "スパン表", f"span table's sheets {wb.sheetnames}")
+    rows = list(wb["スパン表"].iter_rows(values_only=True))
+    head = rows[0]
+    check(head[0] == "slab_mm", f"the span table's first column {head[0]!r}")
+    for row, want in zip(rows[1:], doc["rows"]):
+        check(row[0] == want["slab_mm"], f"slab {row[0]}")
+        for s in want["spans"]:
+            i = head.index(f"longest_span_{s['supports']}_mm")
+            check(row[i] == s["longest_span_mm"],
+                  f"slab {row[0]}, supports {s['supports']}: {row[i]}")
+    check(len(rows) == 1 + len(doc["rows"]) == 4, f"{len(rows)} rows")
+
+
 def large_table(tmp):
     """100,000 rows stream through in bounded memory."""
     n = 10000 if SANITIZED else 100000
@@ -269,6 +305,7 @@ def main():
         calc_workbook(tmp)
         calc_refusals(tmp)
         table_workbook(tmp)
+        check_workbooks(tmp)
         large_table(tmp)
         libreoffice(tmp)
         dxf_drawing(tmp, "steel", ["--name", "デッキ75"])

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -95,6 +96,43 @@ double text_width(std::string_view text) {
     i += n;
   }
   return w;
+}
+
+// The records of a CSV text as deckprop writes it (RFC 4180: a field in
+// quotes may hold commas, line ends and doubled quotes; CR LF or LF ends a
+// record).  The apostrophe that guards a formula-looking text in CSV stays:
+// deckprop's check tables hold none.
+std::vector<std::vector<std::string>> csv_records(std::string_view csv) {
+  if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // its mark
+  std::vector<std::vector<std::string>> out;
+  std::vector<std::string> record(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        record.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        record.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record.emplace_back();
+    } else if (c == '\n') {
+      out.push_back(std::move(record));
+      record.assign(1, std::string());
+    } else if (c != '\r') {
+      record.back() += c;
+    }
+  }
+  if (record.size() > 1 || !record.front().empty()) {
+    out.push_back(std::move(record));
+  }
+  return out;
 }
 
 }  // namespace
@@ -244,6 +282,29 @@ class XlsxFigureBook final : public deck_io::FigureBook {
     char* const end = text::write_shortest(text, v);
     *end = '\0';
     return std::strtod(text, nullptr);
+  }
+
+  void add_csv_sheet(const std::string& name, std::string_view csv) override {
+    lxw_worksheet* const sheet = workbook_add_worksheet(book_, name.c_str());
+    if (sheet == nullptr) return;
+    lxw_row_t row = 0;
+    for (const std::vector<std::string>& fields : csv_records(csv)) {
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto col = static_cast<lxw_col_t>(i);
+        const std::string& f = fields[i];
+        char* end = nullptr;
+        const double v = std::strtod(f.c_str(), &end);
+        if (row > 0 && !f.empty() && end == f.c_str() + f.size() &&
+            std::isfinite(v)) {
+          worksheet_write_number(sheet, row, col, v, nullptr);
+        } else if (!f.empty()) {
+          worksheet_write_string(sheet, row, col, f.c_str(),
+                                 row == 0 ? heading_ : nullptr);
+        }
+      }
+      ++row;
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
   }
 
   void add_input(const deck_io::InputLine& line) override {
