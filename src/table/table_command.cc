@@ -525,6 +525,7 @@ class TableRun {
       usage_failure(where + std::string(text::kTableNeedsSlab));
       return;
     }
+    if (check_) deck_io::append_check_input_cells(check_cells_, *check_);
     if (check_ && options_.format == OutputFormat::kCsv) {
       out_.resize(out_.size() - 2);  // the header's CR LF
       deck_io::append_check_header(out_);
@@ -637,9 +638,19 @@ class TableRun {
       columns_.append_row(sink.out, row);
       if (check_) {
         sink.out.resize(sink.out.size() - 2);  // CR LF
-        deck_io::append_check_row(sink.out,
-                                  check != nullptr ? check->inputs : *check_,
-                                  check != nullptr ? &check->result : nullptr);
+        if (check == nullptr) {
+          deck_io::append_check_row(sink.out, *check_, nullptr);
+        } else {
+          // The table's own inputs' cells are written once, not again for
+          // every row.
+          if (check->inputs.slab_mm == check_->slab_mm &&
+              check->inputs.span_mm == check_->span_mm) {
+            sink.out += check_cells_;
+          } else {
+            deck_io::append_check_input_cells(sink.out, check->inputs);
+          }
+          deck_io::append_check_result_cells(sink.out, check->result);
+        }
         sink.out += "\r\n";
       }
     }
@@ -806,6 +817,7 @@ class TableRun {
   InputEncoding encoding_;
   std::vector<Thickness> thicknesses_;          // a sweep's
   std::optional<core::SpanCheckInputs> check_;  // the rows are checked
+  std::string check_cells_;  // the CSV cells of check_'s inputs
   TableHeader header_;
   bool header_read_ = false;
   bool failed_ = false;
