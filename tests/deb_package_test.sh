@@ -29,15 +29,18 @@ check "Package: deckprop" test "$(field Package)" = deckprop
 check "Version: $version" test "$(field Version)" = "$version"
 check "a Maintainer" grep -q '<.*@.*>' <<<"$(field Maintainer)"
 check "Depends names glibc's package" grep -Eq '(^|, )libc6 \(>= [0-9.]+\)' <<<"$(field Depends)"
+# The workbooks' library, which the office program and the server load.
+check "Depends names libxlsxwriter's package" grep -Eq '(^|, )libxlsxwriter[0-9]' <<<"$(field Depends)"
 check "Depends names no development package" \
   bash -c '! grep -q -- "-dev\b" <<<"$1"' _ "$(field Depends)"
 
 # The files (not the folders) it holds, as dpkg-deb -c lists them.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 printf '%s\n' ./usr/bin/deckprop ./usr/libexec/deckprop/deckprop-commands \
-  ./usr/libexec/deckprop/deckprop-serve ./usr/share/man/man1/deckprop.1 |
+  ./usr/libexec/deckprop/deckprop-serve ./usr/libexec/deckprop/deckprop-office \
+  ./usr/share/man/man1/deckprop.1 |
   sort >"$work/expected"
-check "exactly the three programs and the manual page" diff "$work/expected" "$work/files"
+check "exactly the four programs and the manual page" diff "$work/expected" "$work/files"
 check "the programs are executable, the manual page is not" \
   test "$(dpkg-deb -c "$deb" | awk '$6 ~ /bin\/deckprop$|deckprop-(commands|serve)$/ && $1 ~ /^-rwxr-xr-x/' | wc -l)" -eq 3 \
   -a -n "$(dpkg-deb -c "$deb" | awk '$6 ~ /deckprop\.1$/ && $1 == "-rw-r--r--"')"

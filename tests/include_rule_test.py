@@ -101,7 +101,8 @@ with tempfile.TemporaryDirectory() as scratch:
            serve_line == [
                'src/web/serve/x.cc:2: folder web/serve may not include '
                'legacy/runtime ("legacy/runtime/y.h"; it may use core, '
-               'deck_io, render/draw, render/html, table, text)'],
+               'deck_io, render/draw, render/dxf, render/html, render/xlsx, '
+               'table, text)'],
            "\n".join(serve_line))
 
 # A small rule of the checker's own, among prose and another table, and

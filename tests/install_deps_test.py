@@ -45,13 +45,14 @@ TEST_ONLY = {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "clang",
              "nginx", "curl", "python3", "npm-ci", "python3-dev",
              "pybind11-dev", "python3-pybind11", "python3-numpy",
              "python3-pandas", "python3-pytest", "python3-pip",
-             "python3-setuptools"}
+             "python3-setuptools", "python3-openpyxl", "python3-ezdxf"}
 # The Debian package of each thing CMakeLists.txt finds (Threads is glibc's,
 # which comes with g++; util too).
 PACKAGE_OF = {"CLI11": "libcli11-dev", "nlohmann_json": "nlohmann-json3-dev",
               "Threads": "g++", "OpenSSL": "libssl-dev",
               "PkgConfig": "pkg-config", "cpp-httplib": "libcpp-httplib-dev",
-              "csv": "libcsv-dev", "GTest": "libgtest-dev",
+              "csv": "libcsv-dev", "xlsxwriter": "libxlsxwriter-dev",
+              "GTest": "libgtest-dev",
               "benchmark": "libbenchmark-dev", "Python3": "python3",
               "node": "nodejs"}
 BUILD_TOOLS = {"g++", "cmake", "ninja-build"}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/deck_options.h"
+#include "commands/workbook_output.h"
 #include "core/span_check.h"
 #include "deck_io/check_inputs.h"
 #include "deck_io/check_output.h"
@@ -158,9 +159,30 @@ struct CheckArguments {
   DeckOptions deck;
   deck_io::CheckTexts check;
   std::string format = "report";
+  std::string output;  // the workbook's file
 };
 
-int run_check(const CheckArguments& a) {
+// The check's workbook: the deck's figures, the check's or the span
+// table's sheet (its CSV's columns), and the options as typed.
+int write_check_workbook(deck_io::OpenFigureBook open, const CheckArguments& a,
+                         bool cp932_console, const DeckRequest& q,
+                         const DeckResult& result, const std::string& sheet,
+                         const std::string& csv) {
+  std::vector<deck_io::InputLine> inputs;
+  for (const deck_io::CheckInputSpec& spec : deck_io::check_inputs()) {
+    const std::optional<std::string>& t =
+        a.check[static_cast<std::size_t>(spec.input)];
+    if (t) {
+      inputs.push_back({"検討条件", std::string(spec.option),
+                        cp932_console ? text::cp932_to_utf8(*t) : *t,
+                        std::nullopt, ""});
+    }
+  }
+  return write_calc_workbook(open, a.output, a.deck, cp932_console, q, result,
+                             nullptr, {{sheet, csv}}, inputs);
+}
+
+int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
   std::string problem;
   const std::optional<bool> cp932_console = console_is_cp932(problem);
   if (!cp932_console) {
@@ -248,10 +270,22 @@ int run_check(const CheckArguments& a) {
   const std::string_view format = a.format;
   std::string out;
   core::Fault fault = core::Fault::kNone;
+  // The workbook's sheet of the check or of the span table, as CSV.
+  std::string sheet;
   if (!span_table) {
     const core::SpanCheckResult r = core::check_span(section.section, in);
     fault = r.fault;
-    if (format == "report") {
+    if (format == "xlsx") {
+      sheet = "荷重・応力";  // the loads, moments, stresses and deflection
+      const auto columns = deck_io::check_columns();
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        out += (i == 0 ? "" : ",") + std::string(columns[i]);
+      }
+      out += "\r\n";
+      std::string row;
+      deck_io::append_check_row(row, in, &r);
+      out += row.substr(1) + "\r\n";  // without its leading comma
+    } else if (format == "report") {
       out = check_report(q, section.section, in, r);
     } else if (format == "json") {
       deck_io::append_check_document(out, q, section.section, in, r);
@@ -289,7 +323,10 @@ int run_check(const CheckArguments& a) {
         if (fault == core::Fault::kNone) fault = row.back().fault;
       }
     }
-    if (format == "report") {
+    if (format == "xlsx") {
+      sheet = "スパン表";
+      deck_io::append_span_table_csv(out, t);
+    } else if (format == "report") {
       out = span_table_report(q, t);
     } else if (format == "json") {
       deck_io::append_span_table_json(out, t, &q, &section.section);
@@ -305,8 +342,14 @@ int run_check(const CheckArguments& a) {
                                           &report);
     }
   }
+  if (format == "xlsx") {
+    const int status = write_check_workbook(open_book, a, *cp932_console, q,
+                                            result, sheet, out);
+    if (status != 0) return status;
+    out.clear();
+  }
   if (format == "report" && *cp932_console) out = text::utf8_to_cp932(out);
-  if (!write_all(STDOUT_FILENO, out)) {
+  if (!out.empty() && !write_all(STDOUT_FILENO, out)) {
     (void)write_all(STDERR_FILENO, "deckprop: cannot write the output\n");
     return 2;
   }
@@ -356,7 +399,8 @@ std::optional<std::string> read_table_check(
   return std::nullopt;
 }
 
-int run_check_command(int argc, const char* const* argv) {
+int run_check_command(int argc, const char* const* argv,
+                      deck_io::OpenFigureBook open_book) {
   CLI::App app{
       "Checks one deck as formwork: the loads of the wet concrete, the "
       "moments, the stresses at both fibres, the deflection, the verdict "
@@ -367,9 +411,13 @@ int run_check_command(int argc, const char* const* argv) {
   add_deck_options(app, a.deck);
   add_check_options(app, a.check, /*span_table=*/true);
   add_choice_option(app, "--format", a.format,
-                    {"report", "json", "csv", "html"},
-                    "what to write: the check's report (default), JSON, CSV "
-                    "or the printable HTML page with the check");
+                    {"report", "json", "csv", "html", "xlsx"},
+                    "what to write: the check's report (default), JSON, CSV, "
+                    "the printable HTML page with the check, or an Excel "
+                    "workbook (to --output)");
+  app.add_option("--output", a.output,
+                 "the workbook to write for --format xlsx")
+      ->type_name("FILE");
   if (const auto missing = option_missing_its_value(app, argc, argv)) {
     return usage_error(*missing);
   }
@@ -381,7 +429,22 @@ int run_check_command(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());
   }
-  return run_check(a);
+  if (a.format != "xlsx" && !a.output.empty()) {
+    return usage_error(
+        "--output is for --format xlsx (the other formats go to standard "
+        "output)");
+  }
+  if (a.format == "xlsx" && (a.output.empty() || a.output == "-")) {
+    return usage_error(
+        "--format xlsx writes a workbook to --output FILE, not to standard "
+        "output");
+  }
+  // This program writes no workbook: the office program does, given the
+  // whole command line (argv[-1] is the program's name).
+  if (a.format == "xlsx" && open_book == nullptr) {
+    return run_office_program(argv - 1);
+  }
+  return run_check(a, open_book);
 }
 
 }  // namespace commands

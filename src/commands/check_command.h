@@ -9,6 +9,7 @@
 
 #include "core/span_check.h"
 #include "deck_io/check_inputs.h"
+#include "deck_io/figure_book.h"
 
 namespace CLI {
 class App;
@@ -29,9 +30,12 @@ std::optional<std::string> read_table_check(
     const deck_io::CheckTexts& texts,
     std::optional<core::SpanCheckInputs>& check);
 
-// Runs `deckprop check ...` (argv[0] is "check"): 0 done, 1 the deck or
-// the check faulted (its code on standard error), 2 a usage error.
-int run_check_command(int argc, const char* const* argv);
+// Runs `deckprop check ...` (argv[0] is "check", argv[-1] the program, as
+// run_command has them): 0 done, 1 the deck or the check faulted (its code
+// on standard error), 2 a usage error.  `open_book` writes --format
+// xlsx's workbook; without one the office program runs the command.
+int run_check_command(int argc, const char* const* argv,
+                      deck_io::OpenFigureBook open_book = nullptr);
 
 }  // namespace commands
 

@@ -15,6 +15,7 @@
 #include "commands/check_command.h"
 #include "commands/deck_options.h"
 #include "commands/report_text.h"
+#include "commands/workbook_output.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "render/html/html_report.h"
@@ -76,14 +77,33 @@ const std::map<std::string, OutputFormat> kFormats = {
     {"report", OutputFormat::kReport},
     {"json", OutputFormat::kJson},
     {"csv", OutputFormat::kCsv},
-    {"html", OutputFormat::kHtml}};
+    {"html", OutputFormat::kHtml},
+    {"xlsx", OutputFormat::kCells}};  // a workbook of typed cells
+
+// A workbook goes to --output FILE only: never into a terminal, nor mixed
+// with the messages of standard output.
+std::optional<std::string> workbook_output_problem(const std::string& format,
+                                                   const std::string& output) {
+  if (format != "xlsx" && !output.empty()) {
+    return std::string(
+        "--output is for --format xlsx (the other formats go "
+        "to standard output)");
+  }
+  if (format == "xlsx" && (output.empty() || output == "-")) {
+    return std::string(
+        "--format xlsx writes a workbook to --output FILE, "
+        "not to standard output");
+  }
+  return std::nullopt;
+}
 
 struct CalcArguments {
   DeckOptions deck;
   std::string format = "report";  // a name of kFormats
+  std::string output;             // the workbook's file
 };
 
-int run_calc(const CalcArguments& a) {
+int run_calc(const CalcArguments& a, deck_io::OpenFigureBook open_book) {
   std::string problem;
   const std::optional<bool> cp932_console = console_is_cp932(problem);
   if (!cp932_console) {
@@ -107,6 +127,16 @@ int run_calc(const CalcArguments& a) {
 
   std::string out;
   const OutputFormat format = kFormats.at(a.format);
+  if (format == OutputFormat::kCells) {
+    const int status = write_calc_workbook(open_book, a.output, a.deck,
+                                           *cp932_console, q, result, fault);
+    if (status != 0) return status;
+    if (fault != nullptr) {
+      write_error("deckprop: " + option_message(*fault));
+      return 1;
+    }
+    return 0;
+  }
   if (format == OutputFormat::kReport) {
     out = report_lines(q, result);
     if (!*cp932_console) out = cp932_to_utf8(out);
@@ -147,9 +177,11 @@ struct TableArguments {
   unsigned jobs = 0;
   bool strict_columns = false;
   deck_io::CheckTexts check;  // the span check of every row
+  std::string output;         // the workbook's file
 };
 
-int run_table_command(const TableArguments& a) {
+int run_table_command(const TableArguments& a,
+                      deck_io::OpenFigureBook open_book) {
   TableOptions options;
   options.format = kFormats.at(a.format);
   options.strict_columns = a.strict_columns;
@@ -198,7 +230,21 @@ int run_table_command(const TableArguments& a) {
   streams.write_err = [](std::string_view bytes) {
     (void)write_all(STDERR_FILENO, bytes);
   };
-  const int status = run_table(options, streams);
+  int status = 0;
+  if (options.format == OutputFormat::kCells) {
+    // The inputs sheet's settings, then the table's columns.
+    std::vector<deck_io::InputLine> settings = {
+        {"ファイル", "file", a.file, std::nullopt, ""},
+        {"入力の文字コード", "--input-encoding", a.encoding, std::nullopt, ""}};
+    if (!a.thickness.empty()) {
+      settings.push_back(
+          {"板厚の範囲", "--thickness", a.thickness, std::nullopt, "mm"});
+    }
+    status =
+        write_table_workbook(open_book, a.output, options, streams, settings);
+  } else {
+    status = run_table(options, streams);
+  }
   if (fd != STDIN_FILENO) ::close(fd);
   return status;
 }
@@ -209,9 +255,12 @@ bool is_command(std::string_view argument) {
   return argument == "calc" || argument == "table" || argument == "check";
 }
 
-int run_command(int argc, const char* const* argv) {
+int run_command(int argc, const char* const* argv,
+                deck_io::OpenFigureBook open_book) {
   const std::string command = argv[1];
-  if (command == "check") return run_check_command(argc - 1, argv + 1);
+  if (command == "check") {
+    return run_check_command(argc - 1, argv + 1, open_book);
+  }
   CLI::App app{command == "calc"
                    ? "Computes one deck: its report, or its figures as JSON "
                      "or CSV."
@@ -223,14 +272,22 @@ int run_command(int argc, const char* const* argv) {
   if (command == "calc") {
     add_deck_options(app, calc.deck);
     add_choice_option(app, "--format", calc.format,
-                      {"report", "json", "csv", "html"},
+                      {"report", "json", "csv", "html", "xlsx"},
                       "what to write: the report (default), the figures as "
-                      "JSON or CSV, or the printable HTML page");
+                      "JSON or CSV, the printable HTML page, or an Excel "
+                      "workbook (to --output)");
+    app.add_option("--output", calc.output,
+                   "the workbook to write for --format xlsx")
+        ->type_name("FILE");
   } else {
     app.add_option("file", table.file, "the CSV table, - for standard input")
         ->type_name("FILE|-");
-    add_choice_option(app, "--format", table.format, {"csv", "json"},
-                      "what to write: CSV (default) or JSON Lines");
+    add_choice_option(app, "--format", table.format, {"csv", "json", "xlsx"},
+                      "what to write: CSV (default), JSON Lines, or an Excel "
+                      "workbook (to --output)");
+    app.add_option("--output", table.output,
+                   "the workbook to write for --format xlsx")
+        ->type_name("FILE");
     app.add_option("--thickness", table.thickness,
                    "every thickness FROM, FROM+STEP, ... up to TO for each "
                    "row, instead of its t")
@@ -265,7 +322,17 @@ int run_command(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what(), command);
   }
-  return command == "calc" ? run_calc(calc) : run_table_command(table);
+  const std::string& format = command == "calc" ? calc.format : table.format;
+  if (const std::optional<std::string> p = workbook_output_problem(
+          format, command == "calc" ? calc.output : table.output)) {
+    return usage_error(*p, command);
+  }
+  // This program writes no workbook: the office program does.
+  if (format == "xlsx" && open_book == nullptr) {
+    return run_office_program(argv);
+  }
+  return command == "calc" ? run_calc(calc, open_book)
+                           : run_table_command(table, open_book);
 }
 
 }  // namespace commands

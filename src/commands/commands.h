@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "deck_io/figure_book.h"
+
 namespace commands {
 
 // The argument names a command ("calc", "table", "check").
@@ -11,8 +13,11 @@ bool is_command(std::string_view argument);
 
 // Runs the command that argv[1] names and returns the exit status: 0 done,
 // 1 a deck failed (its error shown), 2 a usage error (one line on standard
-// error).
-int run_command(int argc, const char* const* argv);
+// error).  `open_book` writes --format xlsx's workbook; without one (the
+// commands' program links no workbook library) the office program runs
+// the command instead.
+int run_command(int argc, const char* const* argv,
+                deck_io::OpenFigureBook open_book = nullptr);
 
 }  // namespace commands
 

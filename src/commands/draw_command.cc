@@ -17,6 +17,7 @@
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
 #include "text/escaped_text.h"
+#include "render/dxf/deck_dxf.h"
 
 namespace commands {
 namespace {
@@ -87,19 +88,24 @@ std::string write_all(const std::string& path, std::string_view bytes,
 
 int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                      std::FILE* err) {
-  CLI::App app{"Draws the cross-section of a deck plate as SVG.",
+  CLI::App app{"Draws the cross-section of a deck plate as SVG or DXF.",
                std::string(kProgram)};
   commands::DeckOptions options;
   commands::add_deck_options(app, options);
   bool sheet = false;
   std::string output;
+  std::string format = "svg";
   app.add_flag("--sheet", sheet,
                "the whole sheet (the pitches the per-sheet figures count, F "
                "and D) instead of one pitch");
   app.add_option("--output", output,
-                 "the SVG file to write (default: "
+                 "the file to write (default: "
                  "standard output)")
       ->type_name("FILE");
+  commands::add_choice_option(
+      app, "--format", format, {"svg", "dxf"},
+      "what to draw: SVG (default), or DXF (release 12, millimetres, texts "
+      "in code page 932) for CAD programs");
   if (const std::optional<std::string> missing =
           commands::option_missing_its_value(app, argc, argv)) {
     say_line(err, commands::usage_line(*missing, "draw"));
@@ -147,15 +153,27 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     say(err, commands::option_message(*p) + "; nothing is drawn");
     return 1;
   }
-  const draw::Drawing drawing =
-      r.family == deck_io::Family::kSteel
-          ? draw::draw_steel_deck(r.profile, result.steel, view)
-          : draw::draw_coated_deck(r.profile, result.coated, view);
-  if (!drawing.problem.empty()) {
-    say(err, "the profile cannot be drawn: " + drawing.problem);
+  const bool steel = r.family == deck_io::Family::kSteel;
+  std::string bytes;
+  std::string cannot;
+  if (format == "dxf") {
+    dxf::DxfDrawing d =
+        steel ? dxf::dxf_steel_deck(r.profile, result.steel, view)
+              : dxf::dxf_coated_deck(r.profile, result.coated, view);
+    bytes = std::move(d.dxf);
+    cannot = std::move(d.problem);
+  } else {
+    draw::Drawing d =
+        steel ? draw::draw_steel_deck(r.profile, result.steel, view)
+              : draw::draw_coated_deck(r.profile, result.coated, view);
+    bytes = std::move(d.svg);
+    cannot = std::move(d.problem);
+  }
+  if (!cannot.empty()) {
+    say(err, "the profile cannot be drawn: " + cannot);
     return 1;
   }
-  problem = write_all(output, drawing.svg, out);
+  problem = write_all(output, bytes, out);
   if (!problem.empty()) {
     say(err, "cannot write " + problem);
     return 2;

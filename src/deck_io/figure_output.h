@@ -70,6 +70,8 @@ class CsvColumns {
     const core::Figure<core::SteelDeckFigures>* steel = nullptr;
     const core::Figure<core::CoatedDeckFigures>* coated = nullptr;
   };
+  // The columns, in order.
+  const std::vector<Column>& columns() const { return columns_; }
 
  private:
   std::vector<Column> columns_;

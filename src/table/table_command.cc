@@ -18,6 +18,7 @@
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
+#include "deck_io/row_cells.h"
 #include "deck_io/typed_text.h"
 #include "table/csv_reader.h"
 #include "table/line_ends.h"
@@ -552,6 +553,7 @@ class TableRun {
       return;
     }
     header_read_ = true;
+    if (options_.on_header) options_.on_header(names);
     if (options_.format == OutputFormat::kCsv) {
       // The byte-order mark makes spreadsheet programs read the names as
       // UTF-8.
@@ -677,6 +679,8 @@ class TableRun {
                                       -1);
         sink.out += "}}\n";
       }
+    } else if (options_.format == OutputFormat::kCells) {
+      deck_io::append_cells(sink.out, columns_, row);
     } else {
       columns_.append_row(sink.out, row);
       if (check_) {

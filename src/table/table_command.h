@@ -14,7 +14,9 @@
 
 namespace table {
 
-enum class OutputFormat { kReport, kJson, kCsv, kHtml };  // kHtml: calc only
+// kHtml: calc only; kCells: the CSV's columns as typed cells
+// (deck_io/row_cells.h), which a workbook's writer reads back.
+enum class OutputFormat { kReport, kJson, kCsv, kHtml, kCells };
 enum class InputEncoding { kAuto, kUtf8, kCp932 };
 
 // A thickness sweep FROM:TO:STEP, in units of 10^-decimals.
@@ -51,6 +53,8 @@ struct TableOptions {
   std::optional<core::SpanCheckInputs> check;
   // Threads that compute rows (the output keeps the input order).
   std::size_t threads = 1;
+  // Told the header's names (UTF-8) once they are read and accepted.
+  std::function<void(const std::vector<std::string>& names)> on_header;
 };
 
 // Where the table's bytes come from and go.

@@ -224,6 +224,12 @@ try {
   }
   check((await download('#download-csv', 'deck.csv')).equals(calc('csv')), "the CSV download is calc's CSV");
   check((await download('#download-json', 'deck.json')).equals(calc('json')), "the JSON download is calc's JSON");
+  // The drawing for CAD is draw's DXF of the pitch shown; the Excel
+  // download a workbook (a zip; its parts carry the time it was made).
+  const dxf = execFileSync(deckprop, ['draw', 'steel', ...options(worked), '--format', 'dxf']);
+  check((await download('#download-dxf', 'deck.dxf')).equals(dxf), "the DXF download is draw's DXF");
+  const book = await download('#download-xlsx', 'deck.xlsx');
+  check(book.subarray(0, 4).equals(Buffer.from([0x50, 0x4b, 3, 4])), 'the Excel download is a workbook');
 
   // A profile that is no deck: the refusal by H.
   refusals_expected = true;

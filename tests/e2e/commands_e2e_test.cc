@@ -947,11 +947,12 @@ TEST(CommandLineTest, HelpIsWrittenForPeople) {
   const Case cases[] = {
       {"calc",
        {"  family steel|coated ", "  --t MM ", "  --kind DECK|KEYS ",
-        "  --grade GRADE ", "  --format report|json|csv|html"}},
+        "  --grade GRADE ", "  --format report|json|csv|html|xlsx",
+        "  --output FILE "}},
       {"table",
-       {"  file FILE|- ", "  --format csv|json ", "  --jobs N ",
+       {"  file FILE|- ", "  --format csv|json|xlsx ", "  --jobs N ",
         "  --thickness FROM:TO:STEP ", "  --input-encoding auto|utf-8|cp932"}},
-      {"draw", {"  --d MM ", "  --output FILE "}},
+      {"draw", {"  --d MM ", "  --output FILE ", "  --format svg|dxf "}},
       {"serve", {"  --listen ADDRESS:PORT "}},
   };
   for (const Case& c : cases) {
@@ -983,12 +984,12 @@ TEST(CommandLineTest, HelpIsWrittenForPeople) {
     std::string_view names;
   };
   const Refused refused[] = {
-      {"calc", "0", "report, json, csv or html"},
-      {"calc", "3", "report, json, csv or html"},
-      {"calc", "xml", "report, json, csv or html"},
-      {"table", "1", "csv or json"},
-      {"table", "2", "csv or json"},
-      {"table", "report", "csv or json"},
+      {"calc", "0", "report, json, csv, html or xlsx"},
+      {"calc", "3", "report, json, csv, html or xlsx"},
+      {"calc", "xml", "report, json, csv, html or xlsx"},
+      {"table", "1", "csv, json or xlsx"},
+      {"table", "2", "csv, json or xlsx"},
+      {"table", "report", "csv, json or xlsx"},
   };
   for (const Refused& r : refused) {
     std::vector<std::string> args;

@@ -165,7 +165,10 @@ TEST(ReadmeExamplesTest, RunAsWrittenWithDeckpropOnPath) {
     if (has("deckprop calc")) {
       EXPECT_NE(run.out.find("\"per_pitch\""), std::string::npos) << block;
     }
-    if (has("deckprop table")) {
+    // A workbook or a DXF drawing goes to its file only.
+    if (has("--format xlsx") || has("--format dxf")) {
+      EXPECT_EQ(run.out, "") << block;
+    } else if (has("deckprop table")) {
       EXPECT_EQ(count_lines(run.out), 2u) << block << run.out;
       EXPECT_TRUE(run.out.starts_with("{\"line\":2,") &&
                   run.out.find("\n{\"line\":3,") != std::string::npos)
@@ -191,7 +194,10 @@ TEST(ReadmeExamplesTest, RunAsWrittenWithDeckpropOnPath) {
         File{"ks-40.svg", "<svg"}, File{"decks.csv", "family,name,kind,"},
         File{"catalogue.csv",
              "\xEF\xBB\xBF"
-             "line,family,"}}) {
+             "line,family,"},
+        // A zip's first entry; DXF's header section.
+        File{"catalogue.xlsx", "PK\x03\x04"},
+        File{"sd-75.dxf", "  0\nSECTION\n  2\nHEADER\n"}}) {
     const std::string text = read_file(folder.file(f.name));
     EXPECT_TRUE(text.starts_with(f.starts) ||
                 text.find(std::string("\n") + f.starts) != std::string::npos)

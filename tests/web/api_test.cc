@@ -46,6 +46,15 @@ TEST(Answer, AddressesMethodsAndTypes) {
       {"GET", "/api/drawing.svg?" + p + "&view=sheet", 200,
        "image/svg+xml; charset=utf-8", ""},
       {"GET", "/api/report.html?" + p, 200, "text/html; charset=utf-8", ""},
+      {"GET", "/api/calc.xlsx?" + p, 200,
+       "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ""},
+      {"GET", "/api/drawing.dxf?" + p, 200, "image/vnd.dxf", ""},
+      {"GET", "/api/drawing.dxf?" + p + "&view=sheet", 200, "image/vnd.dxf",
+       ""},
+      {"GET", "/api/drawing.dxf?" + p + "&view=side", 400,
+       "application/json; charset=utf-8", ""},
+      {"GET", "/api/calc.xlsx?" + p + "&t=1.2x", 400,
+       "application/json; charset=utf-8", ""},
       // Former mistakes a client could make.
       {"POST", "/api/calc?" + p, 405, "application/json; charset=utf-8",
        "GET, HEAD"},
@@ -209,6 +218,31 @@ TEST(Answer, TheCsvsNameThatBeginsAsAFormulaIsText) {
 
 // The report page holds its style sheet inline: its policy allows that one
 // by its hash, and no script (the browser test sees the style applied).
+// The workbook and the drawing for CAD come as files to save, the workbook
+// a zip of the spreadsheet's parts, the drawing DXF of release 12; a
+// faulting profile has neither.
+TEST(Answer, OfficeDownloadsAreFiles) {
+  const std::string p(kProfile);
+  const Answer book = answer({"GET", "/api/calc.xlsx?" + p, ""});
+  EXPECT_EQ(header(book, "Content-Disposition"),
+            "attachment; filename=\"deck.xlsx\"");
+  EXPECT_TRUE(book.body.starts_with("PK\x03\x04"));
+  EXPECT_NE(book.body.find("xl/worksheets/sheet1.xml"), std::string::npos);
+  EXPECT_NE(book.body.find("xl/worksheets/sheet2.xml"), std::string::npos);
+  const Answer dxf = answer({"GET", "/api/drawing.dxf?" + p, ""});
+  EXPECT_EQ(header(dxf, "Content-Disposition"),
+            "attachment; filename=\"deck.dxf\"");
+  EXPECT_TRUE(dxf.body.starts_with("  0\nSECTION\n  2\nHEADER\n"));
+  EXPECT_NE(dxf.body.find("\nAC1009\n"), std::string::npos);
+  EXPECT_TRUE(dxf.body.ends_with("  0\nEOF\n"));
+  std::string wide = p;
+  wide.replace(wide.find("w=600"), 5, "w=3E38");
+  EXPECT_EQ(answer({"GET", "/api/drawing.dxf?" + wide, ""}).status, 422);
+  const Answer faulted = answer({"GET", "/api/calc.xlsx?" + wide, ""});
+  EXPECT_EQ(faulted.status, 422);
+  EXPECT_TRUE(faulted.body.starts_with("PK"));  // with the fault's row
+}
+
 TEST(Answer, TheReportsPolicyAllowsItsOwnStyleOnly) {
   const Answer a =
       answer({"GET", "/api/report.html?" + std::string(kProfile), ""});

@@ -218,7 +218,19 @@ TEST(Serve, FiguresAreCalcsByteForByte) {
       ASSERT_TRUE(s) << d.query;
       EXPECT_EQ(s->status, 200) << d.query;
       EXPECT_EQ(s->body, svg.out) << d.query << " " << view;
+      // The drawing for CAD the same as draw's.
+      args.insert(args.end(), {"--format", "dxf"});
+      const Outcome dxf = run_deckprop(args);
+      ASSERT_EQ(dxf.status, 0) << d.query << dxf.err;
+      const auto x = c->Get("/api/drawing.dxf?" + d.query + "&view=" + view);
+      ASSERT_TRUE(x) << d.query;
+      EXPECT_EQ(x->status, 200) << d.query;
+      EXPECT_EQ(x->body, dxf.out) << d.query << " " << view;
     }
+    const auto book = c->Get("/api/calc.xlsx?" + d.query);
+    ASSERT_TRUE(book) << d.query;
+    EXPECT_EQ(book->status, 200) << d.query;
+    EXPECT_TRUE(book->body.starts_with("PK\x03\x04")) << d.query;
   }
 }
 
@@ -712,6 +724,9 @@ TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
       {"/deckprop.css", "text/css; charset=utf-8"},
       {"/api/calc?" + profile, "application/json; charset=utf-8"},
       {"/api/drawing.svg?" + profile, "image/svg+xml; charset=utf-8"},
+      {"/api/drawing.dxf?" + profile, "image/vnd.dxf"},
+      {"/api/calc.xlsx?" + profile,
+       "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
       {"/api/calc?t=%", "application/json; charset=utf-8"},
       {"/api/check?" + profile + "&slab=80", "application/json; charset=utf-8"},
       {"/check_panel.js", "text/javascript; charset=utf-8"},

@@ -2,18 +2,25 @@
 
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
 #include "core/grade_table.h"
+#include "deck_io/deck_inputs.h"
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
+#include "deck_io/figure_book.h"
 #include "deck_io/figure_output.h"
+#include "deck_io/row_cells.h"
 #include "render/draw/deck_drawing.h"
+#include "render/dxf/deck_dxf.h"
 #include "render/html/html_report.h"
 #include "table/line_ends.h"
+#include "render/xlsx/figure_book.h"
 #include "table/table_command.h"
 #include "text/encoding.h"
 #include "text/shortest_float.h"
@@ -168,7 +175,57 @@ Answer calc_csv(const std::vector<QueryParameter>& query) {
   return a;
 }
 
-Answer drawing(const std::vector<QueryParameter>& query) {
+// The workbook of calc's figures, as `deckprop calc --format xlsx` writes
+// it, made in memory (an anonymous file of memfd_create, which the library
+// writes by its /proc name): nothing reaches a folder.
+Answer calc_xlsx(const std::vector<QueryParameter>& query) {
+  Computed c;
+  if (auto p = compute(query, {}, c)) return error_body(*p);
+  const int fd = ::memfd_create("deck.xlsx", MFD_CLOEXEC);
+  if (fd < 0) return error_answer(500, "the workbook cannot be made");
+  const deck_io::CsvColumns columns =
+      deck_io::CsvColumns::for_family(c.request.family);
+  std::string problem;
+  {
+    std::unique_ptr<deck_io::FigureBook> book = xlsx::open_figure_book(
+        "/proc/self/fd/" + std::to_string(fd), columns, "", problem);
+    if (book) {
+      std::vector<deck_io::Cell> cells;
+      deck_io::row_cells(columns, c.row(), cells);
+      (void)book->add_row(cells);
+      for (const QueryParameter& q : query) {
+        for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
+          if (in.parameter() == q.name) {
+            book->add_input(
+                deck_io::input_line(in, q.name, q.value, c.request));
+          }
+        }
+      }
+      problem = book->close();
+    }
+  }
+  Answer a;
+  if (problem.empty()) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    a.body.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (::pread(fd, a.body.data(), a.body.size(), 0) !=
+        static_cast<ssize_t>(a.body.size())) {
+      problem = "cannot be read back";
+    }
+  }
+  ::close(fd);
+  if (!problem.empty()) return error_answer(500, "the workbook cannot be made");
+  a.content_type =
+      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+  a.headers.emplace_back("Content-Disposition",
+                         "attachment; filename=\"deck.xlsx\"");
+  mark_fault(c, a);
+  return a;
+}
+
+enum class DrawingFormat { kSvg, kDxf };
+
+Answer drawing(const std::vector<QueryParameter>& query, DrawingFormat format) {
   static constexpr std::string_view kView[] = {"view"};
   Computed c;
   if (auto p = compute(query, kView, c)) return error_body(*p);
@@ -183,12 +240,23 @@ Answer drawing(const std::vector<QueryParameter>& query) {
     ApiError p{422, c.fault->code, c.fault->message, ""};
     return error_body(p);
   }
-  const draw::Drawing d =
-      c.request.family == deck_io::Family::kSteel
-          ? draw::draw_steel_deck(c.request.profile, c.result.steel, view)
-          : draw::draw_coated_deck(c.request.profile, c.result.coated, view);
-  if (d.svg.empty()) return error_body({422, "DRAW", d.problem, ""});
+  const bool steel = c.request.family == deck_io::Family::kSteel;
   Answer a;
+  if (format == DrawingFormat::kDxf) {
+    const dxf::DxfDrawing d =
+        steel ? dxf::dxf_steel_deck(c.request.profile, c.result.steel, view)
+              : dxf::dxf_coated_deck(c.request.profile, c.result.coated, view);
+    if (d.dxf.empty()) return error_body({422, "DRAW", d.problem, ""});
+    a.content_type = "image/vnd.dxf";
+    a.body = d.dxf;
+    a.headers.emplace_back("Content-Disposition",
+                           "attachment; filename=\"deck.dxf\"");
+    return a;
+  }
+  const draw::Drawing d =
+      steel ? draw::draw_steel_deck(c.request.profile, c.result.steel, view)
+            : draw::draw_coated_deck(c.request.profile, c.result.coated, view);
+  if (d.svg.empty()) return error_body({422, "DRAW", d.problem, ""});
   a.content_type = "image/svg+xml; charset=utf-8";
   a.body = d.svg;
   return a;
@@ -389,7 +457,9 @@ Answer answer(const Request& request) {
       {"/api/grades", false},
       {"/api/calc", false},
       {"/api/calc.csv", false},
+      {"/api/calc.xlsx", false},
       {"/api/drawing.svg", false},
+      {"/api/drawing.dxf", false},
       {"/api/report.html", false},
       {"/api/table", true},
       {"/api/check", false},
@@ -415,7 +485,9 @@ Answer answer(const Request& request) {
 
   if (path == "/api/calc") return calc_json(*query);
   if (path == "/api/calc.csv") return calc_csv(*query);
-  if (path == "/api/drawing.svg") return drawing(*query);
+  if (path == "/api/calc.xlsx") return calc_xlsx(*query);
+  if (path == "/api/drawing.svg") return drawing(*query, DrawingFormat::kSvg);
+  if (path == "/api/drawing.dxf") return drawing(*query, DrawingFormat::kDxf);
   if (path == "/api/report.html") return report(*query);
   if (path == "/api/table") return table(*query, request.body);
   if (path == "/api/check") return check_answer(*query);

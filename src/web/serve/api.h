@@ -41,7 +41,9 @@ inline constexpr std::size_t kMaxTableRows = 10000;
 //   GET /api/grades            the coated deck's grades (JSON)
 //   GET /api/calc?PROFILE      `deckprop calc --format json` for the profile
 //   GET /api/calc.csv?PROFILE  `deckprop calc --format csv`
+//   GET /api/calc.xlsx?PROFILE `deckprop calc --format xlsx`
 //   GET /api/drawing.svg?PROFILE[&view=pitch|sheet]  `deckprop draw`
+//   GET /api/drawing.dxf?PROFILE[&view=pitch|sheet]  `... --format dxf`
 //   GET /api/report.html?PROFILE  the printable HTML report
 //   POST /api/table[?format=csv|json]  `deckprop table` of the CSV body
 //   GET /api/check?PROFILE&CHECK  `deckprop check --format json`

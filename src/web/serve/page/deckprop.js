@@ -22,6 +22,7 @@
       'table-file': 'Table of decks (CSV: family,name,kind,t,W,H,B0,B1,B2,F0,D,grade)',
       'download-table': 'Results as CSV', 'download-report': 'HTML report',
       'download-csv': 'CSV', 'download-json': 'JSON',
+      'download-xlsx': 'Excel', 'download-dxf': 'DXF',
       input: 'Input', equivalent_section: 'Equivalent section',
       per_pitch: 'Per pitch', per_sheet: 'Per sheet', per_metre: 'Per metre',
       technical_data: 'Technical data', full_section: 'Full section',
@@ -146,6 +147,8 @@
     clear_errors();
     $('download-csv').href = '/api/calc.csv?' + q;
     $('download-json').href = '/api/calc?' + q;
+    $('download-xlsx').href = '/api/calc.xlsx?' + q;
+    $('download-dxf').href = '/api/drawing.dxf?' + q + '&view=' + $('view').value;
     $('download-report').href = '/api/report.html?' + q;
     const ok = figures.status === 200;
     $('downloads').hidden = !ok;
