@@ -16,8 +16,8 @@
 #include "core/steel_section.h"
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
-#include "text/escaped_text.h"
 #include "render/dxf/deck_dxf.h"
+#include "text/escaped_text.h"
 
 namespace commands {
 namespace {
