@@ -12,6 +12,7 @@
 #include "core/steel_section.h"
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
+#include "text/calendar_date.h"
 
 namespace commands {
 namespace {
@@ -60,6 +61,14 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
                  "the SVG file to write (default: "
                  "standard output)")
       ->type_name("FILE");
+  std::string date;
+  app.add_option("--date", date,
+                 "the date of the title block, YYYY-MM-DD (default: today)")
+      ->type_name("DATE")
+      ->check([](const std::string& d) {
+        return text::is_date(d) ? std::string()
+                                : "'" + d + "' is not a date YYYY-MM-DD";
+      });
   if (const std::optional<std::string> missing =
           commands::option_missing_its_value(app, argc, argv)) {
     say_line(err, commands::usage_line(*missing, "draw"));
@@ -107,10 +116,12 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     say(err, commands::option_message(*p) + "; nothing is drawn");
     return 1;
   }
+  if (date.empty()) date = text::today_date();
+  const draw::TitleBlock title{date};
   const draw::Drawing drawing =
       r.family == deck_io::Family::kSteel
-          ? draw::draw_steel_deck(r.profile, result.steel, view)
-          : draw::draw_coated_deck(r.profile, result.coated, view);
+          ? draw::draw_steel_deck(r.profile, result.steel, view, title)
+          : draw::draw_coated_deck(r.profile, result.coated, view, title);
   if (!drawing.problem.empty()) {
     say(err, "the profile cannot be drawn: " + drawing.problem);
     return 1;

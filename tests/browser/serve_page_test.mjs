@@ -13,6 +13,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSy
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
+import { check_drawing_layouts } from './drawing_layout.mjs';
 
 const CHROMIUM = '/usr/bin/chromium';
 const deckprop = process.argv[2];
@@ -161,6 +162,10 @@ try {
       await page.keyboard.type(value);
     }
   }
+  // While the profile is typed, a half-typed one (W = 6 under B0 = 200)
+  // may be asked for and refused; the page's answer to the whole one is
+  // what counts.
+  refusals_expected = true;
   await page.$eval('#t', (e) => { e.value = ''; });
   await type_profile(worked);
   await page.waitForFunction(() => {
@@ -169,6 +174,9 @@ try {
     return h && t && h.textContent === '75' && t.textContent === '1.2' &&
       document.querySelector('#drawing svg');
   }, { timeout: 30000 });
+  await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 }).catch(() => {});
+  refusals_expected = false;
+  refusals = 0;
   const expected = leaves(JSON.parse(calc('json')));
   const shown = await page.$$eval('[data-key]', (cells) =>
     Object.fromEntries(cells.map((c) => [c.dataset.key, c.textContent])));
@@ -270,6 +278,9 @@ try {
   // English, cheaply.
   await page.click('#language');
   check(await page.$eval('label[for="t"]', (e) => e.textContent) === 'Plate thickness t (mm)', 'English labels after the toggle');
+
+  // The drawings' layouts, in the same browser.
+  await check_drawing_layouts(browser, deckprop, check);
 
   // The report page: its inline style allowed by the policy's hash.
   const report = await browser.newPage();

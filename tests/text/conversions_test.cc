@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/quoted_text.h"
 #include "text/shortest_float.h"
@@ -151,3 +152,20 @@ TEST(ShortestTextTest, AgreesWithTheFewestDigitsThatReadBack) {
 
 }  // namespace
 }  // namespace text
+
+// A title block's date: the calendar's days only, written YYYY-MM-DD.
+TEST(CalendarDate, OnlyDaysOfTheCalendar) {
+  struct Case {
+    std::string_view text;
+    bool date;
+  };
+  const Case cases[] = {
+      {"2026-12-21", true},  {"2028-02-29", true},  {"2026-02-29", false},
+      {"2100-02-29", false}, {"2000-02-29", true},  {"2026-13-01", false},
+      {"2026-04-31", false}, {"2026-00-10", false}, {"2026-1-01", false},
+      {"26-12-21", false},   {"2026/12/21", false}, {"0999-01-01", false},
+      {"", false},           {"2026-12-2x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::is_date(c.text), c.date) << c.text;
+  EXPECT_TRUE(text::is_date(text::today_date()));
+}

@@ -129,18 +129,23 @@
     }
   }
 
-  async function show_drawing(q) {
+  // The drawing of the deck asked for as `mine`; an answer that arrives
+  // after a later change was asked for is dropped, so that a slow old
+  // answer never replaces a newer drawing.
+  async function show_drawing(q, mine) {
     const answer = await fetch('/api/drawing.svg?' + q + '&view=' + $('view').value);
+    const text = answer.ok ? await answer.text() : '';
+    if (mine !== asked) return;
     const holder = $('drawing');
     if (!answer.ok) { holder.replaceChildren(); return; }
-    const svg = new DOMParser().parseFromString(await answer.text(), 'image/svg+xml');
+    const svg = new DOMParser().parseFromString(text, 'image/svg+xml');
     holder.replaceChildren(document.importNode(svg.documentElement, true));
   }
 
   async function update() {
     const mine = ++asked;
     const q = query();
-    const [figures] = await Promise.all([fetch('/api/calc?' + q), show_drawing(q)]);
+    const [figures] = await Promise.all([fetch('/api/calc?' + q), show_drawing(q, mine)]);
     const body = await figures.json();
     if (mine !== asked) return;  // a later change is on its way
     clear_errors();
