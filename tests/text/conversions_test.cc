@@ -166,6 +166,7 @@ TEST(CalendarDate, OnlyDaysOfTheCalendar) {
       {"26-12-21", false},   {"2026/12/21", false}, {"0999-01-01", false},
       {"", false},           {"2026-12-2x", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(text::is_date(c.text), c.date) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(text::is_date(c.text), c.date) << c.text;
   EXPECT_TRUE(text::is_date(text::today_date()));
 }

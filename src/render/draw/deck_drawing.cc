@@ -266,10 +266,10 @@ class Sheet {
     arrow({x, y0}, {0, 1});
     const double top = y1 + 2 * kArrow * n_;
     place_text(label, kText,
-          {{{x - 1.2 * n_, top}, "end"},
-           {{x - 1.2 * n_, top + (kText + 1) * n_}, "end"},
-           {{x + 1.2 * n_, top}, "start"},
-           {{x - 1.2 * n_, y0 - 2 * kArrow * n_ - kText * n_}, "end"}});
+               {{{x - 1.2 * n_, top}, "end"},
+                {{x - 1.2 * n_, top + (kText + 1) * n_}, "end"},
+                {{x + 1.2 * n_, top}, "start"},
+                {{x - 1.2 * n_, y0 - 2 * kArrow * n_ - kText * n_}, "end"}});
   }
 
   double n() const { return n_; }
@@ -410,9 +410,9 @@ void write_centroids(SvgWriter& svg, Sheet& sheet, const Frame& f) {
         {{x, y + first + (higher ? 1 : -1) * (kText + 1) * n}, "start"}};
   };
   sheet.place_text("CY0 = " + mm3(s.CY0) + " mm", kText,
-              places(s.YG, full_higher));
+                   places(s.YG, full_higher));
   sheet.place_text("CY0E = " + mm3(s.CY0E) + " mm (50t)", kText,
-              places(s.YGE, !full_higher));
+                   places(s.YGE, !full_higher));
   svg.close("g");
 }
 
@@ -513,28 +513,27 @@ void write_detail(SvgWriter& svg, Sheet& sheet, const Frame& f, double left,
 
 // Places for a text round a circle of radius r about c, the box's nearest
 // corner on the circle: upper right first, then round it.
-std::vector<LabelPlace> around(Point c, double r, double size,
-                               int rings = 1) {
+std::vector<LabelPlace> around(Point c, double r, double size, int rings = 1) {
   std::vector<LabelPlace> places;
   for (int ring = 0; ring < rings; ++ring, r += 1.4 * size) {
-  constexpr double kDiagonal = 0.7071;
-  const std::array<Point, 8> directions = {{{kDiagonal, kDiagonal},
-                                            {1, 0},
-                                            {kDiagonal, -kDiagonal},
-                                            {-kDiagonal, kDiagonal},
-                                            {0, 1},
-                                            {-1, 0},
-                                            {-kDiagonal, -kDiagonal},
-                                            {0, -1}}};
-  for (const Point u : directions) {
-    const std::string_view anchor = u.x > 0.1    ? "start"
-                                    : u.x < -0.1 ? "end"
-                                                 : "middle";
-    const double baseline = u.y > 0.1    ? 0.3 * size
-                            : u.y < -0.1 ? -0.95 * size
-                                         : -0.35 * size;
-    places.push_back({{c.x + r * u.x, c.y + r * u.y + baseline}, anchor});
-  }
+    constexpr double kDiagonal = 0.7071;
+    const std::array<Point, 8> directions = {{{kDiagonal, kDiagonal},
+                                              {1, 0},
+                                              {kDiagonal, -kDiagonal},
+                                              {-kDiagonal, kDiagonal},
+                                              {0, 1},
+                                              {-1, 0},
+                                              {-kDiagonal, -kDiagonal},
+                                              {0, -1}}};
+    for (const Point u : directions) {
+      const std::string_view anchor = u.x > 0.1    ? "start"
+                                      : u.x < -0.1 ? "end"
+                                                   : "middle";
+      const double baseline = u.y > 0.1    ? 0.3 * size
+                              : u.y < -0.1 ? -0.95 * size
+                                           : -0.35 * size;
+      places.push_back({{c.x + r * u.x, c.y + r * u.y + baseline}, anchor});
+    }
   }
   return places;
 }
@@ -548,7 +547,8 @@ void write_web_angle(Sheet& sheet, const Frame& f) {
   if (webs.empty()) return;
   const Segment& web = *webs[webs.size() > 1 ? 1 : 0];
   const Point mid{(web.from.x + web.to.x) / 2, (web.from.y + web.to.y) / 2};
-  const double degrees = std::atan2(f.s.sin2, f.s.cos2) * 180 / 3.14159265358979;
+  const double degrees =
+      std::atan2(f.s.sin2, f.s.cos2) * 180 / 3.14159265358979;
   const std::string angle =
       "2-THETA " + with_zero(field_text(static_cast<float>(degrees), 7, 2)) +
       "°";
@@ -569,15 +569,15 @@ void write_detail_mark(SvgWriter& svg, Sheet& sheet, const Frame& f) {
                          {"stroke-dasharray", svg_number(0.8 * f.n) + " " +
                                                   svg_number(0.5 * f.n)}});
   if (sheet.layout() != nullptr) {
-    sheet.layout()->box({d.centre.x - r, d.centre.y - r, d.centre.x + r,
-                         d.centre.y + r});
+    sheet.layout()->box(
+        {d.centre.x - r, d.centre.y - r, d.centre.x + r, d.centre.y + r});
   }
   sheet.place_text("A", kText, around(d.centre, r + 0.6 * f.n, kText * f.n, 4));
   // The bend radii, inner and outer, beside the mark of the bend.
-  sheet.place_text("R " + with_zero(field_text(static_cast<float>(f.s.R), 7, 2)) +
-                  " / " +
-                  with_zero(field_text(static_cast<float>(f.s.RO), 7, 2)),
-              kText, around(d.centre, r + 0.6 * f.n + 4 * f.n, kText * f.n, 8));
+  sheet.place_text(
+      "R " + with_zero(field_text(static_cast<float>(f.s.R), 7, 2)) + " / " +
+          with_zero(field_text(static_cast<float>(f.s.RO), 7, 2)),
+      kText, around(d.centre, r + 0.6 * f.n + 4 * f.n, kText * f.n, 8));
 }
 
 // Title block, legend and detail, under the drawing.
@@ -657,8 +657,8 @@ void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
 
 // What the labels must keep clear of besides the lines: the plate (its
 // arcs by chords), the frame's edges and the title block's area.
-void keep_clear(LabelLayout& layout, const PlateLayout& l, double t,
-                Point low, Point high, double title_top) {
+void keep_clear(LabelLayout& layout, const PlateLayout& l, double t, Point low,
+                Point high, double title_top) {
   for (const Segment& g : l.midline) {
     if (!g.arc) {
       layout.line(g.from, g.to, t / 2);

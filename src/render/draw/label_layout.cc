@@ -50,15 +50,14 @@ bool near_box(const Box& box, Point a, Point b, double d) {
 
 Box text_box(std::string_view utf8, double size, const LabelPlace& place) {
   const double w = width_in_ems(utf8) * size;
-  const double start = place.anchor == "start"  ? 0
+  const double start = place.anchor == "start" ? 0
                        : place.anchor == "end" ? -w
                                                : -w / 2;
   // Along the text: start .. start + w; across it: -descent .. ascent.
   const double a0 = start, a1 = start + w;
   const double c0 = -kDescent * size, c1 = kAscent * size;
   if (place.rotate == 0) {
-    return {place.at.x + a0, place.at.y + c0, place.at.x + a1,
-            place.at.y + c1};
+    return {place.at.x + a0, place.at.y + c0, place.at.x + a1, place.at.y + c1};
   }
   // Reading upwards: along is +y, the glyphs' tops point to -x.
   return {place.at.x - c1, place.at.y + a0, place.at.x - c0, place.at.y + a1};
@@ -86,10 +85,8 @@ bool LabelLayout::clear(std::string_view utf8, double size,
 
 LabelPlace LabelLayout::place(std::string_view utf8, double size,
                               const std::vector<LabelPlace>& places) {
-  const auto found =
-      std::ranges::find_if(places, [&](const LabelPlace& p) {
-        return clear(utf8, size, p);
-      });
+  const auto found = std::ranges::find_if(
+      places, [&](const LabelPlace& p) { return clear(utf8, size, p); });
   const LabelPlace chosen = found == places.end() ? places.front() : *found;
   box(text_box(utf8, size, chosen));
   return chosen;

@@ -14,6 +14,7 @@
 #include "render/draw/deck_drawing.h"
 #include "render/html/html_report.h"
 #include "table/table_command.h"
+#include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/shortest_float.h"
 #include "web/serve/page.h"
@@ -181,10 +182,14 @@ Answer drawing(const std::vector<QueryParameter>& query) {
     ApiError p{422, c.fault->code, c.fault->message, ""};
     return error_body(p);
   }
+  // Dated as `deckprop draw` dates it.
+  const std::string today = text::today_date();
   const draw::Drawing d =
       c.request.family == deck_io::Family::kSteel
-          ? draw::draw_steel_deck(c.request.profile, c.result.steel, view)
-          : draw::draw_coated_deck(c.request.profile, c.result.coated, view);
+          ? draw::draw_steel_deck(c.request.profile, c.result.steel, view,
+                                  {today})
+          : draw::draw_coated_deck(c.request.profile, c.result.coated, view,
+                                   {today});
   if (d.svg.empty()) return error_body({422, "DRAW", d.problem, ""});
   Answer a;
   a.content_type = "image/svg+xml; charset=utf-8";
@@ -213,15 +218,32 @@ std::string report_policy(std::string_view page) {
 }
 
 Answer report(const std::vector<QueryParameter>& query) {
+  // The sheet's title block, as calc's options give it.
+  static constexpr std::string_view kSheet[] = {"project", "author", "checker",
+                                                "date"};
   Computed c;
-  if (auto p = compute(query, {}, c)) return error_body(*p);
+  if (auto p = compute(query, kSheet, c)) return error_body(*p);
+  const auto given = [&](std::string_view name) -> std::string {
+    const std::string* v = find_parameter(query, name);
+    return v == nullptr ? std::string() : *v;
+  };
+  std::string date = given("date");
+  if (date.empty()) {
+    date = text::today_date();
+  } else if (!text::is_date(date)) {
+    return error_body(
+        {400, "REQUEST", "date must be a date YYYY-MM-DD", "date"});
+  }
+  const std::string project = given("project"), author = given("author"),
+                    checker = given("checker");
+  const html::SheetInfo sheet{project, author, checker, date};
   const core::DeckProfile& p = c.request.profile;
   Answer a;
   a.content_type = "text/html; charset=utf-8";
   if (c.request.family == deck_io::Family::kSteel) {
-    a.body = html::write_html_report(p, c.result.steel);
+    a.body = html::write_html_report(p, c.result.steel, {}, sheet);
   } else {
-    a.body = html::write_html_report(p, c.result.coated);
+    a.body = html::write_html_report(p, c.result.coated, {}, sheet);
   }
   // Shown as a page, to be printed from the browser; the page's link
   // downloads it.
