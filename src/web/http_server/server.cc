@@ -515,7 +515,8 @@ bool serve(const ListenAddress& address,
   for (const char* path :
        {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", R"(/favicon\.svg)",
         R"(/favicon\.ico)", "/api/grades", "/api/calc", R"(/api/calc\.csv)",
-        R"(/api/drawing\.svg)", R"(/api/report\.html)", "/api/table"}) {
+        R"(/api/drawing\.svg)", R"(/api/report\.html)", "/api/table",
+        "/api/figures"}) {
     server.Get(path, handler);
     server.Post(path, handler);
     server.Put(path, handler);

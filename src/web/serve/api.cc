@@ -19,6 +19,7 @@
 #include "text/shortest_float.h"
 #include "web/serve/page.h"
 #include "web/serve/query.h"
+#include "web/serve/shown_figures.h"
 
 namespace serve {
 namespace {
@@ -162,8 +163,20 @@ Answer calc_csv(const std::vector<QueryParameter>& query) {
   columns.append_header(a.body);
   columns.append_row(a.body, c.row());
   a.headers.emplace_back("Content-Disposition",
-                         "attachment; filename=\"deck.csv\"");
+                         attachment(download_name(c.request) + ".csv"));
   mark_fault(c, a);
+  return a;
+}
+
+// The figures as the page shows them; a faulting profile's answer is the
+// fault (its figures are the sheet's to show).
+Answer shown_figures(const std::vector<QueryParameter>& query) {
+  Computed c;
+  if (auto p = compute(query, {}, c)) return error_body(*p);
+  if (c.fault) return error_body({422, c.fault->code, c.fault->message, ""});
+  Answer a;
+  a.content_type = kJson;
+  a.body = shown_figures_json(c.request, c.result);
   return a;
 }
 
@@ -280,8 +293,10 @@ std::size_t line_count(std::string_view text) {
 }
 
 Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
-  const auto unknown = std::ranges::find_if(
-      query, [](const QueryParameter& p) { return p.name != "format"; });
+  const auto unknown =
+      std::ranges::find_if(query, [](const QueryParameter& p) {
+        return p.name != "format" && p.name != "thickness";
+      });
   if (unknown != query.end()) {
     return error_body({400, "REQUEST",
                        "unknown query parameter '" + unknown->name + "'",
@@ -297,11 +312,21 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   } else {
     return error_body({400, "REQUEST", "format must be csv or json", "format"});
   }
+  // Every row at each thickness of the sweep: `--thickness` of table.
+  std::size_t per_row = 1;
+  if (const std::string* sweep = find_parameter(query, "thickness")) {
+    std::string problem;
+    options.thickness = table::read_sweep(*sweep, problem);
+    if (!options.thickness) {
+      return error_body({400, "INPUT", "thickness: " + problem, "thickness"});
+    }
+    per_row = table::sweep_texts(*options.thickness).size();
+  }
   if (body.empty()) {
     return error_body({400, "INPUT", "no table: the request has no body", ""});
   }
-  // The header and kMaxTableRows rows.
-  if (line_count(body) > kMaxTableRows + 1) {
+  // The header and kMaxTableRows rows, each at every thickness.
+  if (line_count(body) * per_row > kMaxTableRows + per_row) {
     return error_body(
         {413, "REQUEST",
          "the table has more than " + std::to_string(kMaxTableRows) + " rows",
@@ -414,6 +439,7 @@ Answer answer(const Request& request) {
       {"/api/grades", false},
       {"/api/calc", false},
       {"/api/calc.csv", false},
+      {"/api/figures", false},
       {"/api/drawing.svg", false},
       {"/api/report.html", false},
       {"/api/table", true},
@@ -437,9 +463,12 @@ Answer answer(const Request& request) {
 
   if (path == "/api/calc") return calc_json(*query);
   if (path == "/api/calc.csv") return calc_csv(*query);
+  if (path == "/api/figures") return shown_figures(*query);
   if (path == "/api/drawing.svg") return drawing(*query);
   if (path == "/api/report.html") return report(*query);
   if (path == "/api/table") return table(*query, request.body);
+  // The page reads the deck from its own address (/?t=1.6&...).
+  if (path == "/") return asset("text/html; charset=utf-8", page_html());
   if (!query->empty()) {
     return error_answer(400, "this address takes no query parameters");
   }
