@@ -296,9 +296,8 @@ TEST(Answer, DownloadsNamedAfterTheDeck) {
     EXPECT_EQ(a.status, 200) << q;
     EXPECT_EQ(header(a, "Content-Disposition"), c.disposition) << q;
   }
-  const Answer figures =
-      answer({"GET", "/api/figures?" + std::string(kProfile) + "&name=SD-75",
-              ""});
+  const Answer figures = answer(
+      {"GET", "/api/figures?" + std::string(kProfile) + "&name=SD-75", ""});
   EXPECT_NE(figures.body.find("\"file_name\": \"SD-75_t1.2\""),
             std::string::npos);
 }
@@ -361,8 +360,9 @@ TEST(Answer, FiguresAsTheReportPrintsThem) {
   EXPECT_TRUE(entry("technical_data.per_sheet_keys.LSK_mm").empty());
   const Answer keys = answer(
       {"GET", "/api/figures?" + std::string(kProfile) + "&kind=KEYS", ""});
-  EXPECT_NE(keys.body.find("\"path\": \"technical_data.per_sheet_keys.LSK_mm\""),
-            std::string::npos);
+  EXPECT_NE(
+      keys.body.find("\"path\": \"technical_data.per_sheet_keys.LSK_mm\""),
+      std::string::npos);
 }
 
 }  // namespace

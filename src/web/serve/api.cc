@@ -293,10 +293,9 @@ std::size_t line_count(std::string_view text) {
 }
 
 Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
-  const auto unknown =
-      std::ranges::find_if(query, [](const QueryParameter& p) {
-        return p.name != "format" && p.name != "thickness";
-      });
+  const auto unknown = std::ranges::find_if(query, [](const QueryParameter& p) {
+    return p.name != "format" && p.name != "thickness";
+  });
   if (unknown != query.end()) {
     return error_body({400, "REQUEST",
                        "unknown query parameter '" + unknown->name + "'",

@@ -24,8 +24,8 @@ constexpr WordedLabel kWordedLabels[] = {
 #undef DECKPROP_WORDED_LABEL
 
 std::string_view label_of(std::string_view name, std::string_view label) {
-  const auto* const w = std::ranges::find(kWordedLabels, name,
-                                          &WordedLabel::name);
+  const auto* const w =
+      std::ranges::find(kWordedLabels, name, &WordedLabel::name);
   return w == std::end(kWordedLabels) ? label : w->label;
 }
 
@@ -57,7 +57,8 @@ void append_figures(std::string& out, const deck_io::DeckRequest& request,
     if (!g.applies(request.profile)) continue;
     const bool typed = g.group == core::FigureGroup::kDimensions;
     if (!typed && !g.available(f)) continue;
-    const float v = typed ? g.get(request.profile, f) : g.value(request.profile, f);
+    const float v =
+        typed ? g.get(request.profile, f) : g.value(request.profile, f);
     std::string path;
     if (typed) {
       path = "input.";
@@ -78,8 +79,8 @@ void append_figures(std::string& out, const deck_io::DeckRequest& request,
            ", \"group\": " + deck_io::json_string(core::group_key(g.group)) +
            ", \"column\": " + deck_io::json_string(core::column_key(g.column)) +
            ", \"path\": " + deck_io::json_string(path) + ", \"text\": " +
-           deck_io::json_string(
-               with_zero(draw::field_text(v, g.field.width, g.field.decimals))) +
+           deck_io::json_string(with_zero(
+               draw::field_text(v, g.field.width, g.field.decimals))) +
            ", \"value\": ";
     text::append_shortest(out, v);
     out += ", \"meaning_ja\": " +
@@ -95,9 +96,9 @@ std::string download_name(const deck_io::DeckRequest& request) {
   std::string name;
   for (const char c : request.shown_name) {
     const auto b = static_cast<unsigned char>(c);
-    const bool unfit = b < 0x20 || b == 0x7F ||
-                       std::string_view("/\\:*?\"<>| ").find(c) !=
-                           std::string_view::npos;
+    const bool unfit =
+        b < 0x20 || b == 0x7F ||
+        std::string_view("/\\:*?\"<>| ").find(c) != std::string_view::npos;
     name += unfit ? '_' : c;
   }
   if (name.empty()) name = "deck";
@@ -134,9 +135,9 @@ std::string attachment(const std::string& file) {
 
 std::string shown_figures_json(const deck_io::DeckRequest& request,
                                const deck_io::DeckResult& result) {
-  std::string out = "{\"file_name\": " +
-                    deck_io::json_string(download_name(request)) +
-                    ", \"figures\": [";
+  std::string out =
+      "{\"file_name\": " + deck_io::json_string(download_name(request)) +
+      ", \"figures\": [";
   if (request.family == deck_io::Family::kSteel) {
     append_figures(out, request, result.steel);
   } else {
