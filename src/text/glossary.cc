@@ -7,6 +7,8 @@ namespace {
 constexpr GlossaryEntry kGlossary[] = {
     {"AL1P", "AL1P", "mm", "1ピッチの展開長さ（全断面）",
      "developed length of one pitch, full section"},
+    {"AL", "AL", "mm", "1ピッチの展開長さのうち有効断面（50t）に数える長さ",
+     "developed length of one pitch counted in the 50t section"},
     {"A0", "A0 A0E", "cm2", "1ピッチの断面積（全断面・有効断面50t）",
      "area of one pitch, full and 50t section"},
     {"CY0", "CY0 CY0E", "cm", "下フランジ外面から図心までの高さ",

@@ -709,7 +709,7 @@ def glyphs_case(deckprop, browser, scratch):
 class TagBalance(html.parser.HTMLParser):
     """Every element of the page closed in order."""
 
-    VOID = {"meta", "br", "img", "hr", "input", "link"}
+    VOID = {"meta", "br", "img", "hr", "input", "link", "col"}
 
     def __init__(self):
         super().__init__()

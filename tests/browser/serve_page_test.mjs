@@ -245,6 +245,37 @@ try {
   check(await figures_of(page) === here && await page.$eval('#b1', (e) => e.value) === '118',
     'a reload keeps the deck');
 
+  // A slow answer to an older deck does not replace the newer drawing: the
+  // drawing of B0 = 201 is held back until the one of B0 = 200 is shown.
+  await page.setRequestInterception(true);
+  let held = null, sent = null;
+  const held_sent = new Promise((resolve) => { sent = resolve; });
+  const hold = (r) => {
+    if (r.isInterceptResolutionHandled()) return;
+    if (r.url().includes('/api/drawing.svg?') && r.url().includes('b0=201')) {
+      held = r;
+      sent();
+    } else {
+      r.continue();
+    }
+  };
+  page.on('request', hold);
+  const answered = Number(await page.evaluate(() => document.body.dataset.answered));
+  await type_profile({ b0: '201' });
+  await held_sent;
+  await type_profile({ b0: '200' });
+  // The page's answer to B0 = 200, asked after the held one, is in.
+  await page.waitForFunction((a) => Number(document.body.dataset.answered) > a + 1 &&
+    [...document.querySelectorAll('#drawing svg text')].some((e) => e.textContent === 'B0 200.00'),
+  { timeout: 30000 }, answered);
+  await held.continue();
+  await new Promise((r) => setTimeout(r, 500));
+  await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 }).catch(() => {});
+  const b0_drawn = await page.$$eval('#drawing svg text', (t) => t.map((e) => e.textContent).filter((x) => x.startsWith('B0 ')));
+  check(JSON.stringify(b0_drawn) === '["B0 200.00"]', `a slow old drawing does not replace the newer one (${b0_drawn})`);
+  page.off('request', hold);
+  await page.setRequestInterception(false);
+
   // Printed, the page is the figures and the drawing, not the form.
   await page.emulateMediaType('print');
   const printed = await page.evaluate(() => ['deck', 'figures', 'drawing', 'table-section'].map(

@@ -249,8 +249,8 @@ TEST(Page, LabelsEveryInput) {
       ids.insert(html.substr(id + 5, html.find('"', id + 5) - id - 5));
     }
   }
-  EXPECT_EQ(ids.size(),
-            14u);  // family name kind grade, 8 dimensions, view, table
+  // family name kind grade, 8 dimensions, view, table, its thickness range
+  EXPECT_EQ(ids.size(), 17u);
   for (const std::string& id : ids) {
     EXPECT_NE(html.find("<label for=\"" + id + "\""), std::string::npos) << id;
   }

@@ -100,7 +100,12 @@ th { font-weight: 700; }
 .drawing svg { display: block; }
 .title-block { width: 100%; border: 0.4mm solid var(--ink); }
 .title-block td { width: 50%; }
-.glossary td, .glossary th { white-space: normal; font-size: 8.5pt; }
+.glossary table { width: 100%; table-layout: fixed; }
+.glossary td, .glossary th { white-space: normal; font-size: 7.5pt;
+  line-height: 1.2; padding: 0.3mm 1mm; }
+.glossary col.symbol { width: 20mm; }
+.glossary col.unit { width: 15mm; }
+.glossary col.ja { width: 72mm; }
 .pair { display: flex; flex-wrap: wrap; column-gap: 8mm; }
 .fault { color: #b00000; font-weight: 700; }
 section { break-inside: avoid; }
@@ -310,7 +315,8 @@ class Report {
   void glossary_table() {
     page_.raw(
         "<section class=\"glossary\">\n<h2 class=\"jp\">記号 SYMBOLS</h2>\n"
-        "<table>\n");
+        "<table>\n<colgroup><col class=\"symbol\"><col class=\"unit\">"
+        "<col class=\"ja\"><col></colgroup>\n");
     for (const text::GlossaryEntry& e : text::glossary()) {
       page_.raw("<tr><th>")
           .text(e.symbol)
