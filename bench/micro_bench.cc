@@ -74,6 +74,17 @@ void BM_EvaluateSteelDeck(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateSteelDeck);
 
+// The same with every operation tagged: the path of a deck that faults,
+// and the floor the untagged evaluation above is measured against.
+void BM_EvaluateSteelDeckTagged(benchmark::State& state) {
+  core::DeckProfile p = worked_profile("KEYS");
+  for (auto _ : state) {
+    p.t = 1.2f + static_cast<float>(state.iterations() % 100) * 0.01f;
+    benchmark::DoNotOptimize(core::evaluate_steel_deck_tagged(p));
+  }
+}
+BENCHMARK(BM_EvaluateSteelDeckTagged);
+
 // The reports of a sweep of 100 thicknesses, written in turn, so that their
 // numbers change from one write to the next as in a batch run.
 constexpr int kSweep = 100;

@@ -7,6 +7,10 @@
 #   W3  the shortest session against /bin/true (spawn_timer, median of runs)
 #   memory: peak resident set of W1 and its heap allocations (valgrind) at
 #       1,000 and at N recomputes
+# and then each goal with its ratio and whether it is met: W1 at most 2.0x
+# cat of its output to /dev/null (both to /dev/null, best of nine, in turn)
+# and 1.3x cat to a file, start-up at most 1.0x /bin/true, W1's peak RSS
+# under 2 MiB.
 # Usage: bench/run_workloads.sh [N]   (default 20000; builds the release preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +45,9 @@ side_by_side() {
 read -r w1 w1_floor < <(side_by_side \
   "'$bin' < '$work/w1.in' > '$work/w1.out'" \
   "cat '$work/w1.out' > '$work/w1.cat'")
+read -r w1_null w1_null_floor < <(side_by_side \
+  "'$bin' < '$work/w1.in' > /dev/null" \
+  "cat '$work/w1.out' > /dev/null")
 read -r w2 w2_floor < <(side_by_side \
   "rm -f '$work/w2.prn'; DECKPROP_PRINTER='$work/w2.prn' '$bin' < '$work/w2.in' > '$work/w2.out'" \
   "cat '$work/w2.out' > '$work/w2.cat'; cat '$work/w2.prn' > '$work/w2.pcat'")
@@ -55,6 +62,13 @@ for f in w1k w1; do
   rss=$(/usr/bin/time -f %M "$bin" < "$work/$f.in" 2>&1 >/dev/null | tail -1)
   echo "memory $f: peak RSS ${rss} KiB"
 done
+goal() {  # WHAT VALUE LIMIT: met when VALUE <= LIMIT
+  python3 -c "print(f'goal: $1: {$2:.2f} (<= $3): ' + ('met' if $2 <= $3 else 'not met'))"
+}
+goal "W1 against cat to /dev/null" "$w1_null / $w1_null_floor" 2.0
+goal "W1 against cat to a file" "$w1 / $w1_floor" 1.3
+goal "start-up against /bin/true" "$w3_median / $true_median" 1.0
+goal "W1 peak RSS in MiB" "$rss / 1024" 2
 if command -v valgrind >/dev/null; then
   # valgrind counts the allocations of a dynamic build of the same sources.
   cmake -S . -B build/bench-dynamic -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -5,7 +5,10 @@
 # server's peak resident memory, its memory before and after a million
 # requests (must stay flat), and a thousand stalled connections (opened,
 # half of them with part of a request, never finished) while a normal
-# client still gets its answers.
+# client still gets its answers.  Then the goals against nginx (Debian's,
+# the yardstick only) serving the same answers' bytes as static files with
+# the same headers, under the same wrk settings, the two run in turn:
+# requests/s at least half of nginx's, p99 at most 5 ms.
 # Usage: bench/serve_load.sh [REQUESTS] [CONNECTIONS] [THREADS]
 #   (default 1000000 requests, 64 connections, 4 wrk threads; builds the
 #   release preset)
@@ -114,5 +117,65 @@ echo "$(sed -n 's/^open //p' "$scratch/stalled") stalled connections open; the s
 run_wrk 3s 4 2 || status=1
 wait "$stalled"
 echo "peak RSS of the server: $(hwm) KiB"
+
+echo "== against nginx serving the same bytes: 5 s each, in turn, three times"
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+if [ -x "$nginx_bin" ]; then
+  www=$scratch/www
+  mkdir -p "$www" "$scratch/nginx"
+  chmod 755 "$scratch" "$www"
+  steel_query="family=steel&t=1.2&w=600&h=75&b0=200&b1=118&b2=58&f0=20&d=25"
+  curl -s -D "$scratch/head" -o "$www/steel.json" "$url/api/calc?$steel_query"
+  curl -s -o "$www/coated.json" "$url/api/calc?family=coated&grade=ZPK80&${steel_query#family=steel&}"
+  type=$(sed -n 's/^Content-Type: \(.*\)\r$/\1/p' "$scratch/head")
+  nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  {
+    [ "$(id -u)" = 0 ] && echo "user root;"
+    echo "worker_processes auto; daemon off; pid $scratch/nginx/pid;"
+    echo "error_log $scratch/nginx/error.log;"
+    echo "events { worker_connections 1024; }"
+    echo "http { access_log off; client_body_temp_path $scratch/nginx/body;"
+    echo "  proxy_temp_path $scratch/nginx/proxy; fastcgi_temp_path $scratch/nginx/fcgi;"
+    echo "  uwsgi_temp_path $scratch/nginx/uwsgi; scgi_temp_path $scratch/nginx/scgi;"
+    echo "  server { listen 127.0.0.1:$nginx_port; root $www; etag off;"
+    echo "    location = /api/calc { default_type \"$type\"; try_files /\$arg_family.json =404;"
+    # The headers deckprop's answers carry, byte for byte.
+    grep -E '^(Content-Security-Policy|X-Content-Type-Options|X-Frame-Options|Referrer-Policy|Cross-Origin-Resource-Policy|Cache-Control):' "$scratch/head" |
+      tr -d '\r' | sed "s/^\([^:]*\): \(.*\)$/      add_header \1 \"\2\" always;/"
+    echo "    } } }"
+  } >"$scratch/nginx.conf"
+  "$nginx_bin" -p "$scratch/nginx" -c "$scratch/nginx.conf" &
+  nginx=$!
+  for _ in $(seq 100); do curl -sf "http://127.0.0.1:$nginx_port/api/calc?family=steel" -o /dev/null && break; sleep 0.05; done
+  if ! cmp -s "$www/steel.json" <(curl -s "http://127.0.0.1:$nginx_port/api/calc?$steel_query"); then
+    echo "nginx does not serve the same bytes" >&2
+    status=1
+  fi
+  sum_d=0 sum_n=0 p99_d=0us
+  for _ in 1 2 3; do
+    run_wrk 5s "$connections" "$threads" || status=1
+    d=$(sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p' "$scratch/wrk")
+    p99=$(sed -n 's/^ *99% *\(\S*\).*/\1/p' "$scratch/wrk")
+    saved_url=$url; url="http://127.0.0.1:$nginx_port"
+    run_wrk 5s "$connections" "$threads" || status=1
+    url=$saved_url
+    n=$(sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p' "$scratch/wrk")
+    sum_d=$(python3 -c "print($sum_d + $d)") sum_n=$(python3 -c "print($sum_n + $n)")
+    p99_d="$p99_d $p99"
+  done
+  kill "$nginx"; wait "$nginx" 2>/dev/null || true
+  python3 - "$sum_d" "$sum_n" $p99_d <<'PY'
+import re, sys
+d, n = float(sys.argv[1]) / 3, float(sys.argv[2]) / 3
+def ms(t):
+    return float(re.match(r"[\d.]+", t).group()) * {"us": 0.001, "ms": 1, "s": 1000}[re.sub(r"[\d.]+", "", t)]
+p99 = max(ms(t) for t in sys.argv[3:])
+ratio = d / n
+print(f"goal: deckprop {d:.0f} requests/s against nginx {n:.0f} (means of the three): {ratio:.2f}x (>= 0.50x): {'met' if ratio >= 0.5 else 'not met'}")
+print(f"goal: deckprop's worst p99 of the three {p99:.2f} ms (<= 5 ms at 64 connections): {'met' if p99 <= 5 else 'not met'}")
+PY
+else
+  echo "no nginx (Debian's package nginx): no yardstick"
+fi
 [ "$status" -eq 0 ] && echo "load test: passed" || echo "load test: FAILED"
 exit "$status"

@@ -19,7 +19,17 @@
 #include <string_view>
 #include <vector>
 
+// The version of this header and of the library it comes with.
+#define DECKPROP_VERSION_MAJOR 1
+#define DECKPROP_VERSION_MINOR 0
+#define DECKPROP_VERSION_PATCH 0
+#define DECKPROP_VERSION_STRING "1.0.0"
+
 namespace deckprop {
+
+// The version of the library linked, "1.0.0" (DECKPROP_VERSION_STRING of the
+// header it was built with).
+std::string_view version();
 
 enum class Family { kSteel, kCoated };
 
@@ -50,14 +60,34 @@ struct Profile {
   float Teq = 0;      // coated deck: its grade's allowance (grade_allowance)
 };
 
-// One figure of the report: its name as in the report's code ("IX", "IXE"
-// for the 50t section, "IXS" per sheet, "IXM" per metre, ...), the label the
-// report prints, its unit ("mm", "cm2", "cm", "cm4", "cm3", "DEG", "" for a
-// ratio) and its value.
-struct Figure {
+// What a figure is, as the figure table describes it.
+struct FigureInfo {
+  // Its name as in the report's code ("IX", "IXE" for the 50t section, "IXS"
+  // per sheet, "IXM" per metre, "ZX_top" for the top fibre, ...).
   std::string_view name;
-  std::string_view label;
+  // The JSON key and CSV column of `deckprop calc`: "IX_cm4", "ZX_top_cm3".
+  std::string_view key;
+  std::string_view label;  // as the report prints it: "IX", "2-THETA"
+  // "mm", "cm2", "cm", "cm4", "cm3", "DEG", "" (a ratio).
   std::string_view unit;
+  // The report's group, as calc's JSON names it: "dimensions",
+  // "equivalent_section" (coated deck), "per_pitch", "per_sheet",
+  // "per_metre", "angles", "trigonometry", "per_working_width",
+  // "per_sheet_keys", "per_sheet_width", "grooves".
+  std::string_view group;
+  // "full_section", "effective_50t" (the section properties), or "".
+  std::string_view column;
+  bool keys_only = false;  // evaluated for a KEYS sheet only
+  // A section modulus to the top face, which the report does not print.
+  bool top_fibre = false;
+};
+
+// Every figure of a family's report in report order, with the top fibre's
+// moduli after the report's bottom-fibre ones.
+std::vector<FigureInfo> figure_table(Family family);
+
+// One figure of a deck: what it is and its value.
+struct Figure : FigureInfo {
   float value = 0;
 };
 
@@ -76,6 +106,16 @@ Result evaluate(const Profile& profile);
 // The allowance (mm) of a material grade of the coated deck ("ZPK80" ->
 // 0.044), or nothing for a grade that is not in the table.
 std::optional<float> grade_allowance(std::string_view grade);
+
+// A material grade of the coated deck and its thickness allowance (mm,
+// taken half from each face).
+struct Grade {
+  std::string_view code;  // "ZPK80"
+  float Teq = 0;          // 0.044
+};
+
+// The grade table in its order, ZPK00 to ZPK200.
+std::vector<Grade> grades();
 
 }  // namespace deckprop
 

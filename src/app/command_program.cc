@@ -11,7 +11,8 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kCommands[] = {"calc", "table", "draw", "serve"};
+constexpr std::string_view kCommands[] = {"calc", "table", "draw", "serve",
+                                          "check"};
 
 // The program that runs the command: the server links the HTTP library,
 // which the others need not load.

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     return commands::run_command(argc, argv);
   }
   (void)std::fprintf(stderr,
-                     "deckprop-commands: run as deckprop calc|table|draw "
+                     "deckprop-commands: run as deckprop calc|table|draw|check "
                      "... (try 'deckprop --help')\n");
   return 2;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "commands/check_command.h"
 #include "commands/deck_options.h"
 #include "commands/report_text.h"
 #include "deck_io/deck_request.h"
@@ -112,8 +113,10 @@ int run_calc(const CalcArguments& a) {
     const std::string date = a.date.empty() ? text::today_date() : a.date;
     const html::SheetInfo sheet{a.project, a.author, a.checker, date};
     out = q.family == Family::kSteel
-              ? html::write_html_report(q.profile, result.steel, {}, sheet)
-              : html::write_html_report(q.profile, result.coated, {}, sheet);
+              ? html::write_html_report(q.profile, result.steel, {}, nullptr,
+                                        nullptr, sheet)
+              : html::write_html_report(q.profile, result.coated, {}, nullptr,
+                                        nullptr, sheet);
   } else {
     OutputRow row = evaluated_row(q, result);
     row.error = fault;
@@ -144,6 +147,7 @@ struct TableArguments {
   std::string thickness;
   unsigned jobs = 0;
   bool strict_columns = false;
+  deck_io::CheckTexts check;  // the span check of every row
 };
 
 int run_table_command(const TableArguments& a) {
@@ -164,6 +168,10 @@ int run_table_command(const TableArguments& a) {
     std::string problem;
     options.thickness = read_sweep(a.thickness, problem);
     if (!options.thickness) return usage_error(problem, "table");
+  }
+  if (const std::optional<std::string> refused =
+          read_table_check(a.check, options.check)) {
+    return usage_error(*refused, "table");
   }
   options.threads =
       a.jobs != 0 ? a.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -198,11 +206,12 @@ int run_table_command(const TableArguments& a) {
 }  // namespace
 
 bool is_command(std::string_view argument) {
-  return argument == "calc" || argument == "table";
+  return argument == "calc" || argument == "table" || argument == "check";
 }
 
 int run_command(int argc, const char* const* argv) {
   const std::string command = argv[1];
+  if (command == "check") return run_check_command(argc - 1, argv + 1);
   CLI::App app{command == "calc"
                    ? "Computes one deck: its report, or its figures as JSON "
                      "or CSV."
@@ -255,6 +264,8 @@ int run_command(int argc, const char* const* argv) {
                    "auto (default: UTF-8 with or without a byte-order mark, "
                    "or code page 932), utf-8 or cp932")
         ->type_name("auto|utf-8|cp932");
+    // The span check of every row (the slab and span also as columns).
+    add_check_options(app, table.check);
   }
   if (const std::optional<std::string> missing =
           option_missing_its_value(app, argc - 1, argv + 1)) {

@@ -6,7 +6,7 @@
 
 namespace commands {
 
-// The argument names a command ("calc", "table").
+// The argument names a command ("calc", "table", "check").
 bool is_command(std::string_view argument);
 
 // Runs the command that argv[1] names and returns the exit status: 0 done,

@@ -56,6 +56,9 @@ using CoatedDeckFigures = DeckFigures<CoatedSectionResults>;
 // order, up to the first fault.  Safe to call from any number of threads at
 // once.
 CoatedDeckFigures evaluate_coated_deck(const DeckProfile& p, float Teq);
+// The same with every operation tagged (core::Ext) and no flag read: the
+// path evaluate_coated_deck takes only after an untagged run raised a flag.
+CoatedDeckFigures evaluate_coated_deck_tagged(const DeckProfile& p, float Teq);
 
 }  // namespace core
 

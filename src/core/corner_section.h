@@ -17,6 +17,10 @@ struct CornerProperties {
 // Angles in degrees.  A is rounded to float before Q and I use it.
 CornerProperties corner_section(float t, float r, float first_angle,
                                 float second_angle, float e);
+// The same on the arithmetic X: Ext, or UntaggedExt (core/extended.h).
+template <class X>
+CornerProperties corner_section_in(float t, float r, float first_angle,
+                                   float second_angle, float e);
 
 }  // namespace core
 

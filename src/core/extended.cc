@@ -1,5 +1,6 @@
 #include "core/extended.h"
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -66,6 +67,42 @@ Ext sin(Ext x) { return apply(x87_sin, x); }
 Ext cos(Ext x) { return apply(x87_cos, x); }
 Ext tan(Ext x) { return apply(x87_tan, x); }
 
+UntaggedExt checked_asin(UntaggedExt x) {
+  const long double m = fabsl(x.value());
+  // A negative square, out of the domain, gives a NaN and the invalid flag.
+  return UntaggedExt(x87_atan2(x.value(), sqrtl((1 - m) * (1 + m))));
+}
+
+UntaggedExt atan(UntaggedExt x) { return UntaggedExt(x87_atan(x.value())); }
+UntaggedExt sin(UntaggedExt x) { return UntaggedExt(x87_sin(x.value())); }
+UntaggedExt cos(UntaggedExt x) { return UntaggedExt(x87_cos(x.value())); }
+UntaggedExt tan(UntaggedExt x) { return UntaggedExt(x87_tan(x.value())); }
+
+namespace {
+constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// Keeps the compiler from moving the formulas' loads and stores across the
+// reading of the flags.
+void fence() { asm volatile("" ::: "memory"); }
+}  // namespace
+
+FaultFlagsWatch::FaultFlagsWatch() : noted_(std::fetestexcept(kFaultFlags)) {
+  if (noted_ != 0) std::feclearexcept(kFaultFlags);
+  fence();
+}
+
+FaultFlagsWatch::~FaultFlagsWatch() {
+  fence();
+  if (std::fetestexcept(kFaultFlags) == noted_) return;
+  std::feclearexcept(kFaultFlags);
+  if (noted_ != 0) std::feraiseexcept(noted_);
+}
+
+bool FaultFlagsWatch::clean() {
+  fence();
+  return std::fetestexcept(kFaultFlags) == 0;
+}
+
 namespace {
 
 // The arguments the double-precision functions take: there the x87 results
@@ -125,6 +162,21 @@ float stored(double (*fast)(double), Ext (*extended)(Ext), Ext x, double limit,
 
 namespace {
 
+// stored() without the tag: the same float, or a flag raised.
+float stored_untagged(double (*fast)(double),
+                      UntaggedExt (*extended)(UntaggedExt), UntaggedExt x,
+                      double limit, bool rounded_argument) {
+  // An argument beyond the double range raises the overflow flag here; the
+  // tagged path then finds what the extended functions give.
+  const double argument = static_cast<double>(x.value());
+  float result = 0;
+  if ((rounded_argument || static_cast<long double>(argument) == x.value()) &&
+      settled_in_double(fast, argument, limit, result)) {
+    return result;
+  }
+  return store(extended(x));
+}
+
 // stored() of a float, which a double holds exactly.
 float stored_of_float(double (*fast)(double), Ext (*extended)(Ext), float x,
                       double limit) {
@@ -158,6 +210,22 @@ float stored_tan(Ext x) {
 float stored_atan(Ext x) { return stored(&fast_atan, &atan, x, DBL_MAX, true); }
 float stored_asin(Ext x) {
   return stored(&fast_asin, &checked_asin, x, 0.5, true);
+}
+
+float stored_sin(UntaggedExt x) {
+  return stored_untagged(&fast_sin, &sin, x, kFastArgumentLimit, false);
+}
+float stored_cos(UntaggedExt x) {
+  return stored_untagged(&fast_cos, &cos, x, kFastArgumentLimit, false);
+}
+float stored_tan(UntaggedExt x) {
+  return stored_untagged(&fast_tan, &tan, x, kFastArgumentLimit, false);
+}
+float stored_atan(UntaggedExt x) {
+  return stored_untagged(&fast_atan, &atan, x, DBL_MAX, true);
+}
+float stored_asin(UntaggedExt x) {
+  return stored_untagged(&fast_asin, &checked_asin, x, 0.5, true);
 }
 
 float stored_sin(float x) {

@@ -174,6 +174,79 @@ float stored_tan(float x);
 float stored_atan(float x);
 float stored_asin(float x);
 
+// An intermediate value of a formula without the fault tag: the same
+// operations in the same order as Ext, so the same bits, but a fault shows
+// only in this thread's floating-point exception flags (FaultFlagsWatch).
+// The deck evaluations run their formulas on it first, read the flags once
+// per deck, and run them again on Ext, which finds the fault and where it
+// was raised, only when a flag is set.  Its operands must be finite: an
+// infinity or a NaN given to it raises no flag.
+class UntaggedExt {
+ public:
+  // cppcheck-suppress noExplicitConstructor
+  constexpr UntaggedExt(float v)  // NOLINT: implicit by design
+      : v_(static_cast<long double>(v)) {}
+  // cppcheck-suppress noExplicitConstructor
+  constexpr UntaggedExt(int v) : v_(v) {}  // NOLINT: whole-number constants
+  constexpr explicit UntaggedExt(long double v) : v_(v) {}
+  UntaggedExt(double) = delete;  // write float constants: 0.02f, not 0.02
+
+  constexpr long double value() const { return v_; }
+
+  friend UntaggedExt operator+(UntaggedExt a, UntaggedExt b) {
+    return UntaggedExt(a.v_ + b.v_);
+  }
+  friend UntaggedExt operator-(UntaggedExt a, UntaggedExt b) {
+    return UntaggedExt(a.v_ - b.v_);
+  }
+  friend UntaggedExt operator*(UntaggedExt a, UntaggedExt b) {
+    return UntaggedExt(a.v_ * b.v_);
+  }
+  friend UntaggedExt operator/(UntaggedExt a, UntaggedExt b) {
+    return UntaggedExt(a.v_ / b.v_);
+  }
+  friend UntaggedExt operator-(UntaggedExt a) { return UntaggedExt(-a.v_); }
+
+ private:
+  long double v_;
+};
+
+// The float nearest v; beyond the float range it raises the overflow flag.
+inline float store(UntaggedExt v) { return static_cast<float>(v.value()); }
+// The functions as Ext's, a domain error raising the invalid flag.
+inline UntaggedExt checked_sqrt(UntaggedExt x) {
+  return UntaggedExt(std::sqrt(x.value()));
+}
+UntaggedExt checked_asin(UntaggedExt x);
+UntaggedExt atan(UntaggedExt x);
+UntaggedExt sin(UntaggedExt x);
+UntaggedExt cos(UntaggedExt x);
+UntaggedExt tan(UntaggedExt x);
+float stored_sin(UntaggedExt x);
+float stored_cos(UntaggedExt x);
+float stored_tan(UntaggedExt x);
+float stored_atan(UntaggedExt x);
+float stored_asin(UntaggedExt x);
+
+// Watches this thread's floating-point exception flags of the faults
+// (invalid operation, division by zero, overflow) over an untagged
+// computation, and leaves them as it found them.  The flags are the
+// thread's own, so evaluations on other threads do not disturb them.
+class FaultFlagsWatch {
+ public:
+  FaultFlagsWatch();   // clears the three flags, having noted them
+  ~FaultFlagsWatch();  // sets them back as they were noted
+  FaultFlagsWatch(const FaultFlagsWatch&) = delete;
+  FaultFlagsWatch& operator=(const FaultFlagsWatch&) = delete;
+
+  // None of the three raised on this thread since a watch began (each
+  // watch clears them as it begins).
+  static bool clean();
+
+ private:
+  int noted_;
+};
+
 // Single-precision constants shared by both deck computations.
 inline constexpr float kPi = 3.1415925f;  // bit pattern 40490FDA
 

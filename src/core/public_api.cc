@@ -1,6 +1,7 @@
 // The public header's functions, on the core.
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "core/coated_section.h"
 #include "core/deck_profile.h"
@@ -30,6 +31,18 @@ core::DeckProfile stored(const Profile& in) {
   return p;
 }
 
+template <class Figures>
+FigureInfo info(const core::Figure<Figures>& figure) {
+  return {figure.name,
+          figure.key,
+          figure.label,
+          figure.unit,
+          core::group_key(figure.group),
+          core::column_key(figure.column),
+          figure.keys_only,
+          figure.extra};
+}
+
 // The report's figures and the top fibre's moduli.
 template <class Figures>
 Result result_of(const core::DeckProfile& p, Figures f) {
@@ -38,17 +51,47 @@ Result result_of(const core::DeckProfile& p, Figures f) {
   r.fault = static_cast<Fault>(f.fault);
   for (const core::Figure<Figures>& figure : core::figure_table<Figures>()) {
     if (figure.applies(p) && figure.available(f)) {
-      r.figures.push_back(
-          {figure.name, figure.label, figure.unit, figure.value(p, f)});
+      Figure out;
+      static_cast<FigureInfo&>(out) = info(figure);
+      out.value = figure.value(p, f);
+      r.figures.push_back(out);
     }
   }
   return r;
 }
 
+template <class Figures>
+std::vector<FigureInfo> infos() {
+  std::vector<FigureInfo> out;
+  std::ranges::transform(core::figure_table<Figures>(), std::back_inserter(out),
+                         [](const auto& figure) { return info(figure); });
+  return out;
+}
+
 }  // namespace
+
+// The header's version is the project's (CMake's, DECKPROP_VERSION).
+static_assert(std::string_view(DECKPROP_VERSION_STRING) == DECKPROP_VERSION);
 
 static_assert(static_cast<int>(Fault::kAsinDomain) ==
               static_cast<int>(core::Fault::kAsinDomain));
+
+std::string_view version() { return DECKPROP_VERSION_STRING; }
+
+std::vector<FigureInfo> figure_table(Family family) {
+  return family == Family::kCoated ? infos<core::CoatedDeckFigures>()
+                                   : infos<core::SteelDeckFigures>();
+}
+
+std::vector<Grade> grades() {
+  const std::vector<std::string_view> codes = core::grade_codes();
+  std::vector<Grade> out;
+  std::ranges::transform(codes, std::back_inserter(out),
+                         [](std::string_view code) {
+                           return Grade{code, core::grade_allowance(code).Teq};
+                         });
+  return out;
+}
 
 std::optional<float> Result::value(std::string_view name) const {
   const auto found = std::ranges::find(figures, name, &Figure::name);

@@ -113,6 +113,9 @@ using SteelDeckFigures = DeckFigures<SteelSectionResults>;
 // H*H - 2*H*t + C*C in the sheet width, the last web's length, is a domain
 // error when 2*H*t exceeds H*H + C*C.
 SteelDeckFigures evaluate_steel_deck(const DeckProfile& p);
+// The same with every operation tagged (core::Ext) and no flag read: the
+// path evaluate_steel_deck takes only after an untagged run raised a flag.
+SteelDeckFigures evaluate_steel_deck_tagged(const DeckProfile& p);
 
 }  // namespace core
 

@@ -300,6 +300,9 @@ namespace {
 std::optional<Problem> read_ascii_dimension(std::string_view text,
                                             std::string_view typed_text,
                                             float& value) {
+  // Most dimensions are plain numbers, which fill no more than the field.
+  static_assert(kDimensionWidth == 10, "read_plain_decimal reads 10 bytes");
+  if (text::read_plain_decimal(text, value)) return std::nullopt;
   // The field's text as the dialogue collects it from a typed line.
   char collected[kDimensionWidth];
   std::size_t collected_size = 0;

@@ -86,7 +86,7 @@ char* write_csv_text(char* out, std::string_view text) {
 }
 
 // Writes JSON as it goes: keys in the order given, numbers from
-// append_shortest, texts through json_string.
+// append_shortest, texts through append_json_string.
 class JsonWriter {
  public:
   JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
@@ -116,7 +116,7 @@ class JsonWriter {
   }
   void text(std::string_view key, std::string_view value) {
     key_of_next(key);
-    out_ += json_string(value);
+    append_json_string(out_, value);
   }
   void null(std::string_view key) {
     key_of_next(key);
@@ -134,7 +134,7 @@ class JsonWriter {
     if (!first_.back()) out_ += ',';
     first_.back() = false;
     if (pretty_) newline();
-    out_ += json_string(key);
+    append_json_string(out_, key);
     out_ += pretty_ ? ": " : ":";
   }
 
@@ -324,9 +324,26 @@ void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
   out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
+void append_json_string(std::string& out, std::string_view text) {
+  // Printable ASCII but the quote and the backslash stands for itself, as
+  // in every key and in most names: appended as it is.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += nlohmann::json(std::string(text))
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string json_string(std::string_view text) {
-  return nlohmann::json(std::string(text))
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  append_json_string(out, text);
+  return out;
 }
 
 void append_json(std::string& out, const OutputRow& row, bool pretty) {

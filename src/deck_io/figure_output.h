@@ -83,6 +83,8 @@ void append_json(std::string& out, const OutputRow& row, bool pretty);
 // The JSON text of a string (quotes and escapes; an invalid UTF-8 sequence
 // is replaced).
 std::string json_string(std::string_view text);
+// The same, appended to out.
+void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace deck_io
 

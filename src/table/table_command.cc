@@ -10,8 +10,11 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <span>
 #include <utility>
 
+#include "deck_io/check_inputs.h"
+#include "deck_io/check_output.h"
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
@@ -21,7 +24,9 @@
 #include "table/table_header.h"
 #include "table/worker_threads.h"
 #include "text/ascii_case.h"
+#include "text/check_words.h"
 #include "text/encoding.h"
+#include "text/fault_message.h"
 #include "text/quoted_text.h"
 #include "text/utf8.h"
 
@@ -71,12 +76,15 @@ long long power_of_ten(int n) {
 }  // namespace
 
 std::optional<ThicknessSweep> read_sweep(std::string_view text,
-                                         std::string& error) {
+                                         std::string& error,
+                                         std::string_view option) {
+  const std::string name(option);
   const std::size_t first = text.find(':');
   const std::size_t second =
       first == std::string_view::npos ? first : text.find(':', first + 1);
   if (second == std::string_view::npos) {
-    error = "--thickness must be FROM:TO:STEP, e.g. 0.8:1.6:0.1";
+    error = name + " must be FROM:TO:STEP, e.g. " +
+            (name == "--thickness" ? "0.8:1.6:0.1" : "70:150:10");
     return std::nullopt;
   }
   const std::string_view parts[3] = {text.substr(0, first),
@@ -86,7 +94,7 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   int decimals[3];
   for (int i = 0; i < 3; ++i) {
     if (!read_decimal(parts[i], values[i], decimals[i])) {
-      error = "--thickness: " + text::quoted_text(parts[i]) +
+      error = name + ": " + text::quoted_text(parts[i]) +
               " is not a decimal such as 1.2";
       return std::nullopt;
     }
@@ -101,12 +109,12 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   s.to = values[1];
   s.step = values[2];
   if (s.step <= 0 || s.to < s.from) {
-    error = "--thickness: STEP must be above 0 and TO at least FROM";
+    error = name + ": STEP must be above 0 and TO at least FROM";
     return std::nullopt;
   }
   if ((s.to - s.from) / s.step >= kMaxThicknesses) {
-    error = "--thickness: more than " + std::to_string(kMaxThicknesses) +
-            " thicknesses";
+    error = name + ": more than " + std::to_string(kMaxThicknesses) +
+            (name == "--thickness" ? " thicknesses" : " rows");
     return std::nullopt;
   }
   // Each thickness is read as its text typed would be, which must fit the
@@ -114,7 +122,7 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   for (const std::string& t : sweep_texts(s)) {
     float value = 0;
     if (const std::optional<Problem> p = deck_io::read_dimension(t, value)) {
-      error = "--thickness: " + p->message;
+      error = name + ": " + p->message;
       return std::nullopt;
     }
   }
@@ -159,6 +167,12 @@ struct Thickness {
 };
 
 // Rows computed from one chunk: their output and messages, in input order.
+// A row's span check: its inputs and what it found.
+struct RowCheck {
+  core::SpanCheckInputs inputs;
+  core::SpanCheckResult result;
+};
+
 struct RowSink {
   std::string out;
   std::string err;
@@ -186,7 +200,17 @@ struct Slot {
   State state = State::kFree;
   Chunk chunk;
   RowSink sink;
+  // The thicknesses of a sweep this slot's rows take, from and up to
+  // (without) these indexes: a line that makes more rows than a chunk
+  // should is computed in several slots, on several threads.
+  std::size_t first_thickness = 0;
+  std::size_t end_thickness = 0;
 };
+
+// The rows of one slot, at most, when one line of a sweep is cut into
+// several: a quarter of a chunk's lines, so that a piece's output stays
+// under kSinkLimit, and no thread waits for its turn to write it.
+constexpr std::size_t kPieceRows = RecordChunker::kChunkLines / 4;
 
 class TableRun {
  public:
@@ -195,6 +219,7 @@ class TableRun {
         streams_(streams),
         columns_(CsvColumns::for_table()),
         encoding_(options.encoding),
+        check_(options.check),
         threads_wanted_(std::max<std::size_t>(1, options.threads)),
         // Two chunks a thread: one computed, one waiting for it.
         slots_(2 * threads_wanted_) {
@@ -302,7 +327,7 @@ class TableRun {
             }
             settle_encoding(r);
             sink.encoding = encoding_;
-            compute_row(r, sink);
+            compute_row(r, sink, 0, thicknesses_.size());
           },
           chunk.first_line);
       reader.feed(chunk.bytes);
@@ -313,15 +338,38 @@ class TableRun {
     settle_encoding(chunk.bytes);
     if (threads_.empty()) start_threads();
     if (stopped_) return;  // the output could not be written
+    // A sweep whose every line makes more rows than a chunk's lines (the
+    // chunker then gives each record a chunk of its own) is cut into
+    // pieces of its thicknesses, queued in turn, so written in order.
+    const std::size_t rows = thicknesses_.size();
+    const std::size_t piece =
+        2 * rows > RecordChunker::kChunkLines ? kPieceRows : rows;
+    for (std::size_t first = 0;; first += piece) {
+      const std::size_t end = std::min(rows, first + piece);
+      queue_piece(chunk, end == rows, first, end);
+      if (end == rows) break;
+    }
+  }
+
+  // Queues the chunk's rows of the thicknesses from `first` up to `end` in
+  // the next slot; `last`: its bytes may be taken.
+  void queue_piece(Chunk& chunk, bool last, std::size_t first,
+                   std::size_t end) {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::size_t k = next_index_++;
     Slot& slot = slot_of(k);
     // The ring is full: the chunk this slot holds is written first.
     freed_.wait(lock, [&slot] { return slot.state == Slot::State::kFree; });
-    slot.chunk.bytes.swap(chunk.bytes);
-    chunk.bytes.clear();
+    if (last) {
+      slot.chunk.bytes.swap(chunk.bytes);
+      chunk.bytes.clear();
+    } else {
+      slot.chunk.bytes.assign(chunk.bytes);
+    }
     slot.chunk.first_line = chunk.first_line;
     slot.sink.encoding = encoding_;
+    slot.first_thickness = first;
+    slot.end_thickness = end;
     slot.state = Slot::State::kQueued;
     queue_.push_back(k);
     lock.unlock();
@@ -386,8 +434,12 @@ class TableRun {
       Slot& slot = slot_of(k);
       RowSink& sink = slot.sink;
       sink.spill = [this, &sink, k] { write_in_turn(k, sink); };
+      const std::size_t first = slot.first_thickness;
+      const std::size_t end = slot.end_thickness;
       CsvReader reader(
-          [this, &sink](const CsvRecord& r) { compute_row(r, sink); },
+          [this, &sink, first, end](const CsvRecord& r) {
+            compute_row(r, sink, first, end);
+          },
           slot.chunk.first_line);
       reader.feed(slot.chunk.bytes);
       reader.finish();
@@ -463,6 +515,18 @@ class TableRun {
       // UTF-8.
       out_ += "\xEF\xBB\xBF";
       columns_.append_header(out_);
+    }
+    if (header_.slab_field != kNoField && !check_) {
+      check_ = core::SpanCheckInputs{};
+    }
+    if (check_ && check_->slab_mm == 0 && header_.slab_field == kNoField) {
+      usage_failure(where + std::string(text::kTableNeedsSlab));
+      return;
+    }
+    if (check_ && options_.format == OutputFormat::kCsv) {
+      out_.resize(out_.size() - 2);  // the header's CR LF
+      deck_io::append_check_header(out_);
+      out_ += "\r\n";
     }
   }
 
@@ -552,11 +616,28 @@ class TableRun {
     sink.err += "deckprop: " + shown_problem.message + "\n";
   }
 
-  void append(const OutputRow& row, RowSink& sink) const {
+  // The row, and when the table is checked its check (none for a row
+  // without figures: its check's columns empty).
+  void append(const OutputRow& row, RowSink& sink,
+              const RowCheck* check = nullptr) const {
     if (options_.format == OutputFormat::kJson) {
       append_json(sink.out, row, /*pretty=*/false);
+      if (check_ && check != nullptr) {
+        sink.out.resize(sink.out.size() - 2);  // "}\n"
+        sink.out += ",\"check\":{";
+        deck_io::append_check_members(sink.out, check->inputs, check->result,
+                                      -1);
+        sink.out += "}}\n";
+      }
     } else {
       columns_.append_row(sink.out, row);
+      if (check_) {
+        sink.out.resize(sink.out.size() - 2);  // CR LF
+        deck_io::append_check_row(sink.out,
+                                  check != nullptr ? check->inputs : *check_,
+                                  check != nullptr ? &check->result : nullptr);
+        sink.out += "\r\n";
+      }
     }
     // Messages count too: a sweep's refused thicknesses make more of them
     // than of output.
@@ -628,21 +709,83 @@ class TableRun {
       row.error = &fault;
       sink.err += "deckprop: " + fault.message + "\n";
     }
-    append(row, sink);
+    if (!check_ || problem) {
+      append(row, sink);
+      return;
+    }
+    RowCheck check{*check_, {}};
+    if (const std::optional<std::string> refused =
+            read_row_check(r, check.inputs)) {
+      Problem p{std::nullopt, "INPUT", *refused, false};
+      error_row(r, p, &q, sweep_t, sink);
+      return;
+    }
+    const core::SpanSectionOrFault section =
+        q.family == deck_io::Family::kSteel
+            ? core::span_section(q.profile, result.steel)
+            : core::span_section(q.profile, result.coated);
+    check.result.fault = section.fault;
+    if (section.fault == core::Fault::kNone) {
+      check.result = core::check_span(section.section, check.inputs);
+    }
+    if (check.result.fault != core::Fault::kNone) {
+      sink.failed = true;
+      const text::FaultMessage m = text::fault_message(check.result.fault);
+      sink.err +=
+          "deckprop: " + options_.file_name + ":" + std::to_string(r.line) +
+          ": " + (sweep_t.empty() ? "" : "t " + std::string(sweep_t) + ": ") +
+          "check: " + std::string(m.code) + " " + std::string(m.words) + "\n";
+    }
+    append(row, sink, &check);
   }
 
-  void compute_row(const CsvRecord& r, RowSink& sink) const {
+  // The row's slab and span over the table's check inputs; the problem's
+  // words ("column slab: '-5' is not a positive number") if refused.
+  std::optional<std::string> read_row_check(const CsvRecord& r,
+                                            core::SpanCheckInputs& in) const {
+    const auto cell = [&r](std::size_t i) {
+      return i < r.fields.size() ? std::string_view(r.fields[i])
+                                 : std::string_view{};
+    };
+    const std::string_view slab = cell(header_.slab_field);
+    if (!deck_io::blank_text(slab)) {
+      if (auto m = deck_io::read_positive(slab, in.slab_mm)) {
+        return "column slab: " + *m;
+      }
+    } else if (in.slab_mm == 0) {
+      return "column slab: " + std::string(text::kRowSlabRequired);
+    }
+    const std::string_view span = cell(header_.span_field);
+    if (!deck_io::blank_text(span)) {
+      float v = 0;
+      if (auto m = deck_io::read_positive(span, v)) {
+        return "column span: " + *m;
+      }
+      in.span_mm = v;
+    }
+    if (!in.span_mm && !in.fb_N_mm2 && !in.deflection_ratio &&
+        !in.deflection_max_mm) {
+      return std::string(text::kNoLimit);
+    }
+    return std::nullopt;
+  }
+
+  // The rows of record r; of a sweep, those of the thicknesses from `first`
+  // up to `end` (a record refused is one row, the first piece's).
+  void compute_row(const CsvRecord& r, RowSink& sink, std::size_t first,
+                   std::size_t end) const {
     if (r.problem.empty() && only_separators(r, sink.encoding)) return;
     DeckRequest q;
     if (const std::optional<Problem> p = read_row(r, sink.encoding, q)) {
-      error_row(r, *p, nullptr, "", sink);
+      if (first == 0) error_row(r, *p, nullptr, "", sink);
       return;
     }
     if (!options_.thickness) {
       computed_row(r, q, "", sink);
       return;
     }
-    for (const Thickness& t : thicknesses_) {
+    for (const Thickness& t :
+         std::span<const Thickness>(thicknesses_).subspan(first, end - first)) {
       q.profile.t = t.value;
       const std::vector<Problem> broken = deck_io::rule_problems(q.profile);
       if (!broken.empty()) {
@@ -657,7 +800,8 @@ class TableRun {
   const TableStreams& streams_;
   CsvColumns columns_;
   InputEncoding encoding_;
-  std::vector<Thickness> thicknesses_;  // a sweep's
+  std::vector<Thickness> thicknesses_;          // a sweep's
+  std::optional<core::SpanCheckInputs> check_;  // the rows are checked
   TableHeader header_;
   bool header_read_ = false;
   bool failed_ = false;

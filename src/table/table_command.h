@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/span_check.h"
+
 namespace table {
 
 enum class OutputFormat { kReport, kJson, kCsv, kHtml };  // kHtml: calc only
@@ -25,9 +27,10 @@ struct ThicknessSweep {
 
 // Reads "0.8:1.6:0.1": three decimals of at most 9 digits each, FROM <= TO,
 // STEP > 0, at most kMaxThicknesses thicknesses.  Empty on error, and
-// `error` says why.
-std::optional<ThicknessSweep> read_sweep(std::string_view text,
-                                         std::string& error);
+// `error` says why, naming `option` (a slab sweep is read the same way).
+std::optional<ThicknessSweep> read_sweep(
+    std::string_view text, std::string& error,
+    std::string_view option = "--thickness");
 inline constexpr long long kMaxThicknesses = 10000;
 // The sweep's thicknesses as they are typed: "0.8", "0.9", ..., "1.6".
 std::vector<std::string> sweep_texts(const ThicknessSweep& sweep);
@@ -40,6 +43,11 @@ struct TableOptions {
   // Refuse the columns of the table's own output that name no input (its
   // figures, line, error_code, error) instead of ignoring them.
   bool strict_columns = false;
+  // The span check of every row, with these inputs (`--slab` and the
+  // check's options); a row's slab and span columns, when not blank, stand
+  // for slab_mm and span_mm.  A table with a slab column is checked with
+  // the defaults when this is empty.  slab_mm 0: every row gives its slab.
+  std::optional<core::SpanCheckInputs> check;
   // Threads that compute rows (the output keeps the input order).
   std::size_t threads = 1;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/figure_table.h"
+#include "deck_io/check_output.h"
 #include "deck_io/typed_text.h"
 #include "text/ascii_case.h"
 #include "text/labels.h"
@@ -136,6 +137,12 @@ bool is_output_column(std::string_view name) {
       })) {
     return true;
   }
+  const std::span<const std::string_view> check = deck_io::check_columns();
+  if (std::any_of(check.begin(), check.end(), [&](std::string_view c) {
+        return text::equal_ignoring_case(n, c);
+      })) {
+    return true;
+  }
   const auto has_key = [&](const auto& table) {
     return std::any_of(table.begin(), table.end(), [&](const auto& f) {
       return text::equal_ignoring_case(f.key, n);
@@ -145,14 +152,40 @@ bool is_output_column(std::string_view name) {
          has_key(core::figure_table<core::CoatedDeckFigures>());
 }
 
+namespace {
+
+// The header's field of the span check's column `name` names, or nullptr.
+std::size_t* check_field(std::string_view name, TableHeader& header) {
+  const std::string_view n = deck_io::trimmed(name);
+  for (const std::string_view suffix : {"", "_mm", "(mm)", " (mm)"}) {
+    if (n.size() != 4 + suffix.size() || !n.ends_with(suffix)) continue;
+    const std::string_view key = n.substr(0, 4);
+    if (text::equal_ignoring_case(key, "slab")) return &header.slab_field;
+    if (text::equal_ignoring_case(key, "span")) return &header.span_field;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<std::string> read_header(const std::vector<std::string>& names,
                                        HeaderRules rules, TableHeader& header) {
   header.field_of.fill(kNoField);
+  header.slab_field = kNoField;
+  header.span_field = kNoField;
   header.fields = names.size();
   header.nameless.clear();
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (deck_io::blank_text(names[i])) {
       header.nameless.push_back(i);
+      continue;
+    }
+    if (std::size_t* check = check_field(names[i], header)) {
+      if (*check != kNoField) {
+        return "header column " + text::quoted_text(names[i]) +
+               " appears twice";
+      }
+      *check = i;
       continue;
     }
     const std::optional<Input> in = column_input(names[i]);

@@ -20,6 +20,9 @@ inline constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 struct TableHeader {
   std::array<std::size_t, deck_io::kInputCount> field_of{};
   std::size_t fields = 0;  // of the header line
+  // The span check's slab and span (mm), or kNoField.
+  std::size_t slab_field = kNoField;
+  std::size_t span_field = kNoField;
   // The fields whose column has no name (a spreadsheet's used range is
   // often wider than its table): a row must leave them blank.
   std::vector<std::size_t> nameless;
@@ -45,7 +48,10 @@ struct HeaderRules {
 std::optional<deck_io::Input> column_input(std::string_view name);
 
 // A column of the table's own output that names no input: a figure's key
-// ("IX_cm4"), "line", "error_code" or "error".
+// ("IX_cm4"), "line", "error_code", "error", or a column of the span check
+// ("total_N_m2", "verdict").
+// The span check's slab and span are columns "slab" and "span", also with
+// "_mm" or "(mm)".
 bool is_output_column(std::string_view name);
 
 // Reads the header's names (UTF-8) into `header`; the problem's words if

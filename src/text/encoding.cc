@@ -1,5 +1,6 @@
 #include "text/encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -80,14 +81,29 @@ std::string convert_all(Converter& converter, std::string_view in) {
 
 }  // namespace
 
-// Each thread converts with converters of its own: opening one takes a lock
-// of the C library, and a converter is not safe to share.
+namespace {
+
+// Bytes below 0x80 are the same characters in code page 932 as in UTF-8
+// (0x5C a backslash, 0x7E a tilde), so such a text needs no converter.
+bool all_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
+}
+
+}  // namespace
+
+// Each thread converts with converters of its own, opened when it first
+// meets a text that is not ASCII: opening one takes a lock of the C library,
+// and a converter is not safe to share.
 std::string cp932_to_utf8(std::string_view cp932) {
+  if (all_ascii(cp932)) return std::string(cp932);
   thread_local Converter converter("UTF-8", "CP932", "\xEF\xBF\xBD");
   return convert_all(converter, cp932);
 }
 
 std::string utf8_to_cp932(std::string_view utf8) {
+  if (all_ascii(utf8)) return std::string(utf8);
   thread_local Converter converter("CP932", "UTF-8", "?");
   return convert_all(converter, utf8);
 }

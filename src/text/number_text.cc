@@ -80,6 +80,32 @@ IoCode round_to_float(double magnitude, bool negative, float& value) {
 
 }  // namespace
 
+bool read_plain_decimal(std::string_view text, float& value) {
+  constexpr std::size_t kPlainBytes = 10;  // a field's: below 2^64, exact
+  if (text.empty() || text.size() > kPlainBytes) return false;
+  std::uint64_t whole = 0;
+  std::size_t point = text.size();  // where the point is, if any
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (is_digit(c)) {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if (c == '.' && point == text.size()) {
+      point = i;
+    } else {
+      return false;
+    }
+  }
+  const bool has_point = point != text.size();
+  if (has_point && text.size() == 1) return false;  // "." alone
+  // As convert_real: the digits' integer over 10^(digits after the point)
+  // in extended precision (both exact), rounded to double, then to float.
+  const std::size_t after = has_point ? text.size() - 1 - point : 0;
+  const long double extended =
+      static_cast<long double>(whole) / kPowersOfTen[after];
+  value = static_cast<float>(static_cast<double>(extended));
+  return true;
+}
+
 IoCode convert_real(std::string_view text, int decimals, float& value) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';

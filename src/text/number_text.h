@@ -17,6 +17,11 @@ IoCode convert_integer(std::string_view text, std::int32_t& value);
 // Converts the collected text of an F field with d decimals; F6102, F6103
 // or F6104 on failure.  "" "+" "." give 0; "1.5+2" is 150; "2-1" is 0.2.
 IoCode convert_real(std::string_view text, int decimals, float& value);
+// convert_real(text, 0, value) of a plain number, 1 to 10 bytes of digits
+// with at most one point among them ("600", "1.2", ".5"), read in one
+// pass; false, with value left alone, for any other text (then
+// convert_real reads it).
+bool read_plain_decimal(std::string_view text, float& value);
 
 }  // namespace text
 

@@ -141,7 +141,8 @@ try {
     if (m.type() !== 'error') return;
     const at = m.location().url || '';
     if (refusals_expected && /status of (400|422)/.test(m.text()) &&
-        (at.startsWith(url + 'api/figures?') || at.startsWith(url + 'api/drawing.svg?'))) {
+        (at.startsWith(url + 'api/figures?') || at.startsWith(url + 'api/drawing.svg?') ||
+         at.startsWith(url + 'api/check?'))) {
       ++refusals;
       return;
     }

@@ -2,8 +2,15 @@
 // else of deckprop is included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "deckprop/deckprop.h"
 
@@ -95,6 +102,77 @@ TEST(PublicApiTest, FaultsAreValues) {
   EXPECT_TRUE(low.value("LSK").has_value());
   EXPECT_FALSE(low.value("LS").has_value());
   EXPECT_FALSE(low.value("A1").has_value());
+}
+
+// What the header tells of each figure: its JSON key is its name and its
+// unit (the report's moduli the bottom fibre's), its group and column as
+// calc's JSON groups them, and the top fibre's moduli are marked.
+TEST(PublicApiTest, FigureDescriptions) {
+  struct Case {
+    std::string_view name, key, unit, group, column;
+    bool top_fibre;
+  };
+  const Case cases[] = {
+      {"t", "t_mm", "mm", "dimensions", "", false},
+      {"IX", "IX_cm4", "cm4", "per_pitch", "full_section", false},
+      {"ZXE", "ZXE_bottom_cm3", "cm3", "per_pitch", "effective_50t", false},
+      {"ZXSE_top", "ZXSE_top_cm3", "cm3", "per_sheet", "effective_50t", true},
+      {"TH2", "TH2_DEG", "DEG", "angles", "", false},
+      {"TANTH", "TANTH", "", "trigonometry", "", false},
+      {"X1", "X1_cm", "cm", "grooves", "", false},
+  };
+  const deckprop::Result r = deckprop::evaluate(worked_deck());
+  for (const Case& c : cases) {
+    const auto found =
+        std::find_if(r.figures.begin(), r.figures.end(),
+                     [&](const auto& f) { return f.name == c.name; });
+    ASSERT_NE(found, r.figures.end()) << c.name;
+    EXPECT_EQ(found->key, c.key) << c.name;
+    EXPECT_EQ(found->unit, c.unit) << c.name;
+    EXPECT_EQ(found->group, c.group) << c.name;
+    EXPECT_EQ(found->column, c.column) << c.name;
+    EXPECT_EQ(found->top_fibre, c.top_fibre) << c.name;
+  }
+  // Every key ends in its unit, and the table lists, for either family,
+  // every figure an evaluation gives, the KEYS sheet's too.
+  for (const deckprop::Family family :
+       {deckprop::Family::kSteel, deckprop::Family::kCoated}) {
+    std::set<std::string_view> listed;
+    std::size_t top = 0;
+    for (const deckprop::FigureInfo& f : deckprop::figure_table(family)) {
+      listed.insert(f.key);
+      top += f.top_fibre ? 1 : 0;
+      if (!f.unit.empty()) {
+        EXPECT_TRUE(f.key.ends_with("_" + std::string(f.unit))) << f.key;
+      }
+    }
+    EXPECT_EQ(top, 6u);  // ZX ZXE ZXS ZXSE ZXM ZXME
+    deckprop::Profile p = worked_deck();
+    p.family = family;
+    p.keys = true;
+    p.Teq = 0.044f;
+    for (const deckprop::Figure& f : deckprop::evaluate(p).figures) {
+      EXPECT_EQ(listed.count(f.key), 1u) << f.key;
+    }
+  }
+}
+
+// The grade table as the coated deck's dialogue has it, in its order.
+TEST(PublicApiTest, GradesAndVersion) {
+  const std::pair<std::string_view, float> expected[] = {
+      {"ZPK00", 0.0f},   {"ZPK40", 0.022f},  {"ZPK60", 0.033f},
+      {"ZPK80", 0.044f}, {"ZPK100", 0.056f}, {"ZPK120", 0.066f},
+      {"ZPK200", 0.111f}};
+  const std::vector<deckprop::Grade> grades = deckprop::grades();
+  ASSERT_EQ(grades.size(), std::size(expected));
+  for (std::size_t i = 0; i < grades.size(); ++i) {
+    EXPECT_EQ(grades[i].code, expected[i].first);
+    EXPECT_EQ(grades[i].Teq, expected[i].second) << grades[i].code;
+  }
+  EXPECT_EQ(deckprop::version(), std::to_string(DECKPROP_VERSION_MAJOR) + "." +
+                                     std::to_string(DECKPROP_VERSION_MINOR) +
+                                     "." +
+                                     std::to_string(DECKPROP_VERSION_PATCH));
 }
 
 }  // namespace

@@ -62,11 +62,16 @@ struct Outcome {
   std::string refused;  // why the sweep itself was refused, or ""
 };
 
-Outcome run(const std::string& table, const std::string& sweep) {
+// The table run with the sweep ("": none) on `threads` threads.
+Outcome run(const std::string& table, const std::string& sweep,
+            std::size_t threads = 1) {
   std::string error;
   TableOptions options;
-  options.thickness = read_sweep(sweep, error);
-  if (!options.thickness) return {2, "", error};
+  options.threads = threads;
+  if (!sweep.empty()) {
+    options.thickness = read_sweep(sweep, error);
+    if (!options.thickness) return {2, "", error};
+  }
   std::size_t at = 0;
   Outcome r{0, "", ""};
   TableStreams streams;
@@ -140,6 +145,73 @@ TEST(TableSweepTest, EachRowIsComputedWithTheThicknessItNames) {
     }
     EXPECT_EQ(r.status, failed ? 1 : 0);
   }
+}
+
+// A sweep whose lines make more rows than a chunk holds is computed in
+// pieces on several threads: its rows are those of a table that names each
+// line's thicknesses in a column of their own, line by line, in order.
+TEST(TableSweepTest, ALongSweepIsEachLineWithEachThicknessInOrder) {
+  const std::string sweep = "0.001:1.200:0.001";  // 1,200 thicknesses
+  std::string error;
+  const std::vector<std::string> ts = sweep_texts(*read_sweep(sweep, error));
+  ASSERT_EQ(ts.size(), 1200U);
+  struct Line {
+    std::size_t number;             // where the record starts
+    std::string before_t, after_t;  // its fields around a t column
+    bool refused;                   // one error row, whatever the sweep
+  };
+  // clang-format off
+  const Line lines[] = {
+      {2, "steel,S1,DECK", "600,75,200,118,58,20,25,", false},
+      // A record over two lines: a name may not hold a line end.
+      {3, "coated,\"C\nTWO\",KEYS", "600,75,200,118,58,20,25,ZPK80", true},
+      {5, "steel,BAD,DECK", "600,75,200,118,58,20,25,,", true},  // a field too many
+      {6, "coated,C2,KEYS", "600,75,200,118,58,20,25,ZPK80", false},
+      // Thicknesses from 1 on break the rule t < H / 2.
+      {7, "steel,LOW,DECK", "600,2,200,118,58,20,25,", false},
+  };
+  // clang-format on
+  std::string table = "family,name,kind,W,H,B0,B1,B2,F0,D,grade\n";
+  std::string expanded = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
+  std::vector<std::size_t> line_of_row;
+  for (const Line& l : lines) {
+    table += l.before_t + "," + l.after_t + "\n";
+    for (const std::string& t : ts) {
+      expanded += l.before_t + "," + t + "," + l.after_t + "\n";
+      line_of_row.push_back(l.number);
+      if (l.refused) break;
+    }
+  }
+  const Outcome alone = run(expanded, "");
+  const Outcome one = run(table, sweep, 1);
+  const Outcome four = run(table, sweep, 4);
+  EXPECT_EQ(four.status, 1);     // error rows
+  EXPECT_EQ(four.out, one.out);  // the same bytes on any number of threads
+  // Past the byte-order mark of each output.
+  const auto want = records(std::string_view(alone.out).substr(3));
+  const auto got = records(std::string_view(four.out).substr(3));
+  ASSERT_EQ(got.size(), line_of_row.size() + 1);
+  ASSERT_EQ(want.size(), got.size());
+  const std::size_t line = column(got[0], "line");
+  const std::size_t message = column(got[0], "error");
+  const std::size_t name = column(got[0], "name");
+  const std::size_t code = column(got[0], "error_code");
+  std::size_t errors = 0;
+  for (std::size_t i = 1; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].size(), want[i].size()) << "row " << i;
+    EXPECT_EQ(got[i][line], std::to_string(line_of_row[i - 1])) << "row " << i;
+    // An error row of a sweep shows the line's dimensions, the other table's
+    // none; the messages name other lines, and the sweep's thickness.
+    const bool error_row = !got[i][message].empty();
+    for (std::size_t c = 0; c < got[i].size(); ++c) {
+      if (c == line || c == message || (error_row && c != name && c != code)) {
+        continue;
+      }
+      EXPECT_EQ(got[i][c], want[i][c]) << "row " << i << " column " << c;
+    }
+    errors += error_row;
+  }
+  EXPECT_GT(errors, 200U);  // the refused lines and LOW's thick plates
 }
 
 }  // namespace

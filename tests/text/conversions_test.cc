@@ -1,6 +1,7 @@
 // Text conversions every front-end shares: code page 932 and UTF-8, the
 // strict UTF-8 decoder, quoted texts and the shortest float text.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "text/calendar_date.h"
 #include "text/encoding.h"
+#include "text/number_text.h"
 #include "text/quoted_text.h"
 #include "text/shortest_float.h"
 #include "text/utf8.h"
@@ -29,6 +31,81 @@ TEST(EncodingTest, NamesThroughCodePage932) {
   EXPECT_FALSE(utf8_text_to_cp932("\xC3\x28", cp932));  // invalid UTF-8
   EXPECT_FALSE(utf8_text_to_cp932("😀", cp932));         // no CP932 form
   EXPECT_FALSE(cp932_text_to_utf8("\x83", utf8));       // half a character
+}
+
+// What iconv itself makes of `in`, through a converter of the test's own.
+std::string iconv_of(const char* to, const char* from, const std::string& in) {
+  const iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(
+      cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
+  std::string out(in.size() * 4 + 4, '\0');
+  char* in_next = const_cast<char*>(in.data());
+  std::size_t in_left = in.size();
+  char* out_next = out.data();
+  std::size_t out_left = out.size();
+  EXPECT_NE(iconv(cd, &in_next, &in_left, &out_next, &out_left),
+            static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+// Texts of bytes below 0x80 are converted without a converter: each such
+// byte, and texts that mix them with Japanese, convert as iconv converts
+// them, both ways.
+TEST(EncodingTest, AsciiAsIconvConvertsIt) {
+  std::string every_ascii_byte;
+  for (int c = 0; c < 0x80; ++c) every_ascii_byte += static_cast<char>(c);
+  const std::string texts[] = {"", every_ascii_byte, "\\~", "DECK 75\x83\x54",
+                               "\x83\x54 \\ a~"};
+  for (const std::string& cp932 : texts) {
+    const std::string utf8 = iconv_of("UTF-8", "CP932", cp932);
+    EXPECT_EQ(cp932_to_utf8(cp932), utf8);
+    EXPECT_EQ(utf8_to_cp932(utf8), iconv_of("CP932", "UTF-8", utf8));
+  }
+}
+
+// The plain numbers' reading: the same float as convert_real's, bit for
+// bit, for every text of up to five digits with a point anywhere or none,
+// for random texts filling the field, and none for a text that is not
+// plain (convert_real reads it).
+TEST(PlainDecimalTest, SameFloatAsConvertReal) {
+  const auto same_as_convert_real = [](const std::string& t) {
+    float fast = -1;
+    float slow = -2;
+    ASSERT_TRUE(read_plain_decimal(t, fast)) << t;
+    ASSERT_EQ(convert_real(t, 0, slow), IoCode::kNone) << t;
+    ASSERT_TRUE(same_bits(fast, slow)) << t << ": " << fast << " " << slow;
+  };
+  for (int digits = 1; digits <= 5; ++digits) {
+    int limit = 1;
+    for (int d = 0; d < digits; ++d) limit *= 10;
+    for (int n = 0; n < limit; ++n) {
+      std::string t = std::to_string(n);
+      t.insert(0, static_cast<std::size_t>(digits) - t.size(), '0');
+      same_as_convert_real(t);
+      for (int at = 0; at <= digits; ++at) {
+        same_as_convert_real(
+            std::string(t).insert(static_cast<std::size_t>(at), "."));
+      }
+    }
+  }
+  std::mt19937 rng(1027);
+  for (int i = 0; i < 200000; ++i) {
+    std::string t(1 + rng() % 10, '0');
+    for (char& c : t) c = static_cast<char>('0' + rng() % 10);
+    if (rng() % 4 != 0) t[rng() % t.size()] = '.';
+    if (t == ".") continue;
+    same_as_convert_real(t);
+  }
+  // Not plain: signs, blanks, exponents, two points, no digit, past the
+  // field's ten bytes.
+  for (const char* t : {"", ".", "-1", "+1", "1 2", " 1", "1e3", "1..2", "1.2.",
+                        "1,5", "12345678901", "1234567890.", "\xEF\xBC\x91"}) {
+    float v = 7;
+    EXPECT_FALSE(read_plain_decimal(t, v)) << t;
+    EXPECT_EQ(v, 7) << t;
+  }
 }
 
 TEST(EncodingTest, Utf8Validity) {

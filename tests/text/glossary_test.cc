@@ -58,7 +58,8 @@ TEST(Glossary, TheManualGivesItsWords) {
       page.substr(begin, page.find("\n.SH ", begin + 1) + 1 - begin);
   std::size_t at = 0, entries = 0;
   for (const text::GlossaryEntry& e : text::glossary()) {
-    std::string item = ".TP\n.B " + roff(e.symbol) + "\n" + std::string(e.english);
+    std::string item =
+        ".TP\n.B " + roff(e.symbol) + "\n" + std::string(e.english);
     if (!e.unit.empty()) item += " (" + std::string(e.unit) + ")";
     item += ".\n";
     const std::size_t found = section.find(item, at);

@@ -335,6 +335,19 @@ TEST(Serve, TablesAreTablesByteForByte) {
     }
     EXPECT_EQ(a->body, expected) << format;
   }
+  // An answer larger than the server holds back before it sends (64 KiB)
+  // arrives whole and in order.
+  std::string big = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\r\n";
+  for (int i = 1; i <= 200; ++i) {
+    big += "steel,ROW " + std::to_string(i) + ",KEYS,1." +
+           std::to_string(i % 10) + ",600,75,200,118,58,20,25,\r\n";
+  }
+  const Outcome whole = run_deckprop({"table", "-", "--format", "json"}, big);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_GT(whole.out.size(), std::size_t{3} << 16);
+  const auto big_answer = c->Post("/api/table?format=json", big, "text/csv");
+  ASSERT_TRUE(big_answer);
+  EXPECT_EQ(big_answer->body, whole.out);
   const auto bad = c->Post("/api/table", "name,t\nA,1\n", "text/csv");
   ASSERT_TRUE(bad);
   EXPECT_EQ(bad->status, 400);
@@ -513,6 +526,8 @@ TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
       {"/api/calc?" + profile, "application/json; charset=utf-8"},
       {"/api/drawing.svg?" + profile, "image/svg+xml; charset=utf-8"},
       {"/api/calc?t=%", "application/json; charset=utf-8"},
+      {"/api/check?" + profile + "&slab=80", "application/json; charset=utf-8"},
+      {"/check_panel.js", "text/javascript; charset=utf-8"},
       {"/missing", "application/json; charset=utf-8"},
   };
   for (const auto& [target, type] : kTargets) {

@@ -106,7 +106,7 @@ bool is_utf8_terminal(int fd) { return isatty(fd) != 0 && locale_is_utf8(); }
 
 std::string_view help_text() {
   return R"(Usage: deckprop [--help | --version]
-       deckprop calc|table|draw|serve ... (the commands below)
+       deckprop calc|table|draw|check|serve ... (the commands below)
 Computes the section properties of trapezoidal steel and coated deck plates
 (developed length, area, centroid, second moment and section modulus per
 pitch, per sheet and per metre, full and 50t effective section) in an
@@ -148,6 +148,11 @@ Commands (each with --help):
   deckprop draw steel|coated (the profile options of calc) [--sheet]
                 [--output FILE]
                   the drawing of the deck's profile as SVG
+  deckprop check steel|coated (the profile options of calc) --slab MM
+                [--span MM] [--supports 1|2|3] [--section 50t|full] ...
+                  the deck as formwork under wet concrete: loads, stresses
+                  at both fibres, deflection, verdict and the longest span;
+                  --slab FROM:TO:STEP or --supports 1,2,3: a span table
   deckprop serve [--listen ADDRESS:PORT]
                   the page and its HTTP API (default 127.0.0.1:8080)
 )";

@@ -180,7 +180,9 @@ class Report {
     }
   }
 
-  std::string write(const std::string& drawing, bool coated) {
+  std::string write(const std::string& drawing, bool coated,
+                    const CheckReport* check = nullptr,
+                    const SpanTableReport* span_table = nullptr) {
     const std::string name = trimmed(p_.name);
     page_.raw("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n")
         .raw("<meta charset=\"utf-8\">\n<title>")
@@ -268,6 +270,9 @@ class Report {
     } else {
       page_.raw("</section>\n");
     }
+    // The span check's sections, when given.
+    if (check != nullptr) page_.raw(check_section_html(*check));
+    if (span_table != nullptr) page_.raw(span_table_section_html(*span_table));
     page_
         .raw("<footer>deckprop " DECKPROP_VERSION
              ": figures rounded as the report prints them.</footer>\n")
@@ -465,21 +470,25 @@ class Report {
 std::string write_html_report(const core::DeckProfile& p,
                               const core::SteelDeckFigures& f,
                               std::span<const ExtraFigure> extra,
+                              const CheckReport* check,
+                              const SpanTableReport* span_table,
                               const SheetInfo& sheet) {
   const draw::Drawing d =
       draw::draw_steel_deck(p, f, draw::View::kPitch, {sheet.date});
   return Report<core::SteelDeckFigures>(p, f, kSteel, extra, sheet)
-      .write(d.svg, false);
+      .write(d.svg, false, check, span_table);
 }
 
 std::string write_html_report(const core::DeckProfile& p,
                               const core::CoatedDeckFigures& f,
                               std::span<const ExtraFigure> extra,
+                              const CheckReport* check,
+                              const SpanTableReport* span_table,
                               const SheetInfo& sheet) {
   const draw::Drawing d =
       draw::draw_coated_deck(p, f, draw::View::kPitch, {sheet.date});
   return Report<core::CoatedDeckFigures>(p, f, kCoated, extra, sheet)
-      .write(d.svg, true);
+      .write(d.svg, true, check, span_table);
 }
 
 }  // namespace html

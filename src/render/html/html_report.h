@@ -13,6 +13,7 @@
 #include "core/coated_section.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
+#include "render/html/check_section.h"
 
 namespace html {
 
@@ -36,15 +37,20 @@ struct SheetInfo {
 
 // The page for the steel deck p with its figures f (a faulted evaluation
 // shows the figures found before the fault, says which fault, and has no
-// drawing), with the `extra` figures.
+// drawing), with the `extra` figures, and after them the span check's
+// section when given one (`check`, `span_table`).
 std::string write_html_report(const core::DeckProfile& p,
                               const core::SteelDeckFigures& f,
                               std::span<const ExtraFigure> extra = {},
+                              const CheckReport* check = nullptr,
+                              const SpanTableReport* span_table = nullptr,
                               const SheetInfo& sheet = {});
 // The same for the coated deck, with its grade and equivalent section.
 std::string write_html_report(const core::DeckProfile& p,
                               const core::CoatedDeckFigures& f,
                               std::span<const ExtraFigure> extra = {},
+                              const CheckReport* check = nullptr,
+                              const SpanTableReport* span_table = nullptr,
                               const SheetInfo& sheet = {});
 
 }  // namespace html

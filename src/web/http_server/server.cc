@@ -131,11 +131,18 @@ class DeadlineStream : public httplib::Stream {
     // connection or the read times out.  The end of its body is here.
     if (head_ended_ && no_body_) return 0;
     if (!has_buffered()) {
-      if (!wait(POLLIN, kReadTimeoutSeconds)) return -1;
-      ssize_t n;
-      do {
-        n = ::recv(sock_, buffer_, sizeof buffer_, 0);
-      } while (n < 0 && errno == EINTR);
+      // The answer held back goes out before the client is waited for.
+      if (!flush()) return -1;
+      // What has arrived is taken at once; only an empty socket is polled.
+      if (Clock::now() >= deadline_) {
+        timed_out_ = true;
+        return -1;
+      }
+      ssize_t n = receive(MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!wait(POLLIN, kReadTimeoutSeconds)) return -1;
+        n = receive(0);
+      }
       if (n <= 0) return n;
       begin_ = 0;
       end_ = static_cast<std::size_t>(n);
@@ -147,19 +154,49 @@ class DeadlineStream : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // Held back, so that an answer's head and body leave in one send, by
+  // flush(): at the next read, at the connection's end, or once
+  // kHeldBytes are held.
   ssize_t write(const char* ptr, size_t size) override {
-    if (!is_writable()) return -1;
-    for (;;) {
-      const ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-      if (n >= 0 || errno != EINTR) return n;
-    }
+    held_.append(ptr, size);
+    if (held_.size() >= kHeldBytes && !flush()) return -1;
+    return static_cast<ssize_t>(size);
   }
 
+  // Sends what write() held back, each wait for the client within the write
+  // timeout and the request's deadline; false if it cannot.
+  bool flush() {
+    std::size_t sent = 0;
+    bool ok = true;
+    while (ok && sent < held_.size()) {
+      const ssize_t n = ::send(sock_, held_.data() + sent, held_.size() - sent,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n >= 0) {
+        sent += static_cast<std::size_t>(n);
+      } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        ok = wait(POLLOUT, kWriteTimeoutSeconds);
+      } else {
+        ok = errno == EINTR;
+      }
+    }
+    held_.clear();
+    return ok;
+  }
+
+  // Both addresses stay as they are for the connection's life: asked for
+  // every request, each is found once.
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    address_of(&getpeername, ip, port);
+    if (remote_port_ == kNotFound) {
+      address_of(&getpeername, remote_ip_, remote_port_);
+    }
+    ip = remote_ip_;
+    port = remote_port_;
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    address_of(&getsockname, ip, port);
+    if (local_port_ == kNotFound)
+      address_of(&getsockname, local_ip_, local_port_);
+    ip = local_ip_;
+    port = local_port_;
   }
   socket_t socket() const override { return sock_; }
 
@@ -219,6 +256,16 @@ class DeadlineStream : public httplib::Stream {
     return false;
   }
 
+  static constexpr std::size_t kHeldBytes = 1 << 16;  // bytes held at most
+
+  ssize_t receive(int flags) {
+    ssize_t n;
+    do {
+      n = ::recv(sock_, buffer_, sizeof buffer_, flags);
+    } while (n < 0 && errno == EINTR);
+    return n;
+  }
+
   bool wait(short events, int timeout_seconds) const {
     const auto until = std::min(
         deadline_, Clock::now() + std::chrono::seconds(timeout_seconds));
@@ -254,12 +301,18 @@ class DeadlineStream : public httplib::Stream {
   std::size_t end_ = 0;
   std::size_t head_bytes_ = 0;
   std::string head_;  // the request's head so far, at most kMaxHeadBytes
+  std::string held_;  // written, not yet sent
   bool head_ended_ = false;
   bool no_body_ = false;     // the head ended without a header giving a body
   bool line_ended_ = false;  // the request line has been read
   char last_ = 0;  // the last byte of the head but CRs, LF at a line's end
   bool head_too_large_ = false;
   mutable bool timed_out_ = false;
+  static constexpr int kNotFound = -2;  // address_of gives -1 on failure
+  mutable std::string remote_ip_;
+  mutable int remote_port_ = kNotFound;
+  mutable std::string local_ip_;
+  mutable int local_port_ = kNotFound;
 };
 
 thread_local const DeadlineStream* tl_stream = nullptr;  // this thread's
@@ -372,9 +425,9 @@ class GatedServer : public httplib::Server {
   // Requests one after another on the connection: the first must begin
   // within the read timeout, each later one within the keep-alive timeout.
   void serve_connection(int sock) {
-    // An answer's head and body go out in separate writes: held back for
-    // the client's acknowledgement of the first (Nagle), the body would
-    // wait for its delayed ACK, some 40 ms.
+    // An answer larger than DeadlineStream holds goes out in several
+    // writes: held back for the client's acknowledgement of the first
+    // (Nagle), the rest would wait for its delayed ACK, some 40 ms.
     const int on = 1;
     (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     DeadlineStream stream(sock, running_);
@@ -390,9 +443,9 @@ class GatedServer : public httplib::Server {
       stream.start_request();
       tl_close_after_answer = false;
       bool closed = false;
-      if (!process_request(stream, /*close_connection=*/left == 1, closed,
-                           nullptr) ||
-          closed || tl_close_after_answer) {
+      const bool served = process_request(
+          stream, /*close_connection=*/left == 1, closed, nullptr);
+      if (!stream.flush() || !served || closed || tl_close_after_answer) {
         break;
       }
     }
@@ -516,6 +569,7 @@ bool serve(const ListenAddress& address,
        {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", R"(/favicon\.svg)",
         R"(/favicon\.ico)", "/api/grades", "/api/calc", R"(/api/calc\.csv)",
         R"(/api/drawing\.svg)", R"(/api/report\.html)", "/api/table",
+        "/api/check", R"(/check_panel\.js)", R"(/check_panel\.css)",
         "/api/figures"}) {
     server.Get(path, handler);
     server.Post(path, handler);

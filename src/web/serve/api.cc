@@ -17,6 +17,7 @@
 #include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/shortest_float.h"
+#include "web/serve/check_api.h"
 #include "web/serve/page.h"
 #include "web/serve/query.h"
 #include "web/serve/shown_figures.h"
@@ -254,9 +255,11 @@ Answer report(const std::vector<QueryParameter>& query) {
   Answer a;
   a.content_type = "text/html; charset=utf-8";
   if (c.request.family == deck_io::Family::kSteel) {
-    a.body = html::write_html_report(p, c.result.steel, {}, sheet);
+    a.body =
+        html::write_html_report(p, c.result.steel, {}, nullptr, nullptr, sheet);
   } else {
-    a.body = html::write_html_report(p, c.result.coated, {}, sheet);
+    a.body = html::write_html_report(p, c.result.coated, {}, nullptr, nullptr,
+                                     sheet);
   }
   // Shown as a page, to be printed from the browser; the page's link
   // downloads it.
@@ -442,6 +445,9 @@ Answer answer(const Request& request) {
       {"/api/drawing.svg", false},
       {"/api/report.html", false},
       {"/api/table", true},
+      {"/api/check", false},
+      {"/check_panel.js", false},
+      {"/check_panel.css", false},
   };
   const Route* route = std::ranges::find(kRoutes, path, &Route::path);
   if (route == std::end(kRoutes)) return error_answer(404, status_message(404));
@@ -466,6 +472,7 @@ Answer answer(const Request& request) {
   if (path == "/api/drawing.svg") return drawing(*query);
   if (path == "/api/report.html") return report(*query);
   if (path == "/api/table") return table(*query, request.body);
+  if (path == "/api/check") return check_answer(*query);
   // The page reads the deck from its own address (/?t=1.6&...).
   if (path == "/") return asset("text/html; charset=utf-8", page_html());
   if (!query->empty()) {
@@ -480,6 +487,12 @@ Answer answer(const Request& request) {
   }
   if (path == "/deckprop.css") {
     return asset("text/css; charset=utf-8", page_style());
+  }
+  if (path == "/check_panel.js") {
+    return asset("text/javascript; charset=utf-8", check_panel_script());
+  }
+  if (path == "/check_panel.css") {
+    return asset("text/css; charset=utf-8", check_panel_style());
   }
   return asset("text/html; charset=utf-8", page_html());
 }

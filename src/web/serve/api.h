@@ -44,6 +44,9 @@ inline constexpr std::size_t kMaxTableRows = 10000;
 //   GET /api/drawing.svg?PROFILE[&view=pitch|sheet]  `deckprop draw`
 //   GET /api/report.html?PROFILE  the printable HTML report
 //   POST /api/table[?format=csv|json]  `deckprop table` of the CSV body
+//   GET /api/check?PROFILE&CHECK  `deckprop check --format json`
+//                              (web/serve/check_api.h); /check_panel.js and
+//                              /check_panel.css the page's span panel
 // PROFILE: family, t, w, h, b0, b1, b2, f0, d, and kind, name, grade as
 // calc's options.  A profile calc refuses is a 400 with calc's message, one
 // whose computation faults a 422; a malformed query a 400, an unknown path

@@ -20,6 +20,10 @@ std::string_view page_script();
 std::string_view page_style();
 // Its icon, a rib of the deck in the plate's colour (favicon.svg).
 std::string_view page_icon();
+// The span check's panel, a script and a style sheet of its own
+// (check_panel.js, check_panel.css): the check of the deck on the form.
+std::string_view check_panel_script();
+std::string_view check_panel_style();
 
 }  // namespace serve
 

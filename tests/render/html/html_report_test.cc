@@ -171,8 +171,8 @@ TEST(HtmlReport, FaultShowsTheFiguresBeforeItAndNoDrawing) {
 TEST(HtmlReport, TitleBlockAndEveryPageNamed) {
   const core::DeckProfile p = profile(kProfiles[0], "KEYS", "SD-75 \"A\"<&>");
   const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
-  const std::string page =
-      write_html_report(p, f, {}, {"Tower <B>", "Sato & Co", "", "2026-12-21"});
+  const std::string page = write_html_report(
+      p, f, {}, nullptr, nullptr, {"Tower <B>", "Sato & Co", "", "2026-12-21"});
   const auto cell = [&](std::string_view title) {
     const std::string open = "data-title=\"" + std::string(title) + "\">";
     const std::size_t at = page.find(open);

@@ -1,0 +1,354 @@
+"""deckprop: the section properties of trapezoidal steel deck plates.
+
+Every dimension is in millimetres; the figures come in the units of their
+names (``IX_cm4`` in cm^4, ``A0_cm2`` in cm^2, ``CY0_cm`` in cm, angles in
+degrees), the same names, values and units as ``deckprop calc --format json``
+gives, bit for bit the same floats.
+
+    >>> import deckprop
+    >>> r = deckprop.calc("steel", t=1.2, W=600, H=75, B0=200, B1=118,
+    ...                   B2=58, F0=20, D=25)
+    >>> r.IX_cm4
+    30.824052810668945
+
+A number is read as the nearest float, as its shortest text would be typed;
+a str is read exactly as the dialogue reads a typed answer ("12D-1" is 1.2,
+full-width digits are digits).  Faults raise FaultError with the dialogue's
+code (M6103 ...) and the stage the evaluation stopped at.
+"""
+
+from __future__ import annotations
+
+import html as _html
+import json as _json
+import numbers as _numbers
+import os as _os
+
+from . import _deckprop
+
+__version__: str = _deckprop.version
+__all__ = ["calc", "table", "draw", "Result", "FaultError", "figure_table",
+           "grades", "__version__"]
+
+_INPUTS = tuple(_deckprop.input_keys)  # family, name, kind, t, W, ... grade
+_DIMENSIONS = ("t", "W", "H", "B0", "B1", "B2", "F0", "D")
+
+
+class FaultError(ArithmeticError):
+    """A floating-point fault of a deck's formulas.
+
+    code: the dialogue's code ("M6103"); stage: the step of the evaluation
+    that faulted ("section", "working_width", "keys_sheet_width",
+    "sheet_width", "grooves"); result: the Result with the figures found
+    before it.
+    """
+
+    def __init__(self, code: str, message: str, stage: str, result: "Result"):
+        super().__init__(f"{code} {message}")
+        self.code = code
+        self.message = message
+        self.stage = stage
+        self.result = result
+
+
+def _text(key, value):
+    """A deck's input as the text the deck reader takes."""
+    if value is None:
+        return None
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bool):
+        raise TypeError(f"{key}: a bool is not a dimension")
+    if key in _DIMENSIONS and isinstance(value, _numbers.Real):
+        return _deckprop.number_text(float(value))
+    raise TypeError(f"{key}: expected {'a number or ' if key in _DIMENSIONS else ''}"
+                    f"a str, not {type(value).__name__}")
+
+
+def _refuse(problems):
+    """Raises the first problem the reader found, named by its keyword."""
+    key, code, message, _fault = problems[0]
+    words = f"{key}: {message}" if key else message
+    if message.startswith("required"):
+        raise TypeError(words)
+    raise ValueError(words)
+
+
+def _texts(family, name, kind, grade, dims):
+    values = {"family": family, "name": name, "kind": kind, "grade": grade,
+              **dims}
+    return [_text(k, values.get(k)) for k in _INPUTS]
+
+
+class Result:
+    """One deck's figures.
+
+    figures: {key: value} in report order, keyed as calc's JSON
+    ("IX_cm4", "ZX_top_cm3"); the unit is the key's suffix and in `units`.
+    Each figure is also an attribute by its key or by its report name
+    (r.IX_cm4, r.IX).  A figure the evaluation did not reach is None.
+    fault, code, stage: the fault's words, code and stage, or None.
+    """
+
+    def __init__(self, evaluated, texts):
+        self._texts = texts
+        self._json = evaluated["json"]
+        self.family: str = evaluated["family"]
+        self.name: str = evaluated["name"]
+        self.kind: str = evaluated["kind"]
+        self.grade: str | None = evaluated["grade"] or None
+        rows = evaluated["figures"]
+        self.figures: dict[str, float | None] = {r[0]: r[6] for r in rows}
+        self.units: dict[str, str] = {r[0]: r[3] for r in rows}
+        self.groups: dict[str, str] = {r[0]: r[4] for r in rows}
+        self._by_name = {r[1]: r[0] for r in rows}
+        problems = evaluated["problems"]
+        faulted = bool(problems)
+        self.code: str | None = problems[0][1] if faulted else None
+        self.fault: str | None = problems[0][2] if faulted else None
+        self.stage: str | None = evaluated["stage"] if faulted else None
+
+    def __getattr__(self, attribute):
+        figures = self.__dict__.get("figures", {})
+        if attribute in figures:
+            return figures[attribute]
+        key = self.__dict__.get("_by_name", {}).get(attribute)
+        if key is not None:
+            return figures[key]
+        raise AttributeError(f"no figure {attribute!r}")
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(self.figures)
+                      | set(self._by_name))
+
+    def as_dict(self) -> dict:
+        """The figures as calc's JSON has them: grouped, the same names."""
+        return _json.loads(self._json)
+
+    def to_json(self) -> str:
+        """calc's JSON text of the deck."""
+        return self._json
+
+    def svg(self, sheet: bool = False) -> str:
+        """The drawing of one pitch, or of the sheet (SVG text)."""
+        return _drawing(self._texts, sheet)
+
+    def _repr_svg_(self):
+        if self.code is not None:
+            return None
+        try:
+            return self.svg()
+        except ValueError:
+            return None
+
+    def _repr_html_(self):
+        title = f"{self.family} deck {self.name} {self.kind} {self.grade or ''}"
+        rows = [f"<table><caption>{_html.escape(title.strip())}</caption>"]
+        group = None
+        for key, value in self.figures.items():
+            if self.groups[key] != group:
+                group = self.groups[key]
+                rows.append(f'<tr><th colspan="3">{_html.escape(group)}</th></tr>')
+            shown = "" if value is None else f"{_shortest(value)}"
+            name = key[: -len(self.units[key]) - 1] if self.units[key] else key
+            rows.append(f"<tr><td>{_html.escape(name)}</td>"
+                        f'<td style="text-align:right">{shown}</td>'
+                        f"<td>{_html.escape(self.units[key])}</td></tr>")
+        if self.code is not None:
+            rows.append(f'<tr><td colspan="3">{_html.escape(self.code)} '
+                        f"{_html.escape(self.fault or '')} "
+                        f"(stage {_html.escape(self.stage or '')})</td></tr>")
+        rows.append("</table>")
+        return "\n".join(rows)
+
+    def __repr__(self):
+        state = f"fault {self.code}" if self.code else f"{len(self.figures)} figures"
+        return f"<deckprop.Result {self.family} {self.kind} {self.name!r}: {state}>"
+
+
+def _shortest(value: float) -> str:
+    import numpy  # a float32's shortest text, as calc writes it
+
+    return numpy.format_float_positional(numpy.float32(value), trim="-") \
+        if 1e-4 <= abs(value) < 1e16 or value == 0 else \
+        numpy.format_float_scientific(numpy.float32(value), trim="-")
+
+
+def calc(family: str, *, t, W, H, B0, B1, B2, F0, D, kind: str = "DECK",
+         grade: str | None = None, name: str = "",
+         errors: str = "raise") -> Result:
+    """Computes one deck's figures, as `deckprop calc` does.
+
+    family: "steel" or "coated".  t: plate thickness (mm), also the inner
+    bend radius; W: working width of a sheet (mm); H: overall height (mm);
+    B0: pitch (mm); B1: groove width at the top face (mm); B2: groove width
+    on the underside (mm); F0, D: the sheet's end widths (mm).  kind:
+    "DECK" or "KEYS"; grade: the coated deck's material grade, "ZPK00" to
+    "ZPK200" (its thickness allowance Teq in mm from the grade table);
+    name: at most 20 bytes of code page 932.
+
+    A number is taken as the nearest float, as its shortest text typed; a
+    str is read as a typed answer ("12D-1", "１．２").  The figures are in
+    the units their keys name: mm, cm2, cm, cm4, cm3, DEG, or none for a
+    ratio (see Result.units).
+
+    A profile that is not a deck raises ValueError (TypeError for a missing
+    input) in calc's words.  A fault raises FaultError, or with
+    errors="return" gives the Result with `code`, `fault` and `stage` set
+    and the figures of the stages before it.
+    """
+    if errors not in ("raise", "return"):
+        raise ValueError(f"errors: {errors!r} is not 'raise' or 'return'")
+    texts = _texts(family, name, kind, grade,
+                   dict(t=t, W=W, H=H, B0=B0, B1=B1, B2=B2, F0=F0, D=D))
+    evaluated = _deckprop.evaluate(texts)
+    problems = evaluated["problems"]
+    if problems and not problems[0][3]:
+        _refuse(problems)
+    result = Result(evaluated, texts)
+    if result.code is not None and errors == "raise":
+        raise FaultError(result.code, result.fault, result.stage, result)
+    return result
+
+
+def _drawing(texts, sheet):
+    svg, problem = _deckprop.draw(texts, bool(sheet))
+    if svg is None:
+        if isinstance(problem, list):
+            _refuse(problem)
+        raise ValueError(problem)
+    return svg
+
+
+def draw(family: str, *, t, W, H, B0, B1, B2, F0, D, kind: str = "DECK",
+         grade: str | None = None, name: str = "", sheet: bool = False) -> str:
+    """The drawing of a deck's cross-section as SVG text, as `deckprop draw`.
+
+    The inputs are calc's (dimensions in mm); sheet=True draws the whole
+    sheet instead of one pitch.  A deck that faults or cannot be drawn
+    raises ValueError.
+    """
+    texts = _texts(family, name, kind, grade,
+                   dict(t=t, W=W, H=H, B0=B0, B1=B1, B2=B2, F0=F0, D=D))
+    return _drawing(texts, sheet)
+
+
+def _column(key, values, rows):
+    """A table's input as the C++ side takes it: a str for every row, a
+    float32 array, or a list of str."""
+    import numpy
+
+    if values is None:
+        return None
+    if isinstance(values, str):
+        return values
+    if isinstance(values, _numbers.Real) and not isinstance(values, bool):
+        return _text(key, values)
+    array = numpy.asarray(values)
+    if array.ndim != 1:
+        raise ValueError(f"{key}: not a column (shape {array.shape})")
+    if array.dtype.kind == "b":
+        raise TypeError(f"{key}: a bool is not a dimension")
+    if array.dtype.kind in "fiu" and key in _DIMENSIONS:
+        return numpy.ascontiguousarray(array, dtype=numpy.float32)
+    if array.dtype.kind == "U":  # fixed-width texts, read as they are
+        return numpy.ascontiguousarray(array)
+    # Texts, numbers and None as Python objects, which the C++ side reads.
+    return numpy.ascontiguousarray(array, dtype=object)
+
+
+def _columns_of(data):
+    """The columns of a DataFrame, a dict of sequences or a list of dicts."""
+    if data is None:
+        return {}, None
+    if hasattr(data, "columns") and hasattr(data, "index"):  # a DataFrame
+        return {str(c): data[c].to_numpy() for c in data.columns}, data.index
+    if isinstance(data, dict):
+        return dict(data), None
+    if isinstance(data, (list, tuple)):
+        keys = list(dict.fromkeys(k for row in data for k in row))
+        return {k: [row.get(k) for row in data] for k in keys}, None
+    raise TypeError(f"data: a DataFrame, a dict of columns or a list of dicts, "
+                    f"not {type(data).__name__}")
+
+
+def table(data=None, *, threads: int | None = None, frame: bool | None = None,
+          **columns):
+    """Computes a table of decks, as `deckprop table` does, on C++ threads.
+
+    data: a pandas DataFrame, a dict of columns (numpy arrays or lists) or
+    a list of dicts, the columns named as the table's CSV header takes them
+    (family, name, kind, t, W, H, B0, B1, B2, F0, D, grade; also "t_mm",
+    "t(mm)" or the Japanese labels; output columns such as "IX_cm4" are
+    passed over).  Keywords give a column, or one value for every row
+    (family="steel").  Dimensions in mm, numbers or texts as calc reads them.
+
+    Returns a DataFrame (a dict of numpy arrays when pandas is not installed,
+    or frame=False) with the rows in input order: each figure a float32
+    column keyed as calc's JSON (IX_cm4 in cm4 ...), NaN where the row has
+    no such figure; `error`, the code of a row refused (INPUT, F6103) or
+    faulted (M6103), "" for a computed row, and `message`, its words.  The
+    rows are computed on `threads` threads (default: every processor)
+    with the GIL released.
+    """
+    import numpy
+
+    given, index = _columns_of(data)
+    given.update(columns)
+    lengths = {len(v) for v in given.values()
+               if not isinstance(v, (str, _numbers.Number)) and v is not None}
+    if len(lengths) > 1:
+        raise ValueError(f"columns of different lengths: {sorted(lengths)}")
+    rows = lengths.pop() if lengths else 1
+    from_keys = {}
+    for name, values in given.items():
+        input_key = _deckprop.column_input(str(name))
+        if input_key is None:  # the reader passes it over or refuses it
+            from_keys[str(name)] = ""
+            continue
+        converted = _column(input_key, values, rows)
+        if converted is not None:
+            from_keys[str(name)] = converted
+    family = given.get("family")
+    steel_only = isinstance(family, str) and family.strip().lower() == "steel"
+    if threads is None:
+        threads = len(_os.sched_getaffinity(0))
+    keys, figures, errors = _deckprop.table(from_keys, rows, steel_only,
+                                            int(threads))
+    error = numpy.full(rows, "", dtype=object)
+    message = numpy.full(rows, "", dtype=object)
+    for row, code, words in errors:
+        error[row] = code
+        message[row] = words
+    try:
+        if frame is False:
+            raise ImportError
+        import pandas
+    except ImportError:
+        if frame:
+            raise
+        out = dict(zip(keys, figures))
+        out["error"] = error
+        out["message"] = message
+        return out
+    # One block of the figures as they were computed, not copied.
+    out = pandas.DataFrame(figures.T, columns=keys, index=index, copy=False)
+    out["error"] = error
+    out["message"] = message
+    return out
+
+
+def figure_table(family: str = "steel") -> list[dict]:
+    """Every figure of a family's report in report order, and the top
+    fibre's moduli: key, name, label, unit, group, column (full_section,
+    effective_50t or ""), keys_only (a KEYS sheet's only), top_fibre."""
+    if family not in ("steel", "coated"):
+        raise ValueError(f"family: {family!r} is not steel or coated")
+    fields = ("key", "name", "label", "unit", "group", "column", "keys_only",
+              "top_fibre")
+    return [dict(zip(fields, row)) for row in _deckprop.figure_table(family)]
+
+
+def grades() -> dict[str, float]:
+    """The coated deck's material grades and their allowances Teq (mm)."""
+    return dict(_deckprop.grades())

@@ -1,0 +1,54 @@
+# Type hints of the deckprop module.  Dimensions in mm; figures in the units
+# their keys name (IX_cm4: cm4).
+from typing import Any, Literal, Mapping, Sequence
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+Number = int | float | np.floating[Any] | str
+
+class FaultError(ArithmeticError):
+    code: str
+    message: str
+    stage: str
+    result: Result
+    def __init__(self, code: str, message: str, stage: str, result: Result) -> None: ...
+
+class Result:
+    family: str
+    name: str
+    kind: str
+    grade: str | None
+    figures: dict[str, float | None]
+    units: dict[str, str]
+    groups: dict[str, str]
+    code: str | None
+    fault: str | None
+    stage: str | None
+    def __getattr__(self, attribute: str) -> float | None: ...
+    def as_dict(self) -> dict[str, Any]: ...
+    def to_json(self) -> str: ...
+    def svg(self, sheet: bool = ...) -> str: ...
+    def _repr_svg_(self) -> str | None: ...
+    def _repr_html_(self) -> str: ...
+
+def calc(family: Literal["steel", "coated"] | str, *, t: Number, W: Number,
+         H: Number, B0: Number, B1: Number, B2: Number, F0: Number, D: Number,
+         kind: str = ..., grade: str | None = ..., name: str = ...,
+         errors: Literal["raise", "return"] = ...) -> Result: ...
+
+def draw(family: Literal["steel", "coated"] | str, *, t: Number, W: Number,
+         H: Number, B0: Number, B1: Number, B2: Number, F0: Number, D: Number,
+         kind: str = ..., grade: str | None = ..., name: str = ...,
+         sheet: bool = ...) -> str: ...
+
+Column = Number | Sequence[Number] | npt.ArrayLike
+
+def table(data: Any = ..., *, threads: int | None = ..., frame: bool | None = ...,
+          **columns: Column) -> Any: ...
+
+def figure_table(family: Literal["steel", "coated"] | str = ...) -> list[dict[str, Any]]: ...
+
+def grades() -> dict[str, float]: ...

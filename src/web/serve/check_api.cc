@@ -1,0 +1,152 @@
+#include "web/serve/check_api.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/span_check.h"
+#include "deck_io/check_inputs.h"
+#include "deck_io/check_output.h"
+#include "deck_io/deck_reader.h"
+#include "deck_io/deck_request.h"
+#include "deck_io/figure_output.h"
+#include "table/table_command.h"
+#include "text/check_words.h"
+#include "text/fault_message.h"
+
+namespace serve {
+namespace {
+
+using deck_io::CheckInput;
+
+constexpr std::string_view kJson = "application/json; charset=utf-8";
+
+// An error answer as the other addresses give them.
+Answer error(int status, std::string_view code, std::string_view message,
+             std::string_view field) {
+  Answer a;
+  a.status = status;
+  a.content_type = kJson;
+  a.body = "{\"error\": {\"code\": " + deck_io::json_string(code) +
+           ", \"message\": " + deck_io::json_string(message) + ", \"field\": " +
+           (field.empty() ? std::string("null") : deck_io::json_string(field)) +
+           "}}\n";
+  return a;
+}
+
+Answer fault_error(core::Fault fault) {
+  const text::FaultMessage m = text::fault_message(fault);
+  return error(422, m.code, m.words, "");
+}
+
+std::string_view key_of(CheckInput input) {
+  return deck_io::check_input_spec(input).key;
+}
+
+}  // namespace
+
+Answer check_answer(const std::vector<QueryParameter>& query) {
+  deck_io::DeckTexts deck_texts;
+  deck_io::CheckTexts check_texts;
+  for (const QueryParameter& p : query) {
+    const auto* const deck = std::ranges::find_if(
+        deck_io::deck_inputs(),
+        [&](const deck_io::InputSpec& in) { return in.parameter() == p.name; });
+    if (deck != deck_io::deck_inputs().end()) {
+      deck_texts.set(deck->input, p.value);
+      continue;
+    }
+    const auto check = std::ranges::find(deck_io::check_inputs(), p.name,
+                                         &deck_io::CheckInputSpec::key);
+    if (check == deck_io::check_inputs().end()) {
+      return error(400, "REQUEST", "unknown query parameter '" + p.name + "'",
+                   p.name);
+    }
+    deck_io::set_text(check_texts, check->input, p.value);
+  }
+  deck_io::DeckRequest q;
+  if (const auto problems = deck_io::read_deck(deck_texts, q);
+      !problems.empty()) {
+    const deck_io::Problem& p = problems.front();
+    return error(400, p.code, p.message,
+                 p.field ? deck_io::input_spec(*p.field).parameter() : "");
+  }
+
+  // A sweep of slabs or a list of supports makes a span table.
+  auto& slab_text = check_texts[static_cast<std::size_t>(CheckInput::kSlab)];
+  auto& supports_text =
+      check_texts[static_cast<std::size_t>(CheckInput::kSupports)];
+  std::vector<float> slabs;
+  std::vector<core::Supports> supports;
+  const bool sweep = slab_text && slab_text->find(':') != std::string::npos;
+  const bool listed =
+      supports_text && supports_text->find(',') != std::string::npos;
+  std::string problem;
+  if (sweep) {
+    const auto s = table::read_sweep(*slab_text, problem, "slab");
+    if (!s) return error(400, "INPUT", problem, key_of(CheckInput::kSlab));
+    for (const std::string& t : table::sweep_texts(*s)) {
+      float v = 0;
+      if (const auto m = deck_io::read_positive(t, v)) {
+        return error(400, "INPUT", *m, key_of(CheckInput::kSlab));
+      }
+      slabs.push_back(v);
+    }
+    slab_text = table::sweep_texts(*s).front();
+  }
+  if (listed) {
+    const auto list = deck_io::read_supports_list(*supports_text, problem);
+    if (!list) return error(400, "INPUT", problem, "supports");
+    supports = *list;
+    supports_text.reset();
+  }
+  core::SpanCheckInputs in;
+  if (const auto p = deck_io::read_check_inputs(check_texts, in)) {
+    return error(400, "INPUT", p->message, key_of(p->input));
+  }
+  if ((sweep || listed) && in.span_mm) {
+    return error(400, "INPUT", text::kSpanTableHasNoSpan, "span");
+  }
+  if (!in.span_mm && !in.fb_N_mm2 && !in.deflection_ratio &&
+      !in.deflection_max_mm) {
+    return error(400, "INPUT", text::kNoLimit, "fb");
+  }
+
+  deck_io::DeckResult result;
+  deck_io::evaluate(q, result);
+  if (const auto p = deck_io::result_problem(result)) {
+    if (p->fault) return fault_error(result.fault());
+    return error(400, p->code, p->message,
+                 p->field ? deck_io::input_spec(*p->field).parameter() : "");
+  }
+  const core::SpanSectionOrFault section =
+      q.family == deck_io::Family::kSteel
+          ? core::span_section(q.profile, result.steel)
+          : core::span_section(q.profile, result.coated);
+  if (section.fault != core::Fault::kNone) return fault_error(section.fault);
+
+  Answer a;
+  a.content_type = kJson;
+  if (!sweep && !listed) {
+    const core::SpanCheckResult r = core::check_span(section.section, in);
+    deck_io::append_check_document(a.body, q, section.section, in, r);
+    if (r.fault != core::Fault::kNone) a.status = 422;
+    return a;
+  }
+  deck_io::SpanTable t;
+  t.inputs = in;
+  t.slabs_mm = sweep ? slabs : std::vector<float>{in.slab_mm};
+  t.supports = listed ? supports : std::vector<core::Supports>{in.supports};
+  for (const float slab : t.slabs_mm) {
+    std::vector<core::SpanCheckResult>& row = t.longest.emplace_back();
+    for (const core::Supports s : t.supports) {
+      core::SpanCheckInputs one = in;
+      one.slab_mm = slab;
+      one.supports = s;
+      row.push_back(core::check_span(section.section, one));
+    }
+  }
+  deck_io::append_span_table_json(a.body, t, &q, &section.section);
+  return a;
+}
+
+}  // namespace serve

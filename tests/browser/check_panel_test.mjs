@@ -1,0 +1,114 @@
+// The serve page's span panel in headless Chromium (Debian's chromium),
+// driven by puppeteer-core, against a server this test starts on a free
+// loopback port: the panel shows the longest span and verdict that
+// `deckprop check --format json` gives for the deck on the form, follows a
+// slab typed in, names a refused slab by its field, and logs no error and
+// no policy violation.
+//
+//   node check_panel_test.mjs DECKPROP
+// Exit status 0 passed, 1 failed, 77 skipped (no chromium, no puppeteer).
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const CHROMIUM = '/usr/bin/chromium';
+const deckprop = process.argv[2];
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  console.log('skipped: puppeteer-core is not installed (npm ci in tests/browser)');
+  process.exit(77);
+}
+if (!existsSync(CHROMIUM)) {
+  console.log('skipped: no ' + CHROMIUM);
+  process.exit(77);
+}
+
+const failures = [];
+function check(ok, what) {
+  if (!ok) failures.push(what);
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+}
+
+// The page's default deck, as check's options.
+const deck = ['steel', '--t', '1.2', '--w', '600', '--h', '75', '--b0', '200', '--b1', '118',
+  '--b2', '58', '--f0', '20', '--d', '25'];
+const longest = (slab) => JSON.parse(execFileSync(deckprop,
+  ['check', ...deck, '--slab', slab, '--format', 'json'],
+  { env: { ...process.env, DECKPROP_CONSOLE: 'utf-8' } })).longest_span_mm;
+
+const scratch = mkdtempSync(join(tmpdir(), 'deckprop-panel-'));
+const server = spawn(deckprop, ['serve', '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+let browser;
+try {
+  const url = await new Promise((resolve, reject) => {
+    let seen = '';
+    server.stdout.on('data', (b) => {
+      seen += b;
+      const m = seen.match(/listening on (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', () => reject(new Error('the server ended: ' + seen)));
+    setTimeout(() => reject(new Error('the server did not start')), 30000);
+  });
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: false, args, userDataDir: join(scratch, 'profile'),
+  });
+  const page = await browser.newPage();
+  const errors = [];
+  let refused = 0;
+  page.on('console', (m) => {
+    if (m.type() !== 'error') return;
+    const at = m.location().url || '';
+    // The refused slab's requests, which Chromium logs as failed loads.
+    if (/status of 400/.test(m.text()) && at.startsWith(url + 'api/check?') && at.includes('slab=-5')) {
+      ++refused;
+      return;
+    }
+    errors.push('console: ' + m.text() + ' (' + at + ')');
+  });
+  page.on('pageerror', (e) => errors.push('page: ' + e.message));
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation',
+      (e) => window.violations.push(e.violatedDirective + ' ' + e.blockedURI));
+  });
+  await page.goto(url, { waitUntil: 'networkidle0' });
+  const verdict = () => page.$eval('#check-result .verdict', (e) => e.textContent).catch(() => '');
+  await page.waitForFunction(() => document.querySelector('#check-result .verdict') !== null, { timeout: 30000 });
+  const first = await verdict();
+  check(first.includes('longest span ' + longest('100') + ' mm'), `the panel's longest span is check's (${first})`);
+
+  await page.$eval('#check-slab', (e) => { e.value = ''; });
+  await page.type('#check-slab', '150');
+  await page.waitForFunction((want) => {
+    const v = document.querySelector('#check-result .verdict');
+    return v !== null && v.textContent.includes('longest span ' + want + ' mm');
+  }, { timeout: 30000 }, longest('150')).then(() => check(true, 'a slab typed in is checked'),
+    () => check(false, 'a slab typed in is checked'));
+
+  await page.$eval('#check-slab', (e) => { e.value = ''; });
+  await page.type('#check-slab', '-5');
+  await page.waitForFunction(() => document.querySelector('#check-slab-error').textContent !== '', { timeout: 30000 })
+    .catch(() => {});
+  const error = await page.$eval('#check-slab-error', (e) => e.textContent);
+  check(error.includes('not a positive number'), `a refused slab is named by its field (${error})`);
+  check(refused > 0, 'the refusal was an answer of the server');
+  const violations = await page.evaluate(() => window.violations);
+  check(violations.length === 0, 'no policy violations' + (violations.length ? ': ' + violations : ''));
+  check(errors.length === 0, 'no errors in the console' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
+} catch (e) {
+  failures.push(String(e.stack || e));
+  console.log('FAIL ' + (e.stack || e));
+} finally {
+  if (browser) await browser.close();
+  server.kill('SIGTERM');
+  rmSync(scratch, { recursive: true, force: true });
+}
+console.log(failures.length === 0 ? 'passed' : failures.length + ' failed');
+process.exit(failures.length === 0 ? 0 : 1);
