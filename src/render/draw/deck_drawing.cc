@@ -276,9 +276,13 @@ class Sheet {
   LabelLayout* layout() const { return layout_; }
 
  private:
+  // (cppcheck does not see the members read through a reference.)
   struct Pending {
+    // cppcheck-suppress unusedStructMember
     std::string text;
+    // cppcheck-suppress unusedStructMember
     double size;
+    // cppcheck-suppress unusedStructMember
     std::vector<LabelPlace> places;
   };
   SvgWriter& svg_;
@@ -512,10 +516,12 @@ void write_detail(SvgWriter& svg, Sheet& sheet, const Frame& f, double left,
 }
 
 // Places for a text round a circle of radius r about c, the box's nearest
-// corner on the circle: upper right first, then round it.
-std::vector<LabelPlace> around(Point c, double r, double size, int rings = 1) {
+// corner on the circle: upper right first, then round it; then as many
+// rings further out, each 1.4 text heights beyond the last.
+std::vector<LabelPlace> around(Point c, double r0, double size, int rings = 1) {
   std::vector<LabelPlace> places;
-  for (int ring = 0; ring < rings; ++ring, r += 1.4 * size) {
+  for (int ring = 0; ring < rings; ++ring) {
+    const double r = r0 + 1.4 * size * ring;
     constexpr double kDiagonal = 0.7071;
     const std::array<Point, 8> directions = {{{kDiagonal, kDiagonal},
                                               {1, 0},

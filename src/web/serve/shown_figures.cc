@@ -14,8 +14,10 @@ namespace serve {
 namespace {
 
 // The report's words for the figures it labels with words.
+// (cppcheck does not see the member read through a pointer.)
 struct WordedLabel {
   std::string_view name;
+  // cppcheck-suppress unusedStructMember
   std::string_view label;
 };
 #define DECKPROP_WORDED_LABEL(name, label) WordedLabel{name, label},
