@@ -37,14 +37,15 @@ def expect(name, ok, detail=""):
 # What only the tests need: GoogleTest, the benchmarks, the clang tools of
 # the fuzz targets and the static checks, the browser tests (Chromium, its
 # fonts, poppler-utils, Node.js and npm, and puppeteer-core by npm ci), the
-# load test, curl for the README's examples of the API, the tests
-# written in Python, and the Python module with its tests.
+# load test and nginx, its yardstick, curl for the README's examples of the
+# API, the tests written in Python, and the Python module with its tests.
 TEST_ONLY = {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "clang",
              "libclang-rt-14-dev", "clang-tidy", "cppcheck", "chromium",
              "fonts-noto-cjk", "poppler-utils", "nodejs", "npm", "wrk",
-             "curl", "python3", "npm-ci", "python3-dev", "pybind11-dev",
-             "python3-pybind11", "python3-numpy", "python3-pandas",
-             "python3-pytest", "python3-pip", "python3-setuptools"}
+             "nginx", "curl", "python3", "npm-ci", "python3-dev",
+             "pybind11-dev", "python3-pybind11", "python3-numpy",
+             "python3-pandas", "python3-pytest", "python3-pip",
+             "python3-setuptools"}
 # The Debian package of each thing CMakeLists.txt finds (Threads is glibc's,
 # which comes with g++; util too).
 PACKAGE_OF = {"CLI11": "libcli11-dev", "nlohmann_json": "nlohmann-json3-dev",

@@ -27,8 +27,8 @@ import os as _os
 from . import _deckprop
 
 __version__: str = _deckprop.version
-__all__ = ["calc", "table", "draw", "Result", "FaultError", "figure_table",
-           "grades", "__version__"]
+__all__ = ["calc", "table", "draw", "check", "Result", "Check", "FaultError",
+           "figure_table", "grades", "__version__"]
 
 _INPUTS = tuple(_deckprop.input_keys)  # family, name, kind, t, W, ... grade
 _DIMENSIONS = ("t", "W", "H", "B0", "B1", "B2", "F0", "D")
@@ -208,6 +208,118 @@ def calc(family: str, *, t, W, H, B0, B1, B2, F0, D, kind: str = "DECK",
     result = Result(evaluated, texts)
     if result.code is not None and errors == "raise":
         raise FaultError(result.code, result.fault, result.stage, result)
+    return result
+
+
+class Check:
+    """One deck's span check, as `deckprop check --format json` gives it.
+
+    as_dict(): that JSON parsed (the deck's figures used, every input and
+    limit with its unit, loads in N/m2, moments in N m per metre of width,
+    stresses in N/mm2, deflection and spans in mm, ratios to each limit,
+    the verdict, the governing limit, the formulas).  verdict ("OK" or
+    "NG"), ok, governing, span_mm, longest_span_mm: from it.  code, fault:
+    a fault of the check's formulas, or None.
+    """
+
+    def __init__(self, checked):
+        self._json = checked["json"]
+        self._document = _json.loads(self._json)
+        fault = checked["fault"]
+        self.code: str | None = fault[0] if fault else None
+        self.fault: str | None = fault[1] if fault else None
+        d = self._document
+        self.verdict: str | None = d.get("verdict")
+        self.ok: bool = self.verdict == "OK"
+        self.governing: str | None = d.get("governing")
+        self.span_mm: float | None = d.get("span_mm")
+        self.longest_span_mm: float | None = d.get("longest_span_mm")
+
+    def as_dict(self) -> dict:
+        return _json.loads(self._json)
+
+    def to_json(self) -> str:
+        return self._json
+
+    def __repr__(self):
+        state = f"fault {self.code}" if self.code else \
+            f"{self.verdict} at {self.span_mm} mm, longest {self.longest_span_mm} mm"
+        return f"<deckprop.Check {state}>"
+
+
+def _check_text(key, value):
+    if value is None:
+        return None
+    if value is False and key in ("fb", "deflection_ratio", "deflection_max"):
+        return "none"
+    if isinstance(value, bool) and key == "self_weight":
+        return "on" if value else "off"
+    if isinstance(value, str):
+        return value
+    if isinstance(value, _numbers.Real) and not isinstance(value, bool):
+        return _deckprop.number_text(float(value))
+    raise TypeError(f"{key}: expected a number or a str, not {type(value).__name__}")
+
+
+def check(family: str, *, t, W, H, B0, B1, B2, F0, D, slab, kind: str = "DECK",
+          grade: str | None = None, name: str = "", span=None, supports=None,
+          section=None, groove=None, concrete_weight=None, self_weight=None,
+          construction_load=None, young=None, fb=None, deflection_ratio=None,
+          deflection_max=None, errors: str = "raise") -> Check:
+    """The deck as formwork: the span check of `deckprop check`.
+
+    The deck's inputs are calc's (mm).  slab: concrete above the deck's top
+    face (mm, required); span: the span to check (mm), None: the longest
+    span that meets every limit; supports: 1 a simple span (default), 2 or
+    3 continuous over equal spans; section: "50t" the effective section
+    IXME, ZXME (default) or "full" IXM, ZXM; groove: 1 the concrete fills
+    X1 (default), 2 X2; concrete_weight: kN/m3 (default 24); self_weight:
+    the deck's own weight, 77 kN/m3 x AL1P x t / B0 (default True);
+    construction_load: N/m2 (default 1470); young: E of the steel, N/mm2
+    (default 205000); fb: allowable bending stress, N/mm2 (default 205);
+    deflection_ratio: deflection at most L / ratio (default 180);
+    deflection_max: mm (default 20); a limit given as False (or "none") is
+    not checked.  None for any of them: its default.
+
+    Refused inputs raise ValueError (TypeError for a missing one) in the
+    command's words; a fault raises FaultError, or gives the Check with
+    `code` and `fault` set when errors="return".
+    """
+    if errors not in ("raise", "return"):
+        raise ValueError(f"errors: {errors!r} is not 'raise' or 'return'")
+    texts = _texts(family, name, kind, grade,
+                   dict(t=t, W=W, H=H, B0=B0, B1=B1, B2=B2, F0=F0, D=D))
+    given = dict(slab=slab, span=span, supports=supports, section=section,
+                 groove=groove, concrete_weight=concrete_weight,
+                 self_weight=self_weight, construction_load=construction_load,
+                 young=young, fb=fb, deflection_ratio=deflection_ratio,
+                 deflection_max=deflection_max)
+    check_texts = [_check_text(k, given[k]) for k in _deckprop.check_keys]
+    checked = _deckprop.check(texts, check_texts)
+    if "problems" in checked:  # the deck itself: refused, or it faults
+        problems = checked["problems"]
+        if not problems[0][3]:
+            _refuse(problems)
+        deck = Result(_deckprop.evaluate(texts), texts)
+        if errors == "raise":
+            raise FaultError(deck.code, deck.fault, deck.stage, deck)
+        return _faulted_check(deck.code, deck.fault)
+    if "check_problem" in checked:
+        key, message = checked["check_problem"]
+        raise ValueError(f"{key}: {message}")
+    if "json" not in checked:  # the figures the check reads faulted
+        code, message = checked["fault"]
+        if errors == "raise":
+            raise FaultError(code, message, "span_check", None)
+        return _faulted_check(code, message)
+    result = Check(checked)
+    if result.code is not None and errors == "raise":
+        raise FaultError(result.code, result.fault, "span_check", None)
+    return result
+
+
+def _faulted_check(code, message):
+    result = Check({"json": "{}", "fault": (code, message)})
     return result
 
 

@@ -44,6 +44,29 @@ def draw(family: Literal["steel", "coated"] | str, *, t: Number, W: Number,
          kind: str = ..., grade: str | None = ..., name: str = ...,
          sheet: bool = ...) -> str: ...
 
+class Check:
+    code: str | None
+    fault: str | None
+    verdict: str | None
+    ok: bool
+    governing: str | None
+    span_mm: float | None
+    longest_span_mm: float | None
+    def as_dict(self) -> dict[str, Any]: ...
+    def to_json(self) -> str: ...
+
+Limit = Number | Literal[False] | None
+
+def check(family: Literal["steel", "coated"] | str, *, t: Number, W: Number,
+          H: Number, B0: Number, B1: Number, B2: Number, F0: Number, D: Number,
+          slab: Number, kind: str = ..., grade: str | None = ..., name: str = ...,
+          span: Number | None = ..., supports: int | str | None = ...,
+          section: Literal["50t", "full"] | None = ..., groove: int | str | None = ...,
+          concrete_weight: Number | None = ..., self_weight: bool | str | None = ...,
+          construction_load: Number | None = ..., young: Number | None = ...,
+          fb: Limit = ..., deflection_ratio: Limit = ..., deflection_max: Limit = ...,
+          errors: Literal["raise", "return"] = ...) -> Check: ...
+
 Column = Number | Sequence[Number] | npt.ArrayLike
 
 def table(data: Any = ..., *, threads: int | None = ..., frame: bool | None = ...,

@@ -25,12 +25,16 @@
 
 #include "core/figure_table.h"
 #include "core/grade_table.h"
+#include "core/span_check.h"
+#include "deck_io/check_inputs.h"
+#include "deck_io/check_output.h"
 #include "deck_io/deck_inputs.h"
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "render/draw/deck_drawing.h"
 #include "table/table_header.h"
+#include "text/check_words.h"
 #include "text/fault_message.h"
 #include "text/shortest_float.h"
 #include "text/utf8.h"
@@ -204,6 +208,64 @@ py::tuple draw_texts(const Texts& texts, bool sheet) {
   }
   return py::make_tuple(py::bytes(drawing.svg).attr("decode")("utf-8"),
                         py::none());
+}
+
+// The span check of one deck: {"problems": [...]} as evaluate_texts gives
+// them, {"check_problem": (input, words)} for a check input refused, or
+// {"json": deckprop check's JSON, "fault": (code, words) or None}.
+py::dict check_texts(const Texts& texts, const deck_io::CheckTexts& check) {
+  py::dict out;
+  DeckRequest q;
+  std::vector<Problem> problems = read_texts(texts, q);
+  core::SpanCheckInputs in;
+  if (problems.empty()) {
+    if (const auto p = deck_io::read_check_inputs(check, in)) {
+      out["check_problem"] =
+          py::make_tuple(deck_io::check_input_spec(p->input).key, p->message);
+      return out;
+    }
+    if (!in.span_mm && !in.fb_N_mm2 && !in.deflection_ratio &&
+        !in.deflection_max_mm) {
+      out["check_problem"] = py::make_tuple(
+          "fb, deflection_ratio, deflection_max", std::string(text::kNoLimit));
+      return out;
+    }
+  }
+  DeckResult result;
+  core::SpanSectionOrFault section;
+  core::SpanCheckResult r;
+  if (problems.empty()) {
+    py::gil_scoped_release release;
+    deck_io::evaluate(q, result);
+    if (std::optional<Problem> p = deck_io::result_problem(result)) {
+      problems.push_back(std::move(*p));
+    } else {
+      section = q.family == Family::kSteel
+                    ? core::span_section(q.profile, result.steel)
+                    : core::span_section(q.profile, result.coated);
+      if (section.fault == core::Fault::kNone) {
+        r = core::check_span(section.section, in);
+      }
+    }
+  }
+  if (!problems.empty()) {
+    py::list listed;
+    for (const Problem& p : problems) listed.append(problem_tuple(p));
+    out["problems"] = listed;
+    return out;
+  }
+  const core::Fault fault =
+      section.fault != core::Fault::kNone ? section.fault : r.fault;
+  out["fault"] = py::none();
+  if (fault != core::Fault::kNone) {
+    const text::FaultMessage m = text::fault_message(fault);
+    out["fault"] = py::make_tuple(m.code, m.words);
+    if (section.fault != core::Fault::kNone) return out;
+  }
+  std::string json;
+  deck_io::append_check_document(json, q, section.section, in, r);
+  out["json"] = py::bytes(json).attr("decode")("utf-8");
+  return out;
 }
 
 // ---- tables ---------------------------------------------------------------
@@ -417,8 +479,9 @@ std::array<TableColumn, kInputCount> table_columns(const py::dict& data,
         const char* utf8 = PyUnicode_AsUTF8AndSize(item, &size);
         if (utf8 == nullptr) throw py::error_already_set();
         c.texts.emplace_back(utf8, static_cast<std::size_t>(size));
-      } else if (item == Py_None) {
-        c.texts.emplace_back();
+      } else if (item == Py_None || (!dimension && PyFloat_Check(item) &&
+                                     std::isnan(PyFloat_AS_DOUBLE(item)))) {
+        c.texts.emplace_back();  // not given (pandas' missing text: NaN)
       } else if (PyBool_Check(item)) {
         throw py::type_error(std::string(key) + ": a bool is not a dimension");
       } else if (dimension && PyNumber_Check(item)) {
@@ -511,6 +574,14 @@ PYBIND11_MODULE(_deckprop, m) {
   m.def("evaluate", &evaluate_texts, "One deck's texts read and evaluated.");
   m.def("draw", &draw_texts, py::arg("texts"), py::arg("sheet"),
         "One deck's drawing (SVG).");
+  std::vector<std::string> check_keys;
+  std::transform(
+      deck_io::check_inputs().begin(), deck_io::check_inputs().end(),
+      std::back_inserter(check_keys),
+      [](const deck_io::CheckInputSpec& in) { return std::string(in.key); });
+  m.attr("check_keys") = check_keys;
+  m.def("check", &check_texts, py::arg("texts"), py::arg("check"),
+        "One deck's span check.");
   m.def("table", &run_table, py::arg("data"), py::arg("rows"),
         py::arg("steel_only"), py::arg("threads"),
         "A table of decks computed on threads without the GIL.");

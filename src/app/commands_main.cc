@@ -2,6 +2,7 @@
 // program apart from the interactive one so that the dialogue's program
 // stays small; `deckprop COMMAND ...` runs it as
 // `deckprop-commands COMMAND ...`.
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -9,6 +10,10 @@
 #include "commands/draw_command.h"
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) makes a write fail with EFBIG, which each
+  // command reports as the write error it is, instead of ending the program
+  // without a word.
+  (void)std::signal(SIGXFSZ, SIG_IGN);
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "draw") {
     return commands::run_draw_command(argc - 1, argv + 1, stdout, stderr);

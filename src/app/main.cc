@@ -18,11 +18,11 @@
 #include "legacy/runtime/byte_sink.h"
 #include "legacy/runtime/encoding.h"
 #include "legacy/runtime/ending_signals.h"
-#include "legacy/runtime/escaped_text.h"
 #include "legacy/runtime/input_buffer.h"
 #include "legacy/runtime/output_unit.h"
 #include "legacy/runtime/printer_channel.h"
 #include "legacy/runtime/session.h"
+#include "text/escaped_text.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
                               "version");
     case program::Action::kUsageError:
       write_line(error, "deckprop: unrecognized argument '" +
-                            runtime::escaped_for_message(offending) +
+                            text::escaped_text(offending) +
                             "' (try 'deckprop --help')");
       return 2;
   }

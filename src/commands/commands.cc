@@ -21,6 +21,7 @@
 #include "table/table_command.h"
 #include "text/calendar_date.h"
 #include "text/encoding.h"
+#include "text/escaped_text.h"
 #include "text/quoted_text.h"
 
 namespace commands {
@@ -50,6 +51,11 @@ bool write_all(int fd, std::string_view bytes) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    // Nothing written of bytes offered: no progress is to be had.
+    if (n == 0) {
+      errno = EIO;
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -179,10 +185,11 @@ int run_table_command(const TableArguments& a) {
   if (a.file != "-") {
     fd = ::open(a.file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      write_error("deckprop: " + a.file + ": " + std::strerror(errno));
+      write_error("deckprop: " + text::escaped_text(a.file) + ": " +
+                  std::strerror(errno));
       return 2;
     }
-    options.file_name = a.file;
+    options.file_name = text::escaped_text(a.file);
   }
   TableStreams streams;
   streams.read = [fd](char* buffer, std::size_t n) -> long {

@@ -1,7 +1,11 @@
 #include "commands/draw_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -13,6 +17,7 @@
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
 #include "text/calendar_date.h"
+#include "text/escaped_text.h"
 
 namespace commands {
 namespace {
@@ -29,19 +34,54 @@ void say(std::FILE* err, std::string_view message) {
 }
 
 // Writes `bytes` to the file named, or to `out` for "" and "-"; "" on
-// success, else why not.
+// success, else why not.  A file is written whole to a new file beside it
+// ("dir/.name.XXXXXX"), renamed over it only once complete: whatever fails
+// (a full disk, a file size limit), the old file stays as it was.
 std::string write_all(const std::string& path, std::string_view bytes,
                       std::FILE* out) {
-  const bool to_out = path.empty() || path == "-";
-  std::FILE* f = to_out ? out : std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return path + ": " + std::strerror(errno);
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int saved = errno;
-  const bool flushed = to_out ? std::fflush(f) == 0 : std::fclose(f) == 0;
-  if (written && flushed) return "";
-  return (to_out ? std::string("standard output") : path) + ": " +
-         std::strerror(written ? errno : saved);
+  if (path.empty() || path == "-") {
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int saved = errno;
+    if (std::fflush(out) == 0 && written) return "";
+    return std::string("standard output: ") +
+           std::strerror(written ? errno : saved);
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  std::string temporary =
+      path.substr(0, base) + "." + path.substr(base) + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  const std::string shown = text::escaped_text(path);
+  if (fd < 0) return shown + ": " + std::strerror(errno);
+  // The old file's permissions, or a new file's: rw for whom the umask
+  // lets.
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) {
+    (void)::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    (void)::umask(mask);
+    (void)::fchmod(fd, 0666 & ~mask);
+  }
+  std::string_view left = bytes;
+  int error = 0;
+  while (!left.empty() && error == 0) {
+    const ssize_t n = ::write(fd, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+  }
+  if (error == 0) return "";
+  (void)::unlink(temporary.c_str());
+  return shown + ": " + std::strerror(error);
 }
 
 }  // namespace

@@ -156,6 +156,13 @@ SpanCheckResult check_span(const SpanSection& s, const SpanCheckInputs& in) {
     find_loads_and_longest_span(s, in, c, r);
     r.span_mm = in.span_mm ? *in.span_mm : r.longest_span_mm;
     check_at_span(in, c, r);
+    if (!in.span_mm && !r.ok && r.longest_span_mm > 0) {
+      // A closed form's root a whole 10 mm may round to a span whose stored
+      // ratio is a unit above 1: the longest span is the one below it.
+      r.longest_span_mm -= kSpanStep_mm;
+      r.span_mm = r.longest_span_mm;
+      check_at_span(in, c, r);
+    }
     if (!in.span_mm) {
       // The longest span is the answer: its limit governs, and no span at
       // all meets no check.

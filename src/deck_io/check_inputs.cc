@@ -17,7 +17,8 @@ constexpr CheckInputSpec kInputs[] = {
     {CheckInput::kSlab, "--slab", "slab", "MM",
      "concrete above the deck's top face (mm; required)"},
     {CheckInput::kSpan, "--span", "span", "MM",
-     "the span to check (mm); none: the longest span that meets every limit"},
+     "the span to check (mm); none (or not given): the longest span that "
+     "meets every limit"},
     {CheckInput::kSupports, "--supports", "supports", "1|2|3",
      "1 a simple span (default), 2 or 3 continuous over equal spans"},
     {CheckInput::kSection, "--section", "section", "50t|full",
@@ -138,7 +139,7 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
         problem = number(in.slab_mm);
         break;
       case CheckInput::kSpan: {
-        if (blank_text(text)) {
+        if (blank_text(text) || word_of(text) == "none") {
           in.span_mm.reset();
           break;
         }

@@ -57,11 +57,12 @@ struct CheckProblem {
   std::string message;  // "'-5' is not a positive number"
 };
 
-// Reads the texts over the defaults of core::SpanCheckInputs: slab (required)
-// and span positive numbers read as the dialogue's F10.0 field reads them
-// (a blank span: none); supports 1, 2 or 3; section 50t or full; groove 1
-// or 2; self-weight on or off; the others positive numbers, and the three
-// limits a positive number or none.  The first problem, or nothing.
+// Reads the texts over the defaults of core::SpanCheckInputs: slab
+// (required) and span positive numbers read as the dialogue's F10.0 field
+// reads them (a blank span, or none: the longest span); supports 1, 2 or 3;
+// section 50t or full; groove 1 or 2; self-weight on or off; the others
+// positive numbers, and the three limits a positive number or none.  The
+// first problem, or nothing.
 // A table's rows may give the slab instead: `slab_required` false leaves
 // slab_mm 0 when it is not given.
 std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,

@@ -240,6 +240,7 @@ constexpr std::string_view kCheckColumns[] = {
     "deflection_to_L_ratio", "deflection_to_max", "verdict", "governing",
     "longest_span_mm", "longest_span_by", "check_error_code"};
 // clang-format on
+constexpr std::size_t kInputColumns = 12;  // slab_mm ... deflection_max_mm
 
 void cell(std::string& out, float v) {
   out += ',';
@@ -258,12 +259,14 @@ void append_check_header(std::string& out) {
   for (const std::string_view c : kCheckColumns) cell(out, c);
 }
 
-void append_check_row(std::string& out, const SpanCheckInputs& in,
-                      const SpanCheckResult* r) {
-  if (r == nullptr) {
-    out.append(std::size(kCheckColumns), ',');
-    return;
-  }
+void append_check_input_cells(std::string& out, const SpanCheckInputs& in) {
+  const auto limit = [&out](const std::optional<float>& v) {
+    if (v) {
+      cell(out, *v);
+    } else {
+      cell(out, "none");
+    }
+  };
   cell(out, in.slab_mm);
   if (in.span_mm) {
     cell(out, *in.span_mm);
@@ -277,26 +280,39 @@ void append_check_row(std::string& out, const SpanCheckInputs& in,
   cell(out, in.self_weight ? "on" : "off");
   cell(out, in.construction_N_m2);
   cell(out, in.young_N_mm2);
-  cell(out, limit_text(in.fb_N_mm2));
-  cell(out, limit_text(in.deflection_ratio));
-  cell(out, limit_text(in.deflection_max_mm));
-  if (r->fault != core::Fault::kNone) {
-    out.append(std::size(kCheckColumns) - 13, ',');
-    cell(out, text::fault_message(r->fault).code);
+  limit(in.fb_N_mm2);
+  limit(in.deflection_ratio);
+  limit(in.deflection_max_mm);
+}
+
+void append_check_result_cells(std::string& out, const SpanCheckResult& r) {
+  if (r.fault != core::Fault::kNone) {
+    out.append(std::size(kCheckColumns) - kInputColumns - 1, ',');
+    cell(out, text::fault_message(r.fault).code);
     return;
   }
   for (const float v :
-       {r->concrete_N_m2, r->self_weight_N_m2, r->total_N_m2, r->span_mm,
-        r->M_pos_Nm, r->M_neg_Nm, r->stress_bottom_N_mm2, r->stress_top_N_mm2,
-        r->stress_bottom_ratio, r->stress_top_ratio, r->deflection_mm,
-        r->deflection_ratio_ratio, r->deflection_max_ratio}) {
+       {r.concrete_N_m2, r.self_weight_N_m2, r.total_N_m2, r.span_mm,
+        r.M_pos_Nm, r.M_neg_Nm, r.stress_bottom_N_mm2, r.stress_top_N_mm2,
+        r.stress_bottom_ratio, r.stress_top_ratio, r.deflection_mm,
+        r.deflection_ratio_ratio, r.deflection_max_ratio}) {
     cell(out, v);
   }
-  cell(out, text::verdict_word(r->ok));
-  cell(out, text::limit_key(r->governing));
-  cell(out, r->longest_span_mm);
-  cell(out, text::limit_key(r->longest_by));
+  cell(out, text::verdict_word(r.ok));
+  cell(out, text::limit_key(r.governing));
+  cell(out, r.longest_span_mm);
+  cell(out, text::limit_key(r.longest_by));
   cell(out, "");
+}
+
+void append_check_row(std::string& out, const SpanCheckInputs& in,
+                      const SpanCheckResult* r) {
+  if (r == nullptr) {
+    out.append(std::size(kCheckColumns), ',');
+    return;
+  }
+  append_check_input_cells(out, in);
+  append_check_result_cells(out, *r);
 }
 
 void append_span_table_json(std::string& out, const SpanTable& t,

@@ -51,6 +51,12 @@ std::span<const std::string_view> check_columns();
 void append_check_header(std::string& out);
 void append_check_row(std::string& out, const core::SpanCheckInputs& in,
                       const core::SpanCheckResult* r);
+// The row's two parts: the inputs' cells (the same for every row of a
+// table that gives no slab or span of its own), then the results'.
+void append_check_input_cells(std::string& out,
+                              const core::SpanCheckInputs& in);
+void append_check_result_cells(std::string& out,
+                               const core::SpanCheckResult& r);
 
 // A span table: the longest span for each slab (rows) and support
 // condition (columns), as a maker's allowable-span table lays it out.

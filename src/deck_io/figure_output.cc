@@ -85,11 +85,19 @@ char* write_csv_text(char* out, std::string_view text) {
   return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
 }
 
+// Where a figure's value goes in JSON made once for many rows: no key or
+// brace is this byte.
+constexpr char kValueMark = '\x01';
+
 // Writes JSON as it goes: keys in the order given, numbers from
 // append_shortest, texts through append_json_string.
 class JsonWriter {
  public:
   JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
+  // Going on inside objects already open, each with members (depth: how
+  // many), as the writer that opened them left them.
+  JsonWriter(std::string& out, bool pretty, std::size_t depth)
+      : out_(out), pretty_(pretty), first_(depth, false) {}
 
   void open(std::string_view key) {
     key_of_next(key);
@@ -112,7 +120,9 @@ class JsonWriter {
   }
   void integer(std::string_view key, std::size_t value) {
     key_of_next(key);
-    out_ += std::to_string(value);
+    char digits[20];
+    out_.append(digits,
+                std::to_chars(digits, digits + sizeof digits, value).ptr);
   }
   void text(std::string_view key, std::string_view value) {
     key_of_next(key);
@@ -121,6 +131,13 @@ class JsonWriter {
   void null(std::string_view key) {
     key_of_next(key);
     out_ += "null";
+  }
+  // The objects open, each with members, after bytes written elsewhere.
+  void set_depth(std::size_t depth) { first_.assign(depth, false); }
+  // A member whose value is written later, at the marker byte.
+  void mark(std::string_view key) {
+    key_of_next(key);
+    out_ += kValueMark;
   }
 
  private:
@@ -143,23 +160,37 @@ class JsonWriter {
   std::vector<bool> first_;
 };
 
+// The figures' values written, or (`order` given) a marker byte in place of
+// each and the figure it stands for in `order`.
+template <class Figures>
+using FigureOrder = std::vector<const Figure<Figures>*>;
+
 template <class Figures>
 void json_group(JsonWriter& json, std::span<const Figure<Figures>> table,
                 FigureGroup group, SectionColumn column, const OutputRow& row,
-                const Figures& figures) {
+                const Figures& figures, FigureOrder<Figures>* order) {
   for (const Figure<Figures>& f : table) {
     if (f.group != group || f.column != column) continue;
     if (row.request != nullptr && !f.applies(row.request->profile)) continue;
-    json.number(f.key, figure_value(f, row, figures));
+    if (order != nullptr) {
+      json.mark(f.key);
+      order->push_back(&f);
+    } else {
+      json.number(f.key, figure_value(f, row, figures));
+    }
   }
 }
 
+// The figures in the row's JSON, from the "input" object's dimensions (the
+// caller has opened it and written its texts) to the end of the last
+// group.
 template <class Figures>
 void json_figures(JsonWriter& json, const OutputRow& row,
-                  const Figures& figures) {
+                  const Figures& figures,
+                  FigureOrder<Figures>* order = nullptr) {
   const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
   json_group(json, table, FigureGroup::kDimensions, SectionColumn::kNone, row,
-             figures);
+             figures, order);
   json.close();  // "input", opened by the caller
   std::optional<FigureGroup> last;
   bool technical = false;
@@ -176,18 +207,92 @@ void json_figures(JsonWriter& json, const OutputRow& row,
     }
     json.open(core::group_key(f.group));
     if (f.column == SectionColumn::kNone) {
-      json_group(json, table, f.group, SectionColumn::kNone, row, figures);
+      json_group(json, table, f.group, SectionColumn::kNone, row, figures,
+                 order);
     } else {
       for (SectionColumn c :
            {SectionColumn::kFull, SectionColumn::kEffective}) {
         json.open(core::column_key(c));
-        json_group(json, table, f.group, c, row, figures);
+        json_group(json, table, f.group, c, row, figures, order);
         json.close();
       }
     }
     json.close();
   }
   if (technical) json.close();
+}
+
+// The one-line JSON of json_figures made once for every row of a family
+// and kind: the bytes between the values, and the figure of each value.
+// (The keys, groups and commas are the same for every such row; only the
+// values differ.)
+template <class Figures>
+struct FigureJson {
+  std::vector<std::string> pieces;  // one more than the values
+  FigureOrder<Figures> order;
+  std::size_t room = 0;  // the most bytes of the whole, with its values
+};
+
+// Which figures a row shows: those of a DECK, of a KEYS sheet, or, for a
+// row that was not read, all of them.
+enum class Shown { kDeck, kKeys, kUnread };
+
+template <class Figures>
+FigureJson<Figures> make_figure_json(Shown shown) {
+  DeckRequest request;
+  request.profile.kind = shown == Shown::kKeys
+                             ? core::DeckKind{'K', 'E', 'Y', 'S'}
+                             : core::DeckKind{'D', 'E', 'C', 'K'};
+  OutputRow row;
+  if (shown != Shown::kUnread) row.request = &request;
+  std::string text;
+  // Inside the row's object and its "input", each with members written.
+  JsonWriter json(text, /*pretty=*/false, 2);
+  FigureJson<Figures> made;
+  json_figures(json, row, Figures{}, &made.order);
+  std::size_t from = 0;
+  for (std::size_t at = text.find(kValueMark); at != std::string::npos;
+       at = text.find(kValueMark, from)) {
+    made.pieces.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  made.pieces.push_back(text.substr(from));
+  for (const std::string& piece : made.pieces) made.room += piece.size();
+  made.room += made.order.size() * (text::kShortestFloatBytes + 4) +
+               text::kShortestFloatRoom;  // "null" or a value
+  return made;
+}
+
+// json_figures on one line, for a table's rows.
+template <class Figures>
+void append_figures_line(std::string& out, const OutputRow& row,
+                         const Figures& figures) {
+  static const FigureJson<Figures> kMade[] = {
+      make_figure_json<Figures>(Shown::kDeck),
+      make_figure_json<Figures>(Shown::kKeys),
+      make_figure_json<Figures>(Shown::kUnread)};
+  const Shown shown = row.request == nullptr ? Shown::kUnread
+                      : core::is_deck(row.request->profile.kind) ? Shown::kDeck
+                                                                 : Shown::kKeys;
+  const FigureJson<Figures>& made = kMade[static_cast<int>(shown)];
+  // Written into room made for the longest values, then cut, as a CSV row.
+  const std::size_t at = out.size();
+  out.resize(at + made.room);
+  char* p = out.data() + at;
+  const auto put = [&p](std::string_view bytes) {
+    p = std::copy(bytes.begin(), bytes.end(), p);
+  };
+  for (std::size_t i = 0; i < made.order.size(); ++i) {
+    put(made.pieces[i]);
+    if (const std::optional<float> v =
+            figure_value(*made.order[i], row, figures)) {
+      p = text::write_shortest(p, *v);
+    } else {
+      put("null");
+    }
+  }
+  put(made.pieces.back());
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace
@@ -360,8 +465,18 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
   if (coated) json.text("grade", row.grade);
   static const DeckResult kNone{};
   const DeckResult& r = row.result != nullptr ? *row.result : kNone;
+  // A table's row (one line) from the figures' JSON made once; the writer
+  // goes on after it at the top level of the row's object.
+  const auto figures = [&](const auto& of_family) {
+    if (pretty) {
+      json_figures(json, row, of_family);
+      return;
+    }
+    append_figures_line(out, row, of_family);
+    json.set_depth(1);
+  };
   if (coated) {
-    json_figures(json, row, r.coated);
+    figures(r.coated);
     json.open("datums");
     json.text("CY0_cm",
               "height of the full section's centroid above the nominal "
@@ -372,7 +487,7 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
               "underside; its top fibre is the core's top face, at H1");
     json.close();
   } else {
-    json_figures(json, row, r.steel);
+    figures(r.steel);
     json.open("datums");
     json.text("CY0_cm",
               "height of the full section's centroid above the lower face");

@@ -7,6 +7,8 @@ namespace table {
 namespace {
 
 constexpr unsigned char kOptions = CSV_STRICT | CSV_STRICT_FINI;
+constexpr const char* kOpenQuote =
+    "malformed CSV: a quoted field is not closed on its line";
 
 bool blank_line(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) {
@@ -86,7 +88,13 @@ void CsvReader::feed_line(std::string_view line, bool ends_line) {
   if (parsed != line.size()) {
     fail(std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
     skipping_ = !ends_line;
+    return;
   }
+  // A field's quote still open at the line's end: a deck's field holds no
+  // line end, so the quote is a stray one, and the lines after it are rows
+  // of their own.  (libcsv's `quoted` is set from a field's opening quote
+  // to its end, which the line end would have been.)
+  if (ends_line && parser_.quoted != 0) fail(kOpenQuote);
 }
 
 void CsvReader::feed(std::string_view bytes) {
@@ -125,7 +133,7 @@ void CsvReader::finish() {
     return;
   }
   if (csv_fini(&parser_, on_field, on_record_end, this) != 0) {
-    fail("malformed CSV: a quoted field is not closed");
+    fail(kOpenQuote);
   }
   restart_parser();
 }

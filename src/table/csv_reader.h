@@ -1,6 +1,7 @@
-// CSV records (RFC 4180: quoted fields, doubled quotes, CR LF or LF) read
-// by libcsv from a stream of bytes in pieces, each record with the line it
-// starts on, in bounded memory.
+// CSV records (RFC 4180: quoted fields, doubled quotes, CR LF or LF, but no
+// line end inside a field: a deck's fields hold none) read by libcsv from a
+// stream of bytes in pieces, each record with the line it starts on, in
+// bounded memory.
 #ifndef DECKPROP_TABLE_CSV_READER_H_
 #define DECKPROP_TABLE_CSV_READER_H_
 
@@ -39,8 +40,8 @@ class CsvReader {
 
   // Reads the next bytes of the input.  A record longer than kRecordLimit
   // bytes, or whose quotes are wrong (a quote inside an unquoted field, text
-  // after a closing quote), becomes a record with a problem, and reading
-  // goes on at the next line.
+  // after a closing quote, a quote still open at the line's end), becomes a
+  // record with a problem, and reading goes on at the next line.
   void feed(std::string_view bytes);
   // The input has ended: the last record, also without a line end, and an
   // open quote as a problem.

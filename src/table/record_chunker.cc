@@ -32,7 +32,6 @@ void RecordChunker::feed(std::string_view bytes) {
       }
       i += length;
       line_bytes_ += length;
-      record_bytes_ += length;
       state_ = kFieldStart;  // no quote on the line: outside quotes at its end
       end_line(bytes, i, from);
       ++i;
@@ -46,7 +45,6 @@ void RecordChunker::feed(std::string_view bytes) {
       const std::size_t end = std::min(bytes.size(), i + room);
       std::size_t j = i;
       while (j < end && !is_special(bytes[j])) ++j;
-      record_bytes_ += j - i;
       line_bytes_ += j - i;
       i = j;
       if (i == bytes.size()) break;
@@ -65,7 +63,6 @@ void RecordChunker::feed(std::string_view bytes) {
       end_line(bytes, i, from);
       continue;
     }
-    ++record_bytes_;
     step(c);
     if (++line_bytes_ > CsvReader::kRecordLimit + 1) {
       chunk_.bytes.append(bytes.substr(from, i + 1 - from));
@@ -73,7 +70,6 @@ void RecordChunker::feed(std::string_view bytes) {
       emit();
       skipping_line_ = true;
       state_ = kFieldStart;
-      record_bytes_ = 0;
     }
   }
   if (!skipping_line_) chunk_.bytes.append(bytes.substr(from));
@@ -85,20 +81,18 @@ void RecordChunker::finish() {
 
 void RecordChunker::end_line(std::string_view bytes, std::size_t i,
                              std::size_t& from) {
-  ++record_bytes_;
   ++line_;
   ++lines_;
   line_bytes_ = 0;
-  if (state_ != kQuoted || record_bytes_ > CsvReader::kRecordLimit) {
-    state_ = kFieldStart;
-    record_bytes_ = 0;
-    const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
-    if (first_ ? holds_text(bytes, from, i)
-               : size >= kChunkBytes || lines_ >= chunk_lines_) {
-      chunk_.bytes.append(bytes.substr(from, i + 1 - from));
-      from = i + 1;
-      emit();
-    }
+  // Also inside quotes: the reader takes a quote still open at a line end
+  // as the error of that line's record.
+  state_ = kFieldStart;
+  const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
+  if (first_ ? holds_text(bytes, from, i)
+             : size >= kChunkBytes || lines_ >= chunk_lines_) {
+    chunk_.bytes.append(bytes.substr(from, i + 1 - from));
+    from = i + 1;
+    emit();
   }
 }
 
@@ -112,18 +106,13 @@ void RecordChunker::step(char c) {
     case kFieldStart:
       if (c == '"') {
         state_ = kQuoted;
-      } else if (c == '\r') {
-        record_bytes_ = 0;  // a lone CR ends a record
-      } else if (c != ',' && !blank) {
+      } else if (c != ',' && c != '\r' && !blank) {
         state_ = kUnquoted;
       }
       break;
     case kUnquoted:
-      if (c == ',') {
+      if (c == ',' || c == '\r') {
         state_ = kFieldStart;
-      } else if (c == '\r') {
-        state_ = kFieldStart;
-        record_bytes_ = 0;
       } else if (c == '"') {
         state_ = kError;
       }
@@ -134,11 +123,8 @@ void RecordChunker::step(char c) {
     case kQuoteInQuoted:
       if (c == '"') {
         state_ = kQuoted;
-      } else if (c == ',') {
+      } else if (c == ',' || c == '\r') {
         state_ = kFieldStart;
-      } else if (c == '\r') {
-        state_ = kFieldStart;
-        record_bytes_ = 0;
       } else if (!blank) {
         state_ = kError;
       }

@@ -19,8 +19,10 @@ struct Chunk {
 // The chunker follows the reader's quotes (libcsv's strict rules: a quote
 // opens a quoted field only at the start of a field, a doubled quote stands
 // for one inside it, and a quote anywhere else is an error after which the
-// reader passes over the rest of the line) and its limit on a record's
-// bytes.  A chunk ends at a line end outside quotes once it holds
+// reader passes over the rest of the line; a quote still open at a line end
+// is its line's error) and its limit on a record's bytes.  Its input's line
+// ends are LF or CR LF (`LineEnds` makes them so).  A chunk ends at a line
+// end once it holds
 // kChunkBytes, or kChunkLines line ends (each of which may end a row: the
 // output a chunk makes stays bounded too).  A line longer than the reader's
 // limit ends its chunk just past the limit, where the reader gives up on
@@ -51,9 +53,8 @@ class RecordChunker {
     kError,          // the reader passes over the rest of the line
   };
 
-  // The LF at bytes[i]: past its limit, the reader gives up on the record
-  // at this line's end; outside quotes, the record ends here, and the
-  // chunk may end with it.
+  // The LF at bytes[i]: the record ends here, and the chunk may end with
+  // it.
   void end_line(std::string_view bytes, std::size_t i, std::size_t& from);
   // A byte that may change the reader's state inside a field.
   static bool is_special(char c);
@@ -69,10 +70,9 @@ class RecordChunker {
   std::size_t chunk_lines_;
   Chunk chunk_;
   State state_ = kFieldStart;
-  std::size_t line_ = 1;          // of the next byte
-  std::size_t lines_ = 0;         // line ends in the chunk
-  std::size_t line_bytes_ = 0;    // of the line so far
-  std::size_t record_bytes_ = 0;  // of the record so far
+  std::size_t line_ = 1;        // of the next byte
+  std::size_t lines_ = 0;       // line ends in the chunk
+  std::size_t line_bytes_ = 0;  // of the line so far
   bool skipping_line_ = false;
   bool first_ = true;
 };

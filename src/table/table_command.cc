@@ -20,12 +20,14 @@
 #include "deck_io/figure_output.h"
 #include "deck_io/typed_text.h"
 #include "table/csv_reader.h"
+#include "table/line_ends.h"
 #include "table/record_chunker.h"
 #include "table/table_header.h"
 #include "table/worker_threads.h"
 #include "text/ascii_case.h"
 #include "text/check_words.h"
 #include "text/encoding.h"
+#include "text/escaped_text.h"
 #include "text/fault_message.h"
 #include "text/quoted_text.h"
 #include "text/utf8.h"
@@ -189,6 +191,15 @@ struct RowSink {
 // Output and messages a chunk holds before it waits for its turn to be
 // written.
 constexpr std::size_t kSinkLimit = std::size_t{1} << 20;  // bytes
+// The bytes of a JSON Lines row over those of a CSV row, rounded up.
+constexpr std::size_t kJsonRowsPerCsvRow = 4;
+
+// The byte-order marks of UTF-8, UTF-16 little-endian and big-endian.
+constexpr std::array<std::string_view, 3> kMarks = {"\xEF\xBB\xBF", "\xFF\xFE",
+                                                    "\xFE\xFF"};
+constexpr std::string_view kUtf16Words =
+    "the table is UTF-16 (its byte-order mark says so); save it as UTF-8 "
+    "or code page 932 CSV";
 
 // A place in the ring of chunks being computed: a chunk is read into a free
 // slot, queued for a thread, computed into the slot's sink, and written in
@@ -243,10 +254,18 @@ class TableRun {
   }
 
   int run() {
-    RecordChunker chunker([this](Chunk& c) { on_chunk(c); },
-                          std::max<std::size_t>(1, thicknesses_.size()));
+    // A JSON Lines row is some three times a CSV row's bytes: its chunks
+    // are fewer lines, so that a chunk's output stays within its sink's
+    // limit and its thread does not wait for its turn to write.
+    const std::size_t rows_a_line =
+        std::max<std::size_t>(1, thicknesses_.size()) *
+        (options_.format == OutputFormat::kJson ? kJsonRowsPerCsvRow : 1);
+    RecordChunker chunker([this](Chunk& c) { on_chunk(c); }, rows_a_line);
+    LineEnds line_ends;
+    const LineEnds::Out to_chunker = [this, &chunker](std::string_view b) {
+      if (!stopped_) chunker.feed(b);
+    };
     std::string buffer(kReadBytes, '\0');
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
     // The input's first bytes while they may still be a byte-order mark's,
     // which a pipe may bring in pieces.
     std::string start;
@@ -261,24 +280,24 @@ class TableRun {
         break;
       }
       if (n == 0) break;
-      std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+      std::span<char> bytes(buffer.data(), static_cast<std::size_t>(n));
       if (at_start) {
-        start.append(bytes);
-        if (start.size() < kMark.size() && kMark.starts_with(start)) continue;
-        bytes = start;
-        // A byte-order mark says UTF-8.
-        if (bytes.starts_with(kMark)) {
-          bytes.remove_prefix(kMark.size());
-          if (encoding_ == InputEncoding::kAuto)
-            encoding_ = InputEncoding::kUtf8;
-        }
+        start.append(bytes.data(), bytes.size());
+        if (may_be_a_mark(start)) continue;
+        if (!read_mark(start)) break;
+        bytes = std::span<char>(start);
         at_start = false;
       }
-      chunker.feed(bytes);
+      line_ends.feed(bytes, to_chunker);
     }
     // An input that ended within a byte-order mark's first bytes.
-    if (at_start && !stopped_) chunker.feed(start);
-    if (!stopped_ && !write_failed_) chunker.finish();
+    if (at_start && !stopped_ && read_mark(start)) {
+      line_ends.feed(std::span<char>(start), to_chunker);
+    }
+    if (!stopped_ && !write_failed_) {
+      line_ends.finish(to_chunker);
+      chunker.finish();  // on_chunk takes nothing once the table has stopped
+    }
     finish_threads();
     if (stopped_) return status_;
     if (!header_read_) {
@@ -294,6 +313,29 @@ class TableRun {
     stopped_ = true;
     status_ = 2;
     return status_;
+  }
+
+  // The input's first bytes are the first bytes of a byte-order mark
+  // (UTF-8's, or UTF-16's in either byte order), not yet all of it.
+  static bool may_be_a_mark(std::string_view start) {
+    return std::any_of(
+        kMarks.begin(), kMarks.end(), [start](std::string_view mark) {
+          return start.size() < mark.size() && mark.starts_with(start);
+        });
+  }
+
+  // Takes a UTF-8 byte-order mark off the input's first bytes (it says
+  // UTF-8); false, the table refused, when they are UTF-16's.
+  bool read_mark(std::string& start) {
+    if (start.starts_with(kMarks[1]) || start.starts_with(kMarks[2])) {
+      usage_failure(options_.file_name + ": " + std::string(kUtf16Words));
+      return false;
+    }
+    if (start.starts_with(kMarks[0])) {
+      start.erase(0, kMarks[0].size());
+      if (encoding_ == InputEncoding::kAuto) encoding_ = InputEncoding::kUtf8;
+    }
+    return true;
   }
 
   // The output held before the rows (the CSV header) written.
@@ -523,6 +565,7 @@ class TableRun {
       usage_failure(where + std::string(text::kTableNeedsSlab));
       return;
     }
+    if (check_) deck_io::append_check_input_cells(check_cells_, *check_);
     if (check_ && options_.format == OutputFormat::kCsv) {
       out_.resize(out_.size() - 2);  // the header's CR LF
       deck_io::append_check_header(out_);
@@ -596,10 +639,15 @@ class TableRun {
                    std::string(deck_io::input_spec(*problem.field).key) + ": "
              : std::string()) +
         problem.message;
-    const std::string family = shown(field(r, Input::kFamily), sink.encoding);
-    const std::string name = shown(field(r, Input::kName), sink.encoding);
-    const std::string kind = shown(field(r, Input::kKind), sink.encoding);
-    const std::string grade = shown(field(r, Input::kGrade), sink.encoding);
+    // The texts as read, their control bytes escaped: the row is read on a
+    // terminal too.
+    const auto cell = [&](Input in) {
+      return text::escaped_text(shown(field(r, in), sink.encoding));
+    };
+    const std::string family = cell(Input::kFamily);
+    const std::string name = cell(Input::kName);
+    const std::string kind = cell(Input::kKind);
+    const std::string grade = cell(Input::kGrade);
     OutputRow row;
     if (q != nullptr) {
       row = evaluated_row(*q, sink.result);
@@ -633,9 +681,19 @@ class TableRun {
       columns_.append_row(sink.out, row);
       if (check_) {
         sink.out.resize(sink.out.size() - 2);  // CR LF
-        deck_io::append_check_row(sink.out,
-                                  check != nullptr ? check->inputs : *check_,
-                                  check != nullptr ? &check->result : nullptr);
+        if (check == nullptr) {
+          deck_io::append_check_row(sink.out, *check_, nullptr);
+        } else {
+          // The table's own inputs' cells are written once, not again for
+          // every row.
+          if (check->inputs.slab_mm == check_->slab_mm &&
+              check->inputs.span_mm == check_->span_mm) {
+            sink.out += check_cells_;
+          } else {
+            deck_io::append_check_input_cells(sink.out, check->inputs);
+          }
+          deck_io::append_check_result_cells(sink.out, check->result);
+        }
         sink.out += "\r\n";
       }
     }
@@ -802,6 +860,7 @@ class TableRun {
   InputEncoding encoding_;
   std::vector<Thickness> thicknesses_;          // a sweep's
   std::optional<core::SpanCheckInputs> check_;  // the rows are checked
+  std::string check_cells_;  // the CSV cells of check_'s inputs
   TableHeader header_;
   bool header_read_ = false;
   bool failed_ = false;

@@ -36,7 +36,8 @@ inline constexpr long long kMaxThicknesses = 10000;
 std::vector<std::string> sweep_texts(const ThicknessSweep& sweep);
 
 struct TableOptions {
-  std::string file_name = "stdin";  // in messages: "decks.csv:12: ..."
+  // In messages: "decks.csv:12: ..." (its control bytes escaped already).
+  std::string file_name = "stdin";
   OutputFormat format = OutputFormat::kCsv;
   InputEncoding encoding = InputEncoding::kAuto;
   std::optional<ThicknessSweep> thickness;

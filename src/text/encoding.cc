@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <system_error>
 
 #include "text/utf8.h"
 
@@ -36,15 +38,18 @@ Converter::Converter(const char* to, const char* from,
                      std::string_view replacement)
     : cd_(iconv_open(to, from)),
       replacement_(replacement),
-      from_utf8_(std::string_view(from) == "UTF-8") {}
-
-Converter::~Converter() {
-  // iconv_open's failure value is (iconv_t)-1.
-  if (cd_ !=
+      from_utf8_(std::string_view(from) == "UTF-8") {
+  // iconv_open's failure value is (iconv_t)-1: the C library cannot convert
+  // between the two (a static program without its conversion modules).
+  if (cd_ ==
       reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    iconv_close(cd_);
+    throw std::system_error(errno, std::generic_category(),
+                            std::string("cannot convert from ") + from +
+                                " to " + to + " (iconv_open)");
   }
 }
+
+Converter::~Converter() { iconv_close(cd_); }
 
 std::size_t Converter::convert(std::string_view& in, char* out,
                                std::size_t out_size, bool more_follows) {

@@ -15,7 +15,8 @@ namespace text {
 class Converter {
  public:
   // from/to: "CP932" or "UTF-8".  `replacement` stands in for a sequence
-  // that does not convert.
+  // that does not convert.  Throws std::system_error when the C library
+  // cannot convert between the two.
   Converter(const char* to, const char* from, std::string_view replacement);
   ~Converter();
   Converter(const Converter&) = delete;

@@ -7,10 +7,11 @@
 
 namespace text {
 
-// The text in quotes on one line, always valid UTF-8: a control byte, and
-// a byte that is not part of a well-formed UTF-8 character, as \xNN; at
-// most 40 bytes of the text, "..." after them (never a character cut):
-//   "1\n2" -> "'1\x0A2'"    "\x82\x50" -> "'\x82P'"    "１" -> "'１'"
+// The text in quotes on one line, always valid UTF-8, escaped as
+// escaped_text escapes it (a control byte, a byte that is not part of a
+// well-formed UTF-8 character as \xnn, a backslash doubled); at most 40
+// bytes of the text, "..." after them (never a character cut):
+//   "1\n2" -> "'1\x0a2'"    "\x82\x50" -> "'\x82P'"    "１" -> "'１'"
 std::string quoted_text(std::string_view text);
 
 }  // namespace text

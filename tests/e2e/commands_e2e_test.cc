@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -549,7 +550,7 @@ TEST(TableTest, GoodFaultingAndBadRows) {
   const Outcome run = run_deckprop(kTable, {.args = {"table"}});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> rows = csv_rows(run.out);
-  ASSERT_EQ(rows.size(), 10u) << run.out;
+  ASSERT_EQ(rows.size(), 11u) << run.out;
   // Each row starts with its input line; the error columns end it.
   struct Expected {
     std::string_view start;
@@ -574,9 +575,14 @@ TEST(TableTest, GoodFaultingAndBadRows) {
       {"8,\"steel\",\"empty\"", ",\"INPUT\",\"stdin:8: column W: empty\""},
       {"9,\"steel\",\"short\"",
        ",\"INPUT\",\"stdin:9: the row has 4 fields, the header 12\""},
-      // A name spans lines inside its quotes, but no answer holds a line end.
-      {"10,\"coated\",\"two\nlines\",\"DECK\",\"ZPK80\",,",
-       ",\"INPUT\",\"stdin:10: column name: holds a control byte\""},
+      // A quote still open at its line's end is that line's error, and the
+      // next line is a row of its own (here with a stray quote).
+      {"10,\"\",\"\",\"\",,",
+       ",\"INPUT\",\"stdin:10: malformed CSV: a quoted field is not closed "
+       "on its line\""},
+      {"11,\"\",\"\",\"\",,",
+       ",\"INPUT\",\"stdin:11: malformed CSV: error parsing data while strict "
+       "checking enabled\""},
       {"12,\"steel\",\"last\",\"KEYS\",,1.2,", ",,"},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -588,7 +594,7 @@ TEST(TableTest, GoodFaultingAndBadRows) {
     }
   }
   // Every error row's message, on standard error too.
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 7) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 8) << run.err;
   EXPECT_NE(run.err.find("deckprop: stdin:7: M6104 floating-point error"),
             std::string::npos);
 
@@ -639,8 +645,8 @@ TEST(TableTest, JsonLinesInInputOrder) {
       run_deckprop(kTable, {.args = {"table", "--format", "json"}});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = lines_of(run.out);
-  ASSERT_EQ(lines.size(), 10u);
-  const int input_lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+  ASSERT_EQ(lines.size(), 11u);
+  const int input_lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_TRUE(lines[i].starts_with(
         "{\"line\":" + std::to_string(input_lines[i]) + ","))
@@ -757,8 +763,9 @@ TEST(TableTest, HostileInputStaysBounded) {
   }
 }
 
-// A table of many chunks: quoted names with commas, quotes and line ends,
-// and lines longer than the reader takes, each row where it belongs.
+// A table of many chunks: quoted names with commas and quotes, quotes left
+// open at a line end, and lines longer than the reader takes, each row
+// where it belongs.
 TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
   std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
   struct Row {
@@ -777,7 +784,8 @@ TEST(TableTest, ALongTableKeepsItsRowsLinesAndOrder) {
     } else if (i % 500 == 250) {
       table +=
           "steel,\"two\nlines " + n + "\",DECK,1.2,600,75,200,118,58,20,25,\n";
-      rows.push_back({line, "column name: holds a control byte"});
+      rows.push_back({line, "a quoted field is not closed on its line"});
+      rows.push_back({line + 1, "malformed CSV"});
       line += 2;
     } else if (i % 7 == 3) {
       table += "coated,\"N, \"\"" + n +
@@ -1435,13 +1443,13 @@ TEST(CsvTextCellsTest, AFormulaIsWrittenAsText) {
         << json.out;
   }
 
-  // A table's rows: each name, a name that begins with a tab or a CR (refused,
+  // A table's rows: each name, a name that begins with a tab (refused,
   // but shown as read), in a file whose name begins with '='.
   std::string table = kHeader + "\r\n";
   std::vector<std::string> names;
   for (const FormulaCase& c : kFormulaNames) names.emplace_back(c.name);
   names.emplace_back("\tTAB");
-  names.emplace_back("\rCR");
+  // (A CR in a table ends its line, so no cell of a table begins with one.)
   names.emplace_back("DP-75");
   for (const std::string& n : names) {
     std::string quoted;
@@ -1471,7 +1479,10 @@ TEST(CsvTextCellsTest, AFormulaIsWrittenAsText) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(printable(names[i]));
     const std::vector<std::string>& row = rows[i + 1];
-    EXPECT_EQ(cell(rows[0], row, "name"), guarded_cell(names[i]));
+    // A refused name's tab is shown escaped, as \x09.
+    const std::string shown =
+        names[i].starts_with('\t') ? "\\x09" + names[i].substr(1) : names[i];
+    EXPECT_EQ(cell(rows[0], row, "name"), guarded_cell(shown));
     EXPECT_EQ(cell(rows[0], row, "family"), "steel");
     const std::string error = cell(rows[0], row, "error");
     if (names[i].starts_with('\t') || names[i].starts_with('\r')) {
@@ -1690,6 +1701,131 @@ TEST(TableInputTest, ASweepsThicknessesFitTheField) {
       t_mm.push_back(cell(out.front(), out[i], "t_mm"));
     }
     EXPECT_EQ(t_mm, c.t_mm);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A file size limit (ulimit -f) is a write error like any other: a message
+// and exit status 2, not the end of the program by SIGXFSZ; and a drawing
+// that cannot be written whole leaves the old file as it was.
+TEST(WriteErrorsTest, AFileSizeLimitIsAWriteError) {
+  std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
+  for (int i = 0; i < 100; ++i) {
+    table += "steel,DP,DECK,1.2,600,75,200,118,58,20,25,\n";
+  }
+  std::vector<std::string> draw = calc_args(kDecks[0], "json");
+  draw[0] = "draw";
+  draw.resize(draw.size() - 2);  // no --format
+  const TempDir dir;
+  const std::string old_file = dir.file("deck.svg");
+  const std::string old_bytes = "<svg>the old drawing</svg>\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string says;  // on standard error
+  };
+  std::vector<std::string> draw_to_file = draw;
+  draw_to_file.insert(draw_to_file.end(), {"--output", old_file});
+  const Case cases[] = {
+      {"calc", "", calc_args(kDecks[0], "json"), "deckprop: "},
+      {"table", table, {"table"}, "deckprop: cannot write the output\n"},
+      {"draw", "", draw, "standard output: File too large"},
+      {"draw --output", "", draw_to_file, old_file + ": File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      FILE* f = std::fopen(old_file.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      (void)std::fputs(old_bytes.c_str(), f);
+      ASSERT_EQ(std::fclose(f), 0);
+    }
+    // 512 bytes: less than each output (a calc's JSON, 100 rows, a drawing).
+    const Outcome run =
+        run_deckprop(c.input, {.args = c.args, .file_size_limit = 512});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(old_file), old_bytes);
+  }
+  // Nothing but the old file is left beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"deck.svg"});
+  // Without the limit the drawing takes the old file's place, whole: the
+  // same bytes as on standard output.
+  const Outcome to_out = run_deckprop("", {.args = draw});
+  ASSERT_EQ(run_deckprop("", {.args = draw_to_file}).status, 0);
+  EXPECT_TRUE(read_file(old_file) == to_out.out);
+  EXPECT_TRUE(to_out.out.starts_with("<?xml") || to_out.out.starts_with("<svg"))
+      << to_out.out.substr(0, 40);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Bytes that would move a terminal's cursor or retitle its window reach
+// neither output nor messages raw: a refused name's cell in the error row
+// and a file's name in messages show them escaped, as \xnn.
+TEST(TableTest, EscapeBytesAreShownEscaped) {
+  const TempDir dir;
+  const std::string file = dir.file("t\x1b[2J.csv");
+  {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    (void)std::fputs(
+        "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n"
+        "steel,\x1b]0;x\x07,DECK,1.2,600,75,200,118,58,20,25,\n",
+        f);
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  const std::string shown_dir = dir.path();  // plain bytes
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string out_holds;
+    std::string err;
+  };
+  std::vector<std::string> draw = calc_args(kDecks[0], "json");
+  draw[0] = "draw";
+  draw.resize(draw.size() - 2);
+  draw.insert(draw.end(), {"--output", shown_dir + "/no\x1b[2J/d.svg"});
+  const Case cases[] = {
+      {"a refused name",
+       {"table", file},
+       1,
+       "\"\\x1b]0;x\\x07\"",
+       "deckprop: " + shown_dir +
+           "/t\\x1b[2J.csv:2: column name: holds a control byte\n"},
+      {"a file that cannot be opened",
+       {"table", shown_dir + "/\x1b[2Jmissing.csv"},
+       2,
+       "",
+       "deckprop: " + shown_dir +
+           "/\\x1b[2Jmissing.csv: No such file or directory\n"},
+      {"a drawing that cannot be written", draw, 2, "",
+       "deckprop: cannot write " + shown_dir +
+           "/no\\x1b[2J/d.svg: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = run_deckprop("", {.args = c.args});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(run.out.find(c.out_holds), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, c.err);
   }
 }
 

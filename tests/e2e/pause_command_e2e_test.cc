@@ -44,6 +44,28 @@ TEST(PauseCommandTest, CommandReadingStandardInputTakesNoAnswers) {
   }
 }
 
+// A command line holding a NUL byte runs nothing, neither what comes
+// before the NUL nor after it, and says so on standard error; the dialogue
+// goes on as after any command.
+TEST(PauseCommandTest, ACommandWithANulRunsNothing) {
+  const std::string expected =
+      up_to_menu_prompt() + kCrLf + kStopText + kCrLf + kCrLf;
+  for (const InputKind kind : {InputKind::kFile, InputKind::kPipe}) {
+    TempDir dir;
+    const std::string before = dir.file("before");
+    const std::string after = dir.file("after");
+    const std::string command =
+        "touch " + before + std::string(1, '\0') + "; touch " + after + " &";
+    const Outcome run = run_deckprop(command + "\n3\n", {.input = kind});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err,
+              "deckprop: the command holds a NUL byte: nothing of it is run\n");
+    EXPECT_NE(::access(before.c_str(), F_OK), 0) << "the part before ran";
+    EXPECT_NE(::access(after.c_str(), F_OK), 0) << "the part after ran";
+  }
+}
+
 // Whether a process has ended (gone, or a zombie nobody has reaped yet).
 bool process_ended(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

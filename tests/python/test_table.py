@@ -148,6 +148,13 @@ def test_every_kind_of_input_gives_the_same_rows(decks):
     assert deckprop.calc("steel", name="デッキ 1", **WORKED).name == "デッキ 1"
     long_name = deckprop.table(dict(WORKED, family="steel", name=np.array(["デ" * 11])))
     assert long_name["message"][0] == "name: longer than 20 bytes of code page 932"
+    # A DataFrame's missing texts (NaN, None) are blanks: a blank kind is
+    # DECK, a blank name none; a missing dimension is refused.
+    missing = pandas.DataFrame(dict(WORKED, family="steel", kind=[np.nan, None, "KEYS"],
+                                    name=[None, np.nan, "x"], t=[1.2, 1.2, np.nan]))
+    got = deckprop.table(missing)
+    assert got["IX_cm4"][0] == got["IX_cm4"][1] == np.float32(deckprop.calc("steel", **WORKED).IX)
+    assert got["error"][2] == "F6103" and np.isnan(got["IX_cm4"][2])
     plain = deckprop.table(part, frame=False)
     assert isinstance(plain, dict) and plain["IX_cm4"].dtype == np.float32
     single = deckprop.table(family="steel", **WORKED)

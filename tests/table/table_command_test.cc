@@ -74,9 +74,8 @@ TEST(TableRunTest, RowsComeOutWhileTheInputWaits) {
   }
 }
 
-// Records that a lone CR ends may all stand on the header's line: their
-// rows go out as they grow, in pieces of about a megabyte, not held until
-// the line ends.
+// A sweep's rows go out as they grow, in pieces of about a megabyte, not
+// held until their chunk ends (here rows of lines that a CR alone ends).
 TEST(TableRunTest, RowsOnTheHeadersLineGoOutAsTheyGrow) {
   std::string table = "family,name,kind,W,H,B0,B1,B2,F0,D,grade";
   for (int i = 0; i < 20; ++i) {
@@ -106,6 +105,102 @@ TEST(TableRunTest, RowsOnTheHeadersLineGoOutAsTheyGrow) {
   EXPECT_EQ(run_table(options, streams), 0);
   EXPECT_GT(total, std::size_t{8} << 20);  // 20,000 rows
   EXPECT_LT(largest, std::size_t{2} << 20);
+}
+
+struct TableOutcome {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+TableOutcome run_on(std::string_view table, std::size_t threads) {
+  TableOutcome o;
+  TableStreams streams;
+  streams.read = [&table](char* buffer, std::size_t n) -> long {
+    const std::size_t k = std::min(n, table.size());
+    std::memcpy(buffer, table.data(), k);
+    table.remove_prefix(k);
+    return static_cast<long>(k);
+  };
+  streams.write_out = [&o](std::string_view bytes) {
+    o.out += bytes;
+    return true;
+  };
+  streams.write_err = [&o](std::string_view bytes) { o.err += bytes; };
+  TableOptions options;
+  options.threads = threads;
+  o.status = run_table(options, streams);
+  return o;
+}
+
+// Every row of a table comes out, numbered by its line, whether its lines
+// end in LF, CR LF, a CR alone (old spreadsheets on a Mac) or a mix: the
+// output is the same bytes.  30,000 rows are many chunks and more than a
+// MiB of input.
+TEST(TableRunTest, EveryLineEndKeepsEveryRowAndItsLine) {
+  constexpr std::size_t kRows = 30000;
+  const std::string_view kEnds[] = {"\n", "\r\n", "\r"};
+  struct Case {
+    const char* name;
+    std::size_t end;  // of kEnds, or 3: each row the next of them
+  };
+  const Case cases[] = {{"LF", 0}, {"CR LF", 1}, {"CR", 2}, {"mixed", 3}};
+  std::string first_out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto end = [&](std::size_t i) {
+      return kEnds[c.end < 3 ? c.end : i % 3];
+    };
+    std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade";
+    table += end(0);
+    for (std::size_t i = 0; i < kRows; ++i) {
+      table += "steel,DP " + std::to_string(i) +
+               ",DECK,1.2,600,75,200,118,58,20,25,";
+      table += end(i + 1);
+    }
+    // One thread and four for the first; four for the others.
+    for (const std::size_t threads : {std::size_t{4}, std::size_t{1}}) {
+      if (threads == 1 && c.end != 0) continue;
+      const TableOutcome o = run_on(table, threads);
+      EXPECT_EQ(o.status, 0) << o.err.substr(0, 200);
+      EXPECT_EQ(o.err, "");
+      if (first_out.empty()) {
+        first_out = o.out;
+        // Row i is on line i + 2, its name "DP i".
+        std::size_t at = o.out.find("\r\n") + 2;
+        for (std::size_t i = 0; i < kRows; ++i) {
+          const std::string lead = std::to_string(i + 2) + ",\"steel\",\"DP " +
+                                   std::to_string(i) + "\",";
+          ASSERT_EQ(o.out.compare(at, lead.size(), lead), 0)
+              << o.out.substr(at, 40);
+          at = o.out.find("\r\n", at) + 2;
+        }
+        EXPECT_EQ(at, o.out.size());
+      } else {
+        EXPECT_TRUE(o.out == first_out) << threads << " threads";
+      }
+    }
+  }
+}
+
+// A UTF-16 table (a spreadsheet's "Unicode text") is refused by its
+// byte-order mark, in either byte order, not read as a header of garbage.
+TEST(TableRunTest, AUtf16TableIsRefusedByItsByteOrderMark) {
+  const std::string_view header = "family,name\n";
+  for (const bool little : {true, false}) {
+    std::string table = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : header) {
+      table += little ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    const TableOutcome o = run_on(table, 1);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err,
+              "deckprop: stdin: the table is UTF-16 (its byte-order mark says "
+              "so); save it as UTF-8 or code page 932 CSV\n");
+  }
+  // A mark alone is refused too.
+  EXPECT_EQ(run_on("\xFF\xFE", 1).status, 2);
 }
 
 }  // namespace

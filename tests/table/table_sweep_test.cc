@@ -163,7 +163,8 @@ TEST(TableSweepTest, ALongSweepIsEachLineWithEachThicknessInOrder) {
   // clang-format off
   const Line lines[] = {
       {2, "steel,S1,DECK", "600,75,200,118,58,20,25,", false},
-      // A record over two lines: a name may not hold a line end.
+      // A quote left open at its line's end: that line's error row, and the
+      // next line (with a stray quote) one of its own.
       {3, "coated,\"C\nTWO\",KEYS", "600,75,200,118,58,20,25,ZPK80", true},
       {5, "steel,BAD,DECK", "600,75,200,118,58,20,25,,", true},  // a field too many
       {6, "coated,C2,KEYS", "600,75,200,118,58,20,25,ZPK80", false},
@@ -180,6 +181,9 @@ TEST(TableSweepTest, ALongSweepIsEachLineWithEachThicknessInOrder) {
       expanded += l.before_t + "," + t + "," + l.after_t + "\n";
       line_of_row.push_back(l.number);
       if (l.refused) break;
+    }
+    if (l.before_t.find('\n') != std::string::npos) {
+      line_of_row.push_back(l.number + 1);
     }
   }
   const Outcome alone = run(expanded, "");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "text/calendar_date.h"
 #include "text/encoding.h"
@@ -31,6 +32,21 @@ TEST(EncodingTest, NamesThroughCodePage932) {
   EXPECT_FALSE(utf8_text_to_cp932("\xC3\x28", cp932));  // invalid UTF-8
   EXPECT_FALSE(utf8_text_to_cp932("😀", cp932));         // no CP932 form
   EXPECT_FALSE(cp932_text_to_utf8("\x83", utf8));       // half a character
+}
+
+// A conversion the C library cannot open is said so, not taken for one
+// that replaces every character.
+TEST(EncodingTest, AConversionThatCannotBeOpenedIsAnError) {
+  try {
+    const text::Converter c("NO-SUCH-ENCODING", "UTF-8", "?");
+    ADD_FAILURE() << "opened";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "cannot convert from UTF-8 to NO-SUCH-ENCODING (iconv_open)"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_NO_THROW(text::Converter("CP932", "UTF-8", "?"));
 }
 
 // What iconv itself makes of `in`, through a converter of the test's own.
@@ -131,8 +147,14 @@ TEST(EncodingTest, Utf8Validity) {
 
 TEST(QuotedTest, MessagesStayOnOneLine) {
   EXPECT_EQ(quoted_text("1..2"), "'1..2'");
-  EXPECT_EQ(quoted_text("1\n2\r"), "'1\\x0A2\\x0D'");
+  EXPECT_EQ(quoted_text("1\n2\r"), "'1\\x0a2\\x0d'");
   EXPECT_EQ(quoted_text(std::string("a\0", 2)), "'a\\x00'");
+  // A C1 control (CSI, U+009B) too, and a backslash doubled, so that no
+  // escape can be told from the text's own bytes.
+  EXPECT_EQ(quoted_text("\xC2\x9B"
+                        "2J"),
+            "'\\xc2\\x9b2J'");
+  EXPECT_EQ(quoted_text("a\\x41"), "'a\\\\x41'");
   EXPECT_EQ(quoted_text(std::string(50, 'x')),
             "'" + std::string(40, 'x') + "...'");
 }
@@ -142,7 +164,7 @@ TEST(QuotedTest, AlwaysValidUtf8) {
   // escapes; well-formed characters as they are, never cut.
   EXPECT_EQ(quoted_text("\x82\x50"), "'\\x82P'");
   EXPECT_EQ(quoted_text("１．２"), "'１．２'");
-  EXPECT_EQ(quoted_text("\xE6\xA8"), "'\\xE6\\xA8'");
+  EXPECT_EQ(quoted_text("\xE6\xA8"), "'\\xe6\\xa8'");
   const std::string long_text = std::string(39, 'x') + "板";
   EXPECT_EQ(quoted_text(long_text), "'" + std::string(39, 'x') + "...'");
   for (const std::string& t :

@@ -133,13 +133,27 @@ TEST(Answer, ErrorsNameTheirInput) {
 TEST(Answer, RefusesBodiesAndTablesOverTheirLimits) {
   const std::string big(kMaxBodyBytes + 1, 'x');
   EXPECT_EQ(answer({"POST", "/api/table", big}).status, 413);
-  std::string rows = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n";
-  for (std::size_t i = 0; i < kMaxTableRows; ++i) {
-    rows += "steel,A,DECK,1.2,600,75,200,118,58,20,25,\n";
+  // The limit counts rows, whichever line ends they have; each row is
+  // computed.
+  for (const std::string_view end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+    std::string rows = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade";
+    rows += end;
+    for (std::size_t i = 0; i < kMaxTableRows; ++i) {
+      rows += "steel,A,DECK,1.2,600,75,200,118,58,20,25,";
+      rows += end;
+    }
+    const Answer all = answer({"POST", "/api/table", rows});
+    EXPECT_EQ(all.status, 200);
+    std::size_t rows_out = 0;  // the CSV's rows end in CR LF
+    for (std::size_t at = all.body.find("\r\n"); at != std::string::npos;
+         at = all.body.find("\r\n", at + 2)) {
+      ++rows_out;
+    }
+    EXPECT_EQ(rows_out, kMaxTableRows + 1);
+    rows += "steel,A,DECK,1.2,600,75,200,118,58,20,25";  // one row too many
+    EXPECT_EQ(answer({"POST", "/api/table", rows}).status, 413);
   }
-  EXPECT_EQ(answer({"POST", "/api/table", rows}).status, 200);
-  rows += "steel,A,DECK,1.2,600,75,200,118,58,20,25";  // one row too many
-  EXPECT_EQ(answer({"POST", "/api/table", rows}).status, 413);
   EXPECT_EQ(answer({"POST", "/api/table?format=xml", "a"}).status, 400);
   EXPECT_EQ(answer({"POST", "/api/table", ""}).status, 400);  // no header
   EXPECT_EQ(answer({"GET", "/api/calc?" + std::string(kProfile), "x"}).status,

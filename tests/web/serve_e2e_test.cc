@@ -41,10 +41,11 @@ std::string calc_message(const Outcome& r) {
   return line;
 }
 
-// `deckprop serve --listen 127.0.0.1:0`, for the whole test suite.
+// `deckprop serve --listen 127.0.0.1:0` and the options given (one for the
+// whole test suite: server()).
 class Server {
  public:
-  Server() {
+  explicit Server(const std::vector<std::string>& options = {}) {
     int out[2];
     EXPECT_EQ(::pipe(out), 0);
     posix_spawn_file_actions_t actions;
@@ -53,11 +54,14 @@ class Server {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string program = DECKPROP_BINARY;
     std::string serve = "serve", listen = "--listen", where = "127.0.0.1:0";
-    char* argv[] = {program.data(), serve.data(), listen.data(), where.data(),
-                    nullptr};
-    EXPECT_EQ(
-        posix_spawn(&pid_, DECKPROP_BINARY, &actions, nullptr, argv, environ),
-        0);
+    std::vector<std::string> words = options;
+    std::vector<char*> argv = {program.data(), serve.data(), listen.data(),
+                               where.data()};
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, DECKPROP_BINARY, &actions, nullptr,
+                          argv.data(), environ),
+              0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     out_ = out[0];
@@ -127,11 +131,12 @@ bool complete(const std::string& answer) {
 // Sends the bytes on a connection of their own and returns the answer that
 // comes back, once complete or when the server closes the connection (or
 // `wait` passes).
-std::string exchange(std::string_view bytes, int wait_ms = 10000) {
+std::string exchange(std::string_view bytes, int wait_ms = 10000,
+                     int port = server().port()) {
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(server().port()));
+  a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   (void)::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -381,7 +386,8 @@ TEST(Serve, MalformedAndOversizedRequestsGetTheir4xx) {
     const char* status_line;
     const char* says;  // in the body
   };
-  const std::string host = " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+  const std::string host =
+      " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n";
   const Case kCases[] = {
       {"GET /api/calc?t=1%2" + host + "\r\n", "HTTP/1.1 400 Bad Request",
        "bad percent-encoding"},
@@ -460,25 +466,29 @@ TEST(Serve, APostWithoutALengthHasNoBody) {
     std::string says;
   };
   const Case kCases[] = {
-      {"POST /api/table HTTP/1.1\r\nHost: x\r\n\r\n",
+      {"POST /api/table HTTP/1.1\r\nHost: localhost\r\n\r\n",
        "HTTP/1.1 400 Bad Request", no_table},
-      {"POST /api/table HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n",
+      {"POST /api/table HTTP/1.1\r\nHost: localhost\r\nConnection: "
+       "keep-alive\r\n\r\n",
        "HTTP/1.1 400 Bad Request", no_table},
       {"POST /api/table HTTP/1.0\r\n\r\n", "HTTP/1.1 400 Bad Request",
        no_table},
-      {"POST /api/table?format=json HTTP/1.1\r\nHost: x\r\n\r\n",
+      {"POST /api/table?format=json HTTP/1.1\r\nHost: localhost\r\n\r\n",
        "HTTP/1.1 400 Bad Request", no_table},
       // The lengths that say so, in any case, as before.
-      {"POST /api/table HTTP/1.1\r\nHost: x\r\ncontent-length: 0\r\n\r\n",
+      {"POST /api/table HTTP/1.1\r\nHost: localhost\r\ncontent-length: "
+       "0\r\n\r\n",
        "HTTP/1.1 400 Bad Request", no_table},
-      {"POST /api/table HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+      {"POST /api/table HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: "
+       "chunked\r\n"
        "\r\n0\r\n\r\n",
        "HTTP/1.1 400 Bad Request", no_table},
-      {"POST /api/table HTTP/1.1\r\nHost: x\r\nCONTENT-LENGTH: 4\r\n\r\nab\r\n",
+      {"POST /api/table HTTP/1.1\r\nHost: localhost\r\nCONTENT-LENGTH: "
+       "4\r\n\r\nab\r\n",
        "HTTP/1.1 400 Bad Request", "header column 'ab' is not one of"},
       // A table after a head without a length is no body, but a request of
       // its own, and a malformed one.
-      {"POST /api/table HTTP/1.1\r\nHost: x\r\n\r\nfamily,name\r\n",
+      {"POST /api/table HTTP/1.1\r\nHost: localhost\r\n\r\nfamily,name\r\n",
        "HTTP/1.1 400 Bad Request", no_table},
   };
   for (const Case& c : kCases) {
@@ -498,8 +508,9 @@ TEST(Serve, APostWithoutALengthHasNoBody) {
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
   const std::string_view both =
-      "POST /api/table HTTP/1.1\r\nHost: x\r\n\r\n"
-      "GET /api/grades HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+      "POST /api/table HTTP/1.1\r\nHost: localhost\r\n\r\n"
+      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\nConnection: "
+      "close\r\n\r\n";
   (void)::send(sock, both.data(), both.size(), MSG_NOSIGNAL);
   std::string two;
   pollfd p{sock, POLLIN, 0};
@@ -514,6 +525,184 @@ TEST(Serve, APostWithoutALengthHasNoBody) {
   const std::size_t second = two.find("HTTP/1.1 ", 1);
   ASSERT_NE(second, std::string::npos) << two;
   EXPECT_TRUE(two.substr(second).starts_with("HTTP/1.1 200 OK")) << two;
+}
+
+// One answer of a connection: its head and its body.
+struct HttpAnswer {
+  std::string head;
+  std::string body;
+};
+
+// Every bytes the server sends back on one connection for `bytes`, until it
+// closes the connection (or 3 s pass), cut into its answers by their
+// Content-Length.
+std::vector<HttpAnswer> answers_to(std::string_view bytes,
+                                   int port = server().port()) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  (void)::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string all;
+  pollfd p{sock, POLLIN, 0};
+  char buffer[65536];
+  while (::poll(&p, 1, 3000) > 0) {
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(sock);
+  std::vector<HttpAnswer> answers;
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = all.find("\r\n\r\n", at);
+    if (end == std::string::npos) break;
+    HttpAnswer a{all.substr(at, end + 2 - at), ""};
+    const std::size_t length = a.head.find("\r\nContent-Length: ");
+    const std::size_t size = length == std::string::npos
+                                 ? 0
+                                 : std::stoul(a.head.substr(length + 18));
+    a.body = all.substr(end + 4, size);
+    at = end + 4 + size;
+    answers.push_back(std::move(a));
+  }
+  return answers;
+}
+
+// The edges of a request's head, on a raw socket: after a refusal of the
+// head the connection ends (what follows cannot be told from a request of
+// its own), a Range is ignored (every answer whole, with 200, never larger
+// than the plain answer), and a Host header must name this server.
+TEST(Serve, EdgesOfTheHead) {
+  const std::string profile(kDecks[0].query);
+  const std::string next =
+      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\nConnection: "
+      "close\r\n\r\n";
+  const auto plain = [](const std::string& target) {
+    const std::vector<HttpAnswer> a =
+        answers_to("GET " + target +
+                   " HTTP/1.1\r\nHost: localhost\r\nConnection: "
+                   "close\r\n\r\n");
+    return a.empty() ? std::string() : a[0].body;
+  };
+  const std::string script = plain("/deckprop.js");
+  const std::string figures = plain("/api/calc?" + profile);
+  ASSERT_GT(script.size(), 1000u);
+  ASSERT_GT(figures.size(), 1000u);
+  std::string ranges = "bytes=0-";
+  for (int i = 0; i < 1500; ++i) ranges += ",0-";
+  const std::string port = std::to_string(server().port());
+  constexpr const char* kClose = "\r\nConnection: close\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string request;
+    const char* status_line;
+    std::size_t answers;      // on the connection, before it ends
+    const std::string* body;  // the whole answer's, or nullptr
+  };
+  const std::string get = " HTTP/1.1\r\nHost: localhost\r\n";
+  const Case kCases[] = {
+      // A refused head ends the connection: the request after it gets no
+      // answer.
+      {"headers too large",
+       "GET /" + get + "X-Big: " + std::string(9000, 'a') + "\r\n\r\n" + next,
+       "HTTP/1.1 431 Request Header Fields Too Large", 1, nullptr},
+      {"malformed request line", "GET\r\n\r\n" + next,
+       "HTTP/1.1 400 Bad Request", 1, nullptr},
+      {"body too large",
+       "POST /api/table" + get + "Content-Length: 5000000\r\n\r\n" + next,
+       "HTTP/1.1 413 Payload Too Large", 1, nullptr},
+      {"a method routed nowhere", "TRACE /" + get + "\r\n" + next,
+       "HTTP/1.1 405 Method Not Allowed", 1, nullptr},
+      {"an address routed nowhere", "GET /nothing" + get + "\r\n" + next,
+       "HTTP/1.1 404 Not Found", 1, nullptr},
+      // An answer to a head read whole keeps the connection.
+      {"an answer of the program's", "GET /api/calc?t=%" + get + "\r\n" + next,
+       "HTTP/1.1 400 Bad Request", 2, nullptr},
+      // Ranges are ignored: 1,500 of them are the file once.
+      {"many ranges of a file",
+       "GET /deckprop.js" + get + "Range: " + ranges + "\r\n\r\n" + next,
+       "HTTP/1.1 200 OK", 2, &script},
+      {"a range of a file",
+       "GET /deckprop.js" + get + "Range: bytes=0-9\r\n\r\n" + next,
+       "HTTP/1.1 200 OK", 2, &script},
+      {"a range of a computed answer",
+       "GET /api/calc?" + profile + get + "Range: bytes=0-9\r\n\r\n" + next,
+       "HTTP/1.1 200 OK", 2, &figures},
+      // The Host header names this server: its address, localhost, in any
+      // case, with a port or none; another name is refused (DNS
+      // rebinding), with the safety headers.
+      {"Host localhost with the port",
+       "GET /api/grades HTTP/1.1\r\nHost: LocalHost:" + port + "\r\n\r\n" +
+           next,
+       "HTTP/1.1 200 OK", 2, nullptr},
+      {"Host the address",
+       "GET /api/grades HTTP/1.1\r\nHost: 127.0.0.1:" + port + kClose,
+       "HTTP/1.1 200 OK", 1, nullptr},
+      {"Host another name",
+       "GET /api/grades HTTP/1.1\r\nHost: rebound.example:" + port + kClose,
+       "HTTP/1.1 421 Misdirected Request", 1, nullptr},
+      {"Host another address",
+       "GET /api/grades HTTP/1.1\r\nHost: [::1]" + std::string(kClose),
+       "HTTP/1.1 421 Misdirected Request", 1, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<HttpAnswer> a = answers_to(c.request);
+    ASSERT_EQ(a.size(), c.answers);
+    EXPECT_EQ(status_line(a[0].head), c.status_line) << a[0].head;
+    EXPECT_EQ(missing_safety_headers(a[0].head + "\r\n"), "") << a[0].head;
+    if (c.body != nullptr) {
+      EXPECT_TRUE(a[0].body == *c.body) << a[0].body.size() << " bytes";
+    }
+    if (c.answers == 1) {
+      EXPECT_NE(a[0].head.find("\r\nConnection: close\r\n"), std::string::npos)
+          << a[0].head;
+    } else {
+      EXPECT_EQ(status_line(a[1].head), "HTTP/1.1 200 OK");
+    }
+  }
+}
+
+// Names given by --allow-host are answered too, in any case; the others
+// still are not.
+TEST(ServeCommand, AllowHostNamesMoreHosts) {
+  Server named({"--allow-host", "decks.example", "--allow-host", "calc.lan"});
+  struct Case {
+    const char* host;
+    const char* status_line;
+  };
+  const Case kCases[] = {
+      {"decks.example", "HTTP/1.1 200 OK"},
+      {"DECKS.example:8080", "HTTP/1.1 200 OK"},
+      {"calc.lan", "HTTP/1.1 200 OK"},
+      {"localhost", "HTTP/1.1 200 OK"},
+      {"other.example", "HTTP/1.1 421 Misdirected Request"},
+      {"decks.example.evil", "HTTP/1.1 421 Misdirected Request"},
+  };
+  for (const Case& c : kCases) {
+    const std::vector<HttpAnswer> a =
+        answers_to("GET /api/grades HTTP/1.1\r\nHost: " + std::string(c.host) +
+                       "\r\nConnection: close\r\n\r\n",
+                   named.port());
+    ASSERT_EQ(a.size(), 1u) << c.host;
+    EXPECT_EQ(status_line(a[0].head), c.status_line) << c.host;
+  }
+  EXPECT_EQ(named.stop(), 0);
+}
+
+// A second server on a port in use is refused, rather than sharing it.
+TEST(ServeCommand, APortInUseIsRefused) {
+  const std::string in_use = "127.0.0.1:" + std::to_string(server().port());
+  const Outcome r = run_deckprop({"serve", "--listen", in_use});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "deckprop: cannot listen on " + in_use + ": address in use\n");
+  // The first still answers.
+  const auto ok = server().client()->Get("/api/grades");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
 }
 
 TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
@@ -578,7 +767,8 @@ TEST(Serve, StalledConnectionsHoldUpNobody) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
   for (int sock : stalled) ::close(sock);
   // One whose headers stall is told so.
-  const std::string told = exchange("GET / HTTP/1.1\r\nHost: x\r\n", 15000);
+  const std::string told =
+      exchange("GET / HTTP/1.1\r\nHost: localhost\r\n", 15000);
   EXPECT_TRUE(told.starts_with("HTTP/1.1 408 Request Timeout")) << told;
 }
 
@@ -598,7 +788,8 @@ TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
   // Each held connection has begun a request whose head it never ends, and
   // sends a header line now and then, within the read timeout (5 s), so
   // that none is closed while a slow build is still taking up the rest.
-  const std::string_view begun = "GET /api/grades HTTP/1.1\r\nHost: x\r\n";
+  const std::string_view begun =
+      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n";
   const std::string_view more = "X-Wait: 1\r\n";
   std::vector<int> held;
   for (int i = 0; i < kLimit; ++i) {
@@ -615,7 +806,7 @@ TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
     for (int sock : held)
       (void)::send(sock, more.data(), more.size(), MSG_NOSIGNAL);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    refused = exchange("GET /api/grades HTTP/1.1\r\nHost: x\r\n\r\n");
+    refused = exchange("GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n");
   } while (!refused.starts_with("HTTP/1.1 503") &&
            std::chrono::steady_clock::now() - connected <
                std::chrono::seconds(12));
@@ -664,6 +855,60 @@ TEST(Serve, ADripFedRequestEndsAtItsDeadline) {
   EXPECT_TRUE(cut_off) << sent << " bytes sent";
   EXPECT_GE(took, std::chrono::seconds(19));
   EXPECT_LT(took, std::chrono::seconds(25));
+}
+
+// SIGTERM stops the server taking connections, but the requests it has
+// received whole are answered before it ends, status 0.
+TEST(ServeCommand, SigtermAnswersTheRequestsReceived) {
+  Server stopping;
+  // Tables that take a while to compute: SIGTERM comes while they are.
+  std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\r\n";
+  constexpr std::size_t kRows = 3000;
+  for (std::size_t i = 0; i < kRows; ++i) {
+    table += "steel,DP,DECK,1.2,600,75,200,118,58,20,25,\r\n";
+  }
+  const std::string post =
+      "POST /api/table HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
+      "Content-Type: text/csv\r\nContent-Length: " +
+      std::to_string(table.size()) + "\r\n\r\n" + table;
+  constexpr int kRequests = 8;
+  std::vector<int> socks;
+  for (int i = 0; i < kRequests; ++i) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(stopping.port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(::send(sock, post.data(), post.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(post.size()));
+    socks.push_back(sock);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string rest;
+  EXPECT_EQ(stopping.stop(&rest), 0);
+  EXPECT_EQ(rest, "deckprop: stopped\n");
+  for (const int sock : socks) {
+    std::string answer;
+    char buffer[65536];
+    pollfd p{sock, POLLIN, 0};
+    while (::poll(&p, 1, 3000) > 0) {
+      const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(sock);
+    EXPECT_EQ(status_line(answer), "HTTP/1.1 200 OK") << answer.substr(0, 300);
+    EXPECT_NE(answer.find("\r\n2,\"steel\",\"DP\",\"DECK\",,1.2,"),
+              std::string::npos);
+    // The head's lines, the table's header and its rows end in CR LF.
+    std::size_t lines = 0;
+    for (std::size_t at = answer.find("\r\n\r\n") + 4;
+         (at = answer.find("\r\n", at)) != std::string::npos; at += 2) {
+      ++lines;
+    }
+    EXPECT_EQ(lines, kRows + 1);
+  }
 }
 
 // SIGTERM ends the server, status 0 (named to run last when the whole

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "legacy/runtime/escaped_text.h"
 #include "legacy/runtime/printer_channel.h"
 #include "text/ascii_case.h"
+#include "text/escaped_text.h"
 
 namespace program {
 
@@ -45,7 +45,7 @@ std::string read_settings(const SettingValues& values,
       settings.console = settings.keyboard = *e;
     } else {
       return "deckprop: DECKPROP_CONSOLE must be sjis, utf-8 or auto, not '" +
-             runtime::escaped_for_message(v) + "'";
+             text::escaped_text(v) + "'";
     }
   }
   if (values.printer_encoding != nullptr) {
@@ -55,7 +55,7 @@ std::string read_settings(const SettingValues& values,
     } else {
       return "deckprop: DECKPROP_PRINTER_ENCODING must be sjis or utf-8, "
              "not '" +
-             runtime::escaped_for_message(v) + "'";
+             text::escaped_text(v) + "'";
     }
   }
   settings.printer_sink = values.printer != nullptr && *values.printer != '\0'

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "legacy/runtime/escaped_text.h"
+#include "text/escaped_text.h"
 
 namespace runtime {
 namespace {
@@ -303,7 +303,7 @@ void PrinterSink::close() {
     }
     if (done == 0) {
       char line[320];
-      const std::string shown = escaped_for_message(setting_);
+      const std::string shown = text::escaped_text(setting_);
       const int n = std::snprintf(
           line, sizeof line,
           "deckprop: waiting for the print command \"%.*s\" to end\n",
@@ -318,7 +318,7 @@ void PrinterSink::close() {
   }
   if (lost_reports_ > 1) {
     char line[320];
-    const std::string shown = escaped_for_message(setting_);
+    const std::string shown = text::escaped_text(setting_);
     const int n = std::snprintf(
         line, sizeof line,
         "deckprop: printer \"%.*s\": %llu of %llu reports were not printed\n",
@@ -349,7 +349,7 @@ void PrinterSink::not_ready(std::string_view reason, std::uint64_t first,
                         static_cast<unsigned long long>(first),
                         static_cast<unsigned long long>(last));
   }
-  const std::string shown = escaped_for_message(setting_);
+  const std::string shown = text::escaped_text(setting_);
   char line[640];
   const int n = std::snprintf(
       line, sizeof line,

@@ -11,6 +11,9 @@ namespace {
 
 constexpr char kEscape[] = {0x1B, 0};
 constexpr std::size_t kCommandLineSize = 128;  // bytes of a pause answer
+// On standard error for a pause command that holds a NUL byte.
+constexpr std::string_view kNulCommandWords =
+    "deckprop: the command holds a NUL byte: nothing of it is run\n";
 
 constexpr std::string_view kPauseText =
     "Pause - Please enter a blank line (to continue) or a DOS command.";
@@ -74,6 +77,13 @@ void pause_program(Session& session) {
   if (command_line.empty()) return;
   // What was written before the pause is on the screen before the command.
   if (session.held_output != nullptr) session.held_output->pass_on();
+  // The interpreter would read the line only up to its first NUL, and run
+  // what was cut short (a '&' after it lost, the command in the
+  // foreground): nothing of it is run.
+  if (command_line.find('\0') != std::string::npos) {
+    (void)session.error.write(kNulCommandWords);
+    return;
+  }
   // A command reading a redirected input would take the session's next
   // answers, and more, from the program's buffered requests.
   run_command(command_line,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "web/http_server/server.h"
 
@@ -20,6 +21,12 @@ int run_serve_command(int argc, const char* const* argv) {
                  "ADDRESS:PORT to listen on (default 127.0.0.1:8080; port 0: "
                  "any free port; 0.0.0.0 exposes the server to the network)")
       ->type_name("ADDRESS:PORT");
+  std::vector<std::string> allowed_hosts;
+  app.add_option("--allow-host", allowed_hosts,
+                 "a name the page may be reached by besides the listening "
+                 "address and localhost (the Host header of every other "
+                 "request is refused with 421); may be given more than once")
+      ->type_name("NAME");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -45,7 +52,7 @@ int run_serve_command(int argc, const char* const* argv) {
   }
   const std::string warning = exposure_warning(address);
   const bool served = serve(
-      address,
+      address, allowed_hosts,
       [&warning](const std::string& url) {
         // Who else can reach the page, once it can be reached.
         if (!warning.empty())

@@ -1,6 +1,7 @@
 #include "web/http_server/server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -16,12 +17,14 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "web/serve/api.h"
 
@@ -218,7 +221,9 @@ class DeadlineStream : public httplib::Stream {
       if (c == '\n') {
         if (last_ == '\n') {
           head_ended_ = true;
-          no_body_ = !has_body_header(head_);
+          // A body larger than the limit is refused as soon as its length
+          // is read, not read up to the limit first.
+          no_body_ = !has_body_header(head_) || body_too_large(head_);
           n = i + 1;
           return true;
         }
@@ -250,6 +255,33 @@ class DeadlineStream : public httplib::Stream {
          at = head.find('\n', at + 1)) {
       const std::string_view line = head.substr(at + 1);
       if (named(line, "content-length:") || named(line, "transfer-encoding:")) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Whether the head's Content-Length is over the limit on a body.
+  static bool body_too_large(std::string_view head) {
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos;
+         at = head.find('\n', at + 1)) {
+      std::string_view line = head.substr(at + 1, 15);
+      if (line.size() < 15 ||
+          !std::equal(line.begin(), line.end(),
+                      "content-length:", [](char c, char n) {
+                        return n == (c >= 'A' && c <= 'Z'
+                                         ? static_cast<char>(c - 'A' + 'a')
+                                         : c);
+                      })) {
+        continue;
+      }
+      line = head.substr(at + 16);
+      line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+      std::size_t length = 0;
+      const auto [end, error] =
+          std::from_chars(line.data(), line.data() + line.size(), length);
+      if (error == std::errc::result_out_of_range ||
+          (error == std::errc() && length > serve::kMaxBodyBytes)) {
         return true;
       }
     }
@@ -320,6 +352,12 @@ thread_local const DeadlineStream* tl_stream = nullptr;  // this thread's
 // what follows it on the connection cannot be told from a new request.
 thread_local bool tl_close_after_answer = false;
 
+// Bytes (or the end of the connection) are there to be read at once.
+bool readable_now(int sock) {
+  pollfd p{sock, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
 // A method as a request line spells one: letters, digits and the other
 // token characters of HTTP.
 bool is_method_token(std::string_view method) {
@@ -355,8 +393,8 @@ class ConnectionThreads : public httplib::TaskQueue {
     }
   }
 
-  // Waits for every connection's thread; they end within kStopCheckMs of
-  // the server's stop.
+  // Waits for every connection's thread; at the server's stop an idle one
+  // ends within kStopCheckMs, one with a request once it is answered.
   void shutdown() override {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return running_ == 0; });
@@ -378,9 +416,31 @@ class ConnectionThreads : public httplib::TaskQueue {
 // kMaxConnections at once.
 class GatedServer : public httplib::Server {
  public:
-  // Ends the connections and then the listening.
+  GatedServer() {
+    new_task_queue = [this] {
+      queue_ = new ConnectionThreads;
+      return queue_;
+    };
+  }
+
+  // A graceful stop: no connection is taken after the ones already waiting
+  // to be (each is served), requests received whole or being received are
+  // answered (within their deadline), and an idle connection ends.  The
+  // server's listening ends once every connection has.
   void stop_serving() {
     running_ = false;
+    // The connections the kernel has taken that httplib has not accepted:
+    // closing the listening socket would reset them.
+    const int listening = svr_sock_;
+    const int flags = ::fcntl(listening, F_GETFL);
+    if (queue_ != nullptr && flags >= 0 &&
+        ::fcntl(listening, F_SETFL, flags | O_NONBLOCK) == 0) {
+      for (;;) {
+        const int sock = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (sock < 0) break;
+        queue_->enqueue([this, sock] { process_and_close_socket(sock); });
+      }
+    }
     stop();
   }
 
@@ -430,14 +490,17 @@ class GatedServer : public httplib::Server {
     // (Nagle), the rest would wait for its delayed ACK, some 40 ms.
     const int on = 1;
     (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    DeadlineStream stream(sock, running_);
+    DeadlineStream stream(sock, kRequestsGoOn);
     tl_stream = &stream;
     for (std::size_t left = kKeepAliveRequests; left > 0; --left) {
       const int wait =
           left == kKeepAliveRequests ? kReadTimeoutSeconds : kKeepAliveSeconds;
+      // Once the server is stopping, a request that has begun to arrive
+      // is still answered; a connection without one ends.
       if (!stream.has_buffered() &&
           !wait_for(sock, POLLIN, Clock::now() + std::chrono::seconds(wait),
-                    running_)) {
+                    running_) &&
+          (running_ || !readable_now(sock))) {
         break;
       }
       stream.start_request();
@@ -452,8 +515,13 @@ class GatedServer : public httplib::Server {
     tl_stream = nullptr;
   }
 
+  // A request once begun is read and answered whatever the server's
+  // stop, within its deadline.
+  static inline const std::atomic<bool> kRequestsGoOn{true};
+
   std::atomic<std::size_t> connections_{0};
-  std::atomic<bool> running_{true};
+  std::atomic<bool> running_{true};     // false once the server is stopping
+  ConnectionThreads* queue_ = nullptr;  // httplib's, while it listens
 };
 
 void answer_with(const httplib::Request& req, httplib::Response& res) {
@@ -470,6 +538,47 @@ void answer_with(const httplib::Request& req, httplib::Response& res) {
 std::string url_host(const std::string& host) {
   return host.find(':') == std::string::npos ? host : "[" + host + "]";
 }
+
+// ASCII lower case: "LocalHost" -> "localhost".
+std::string lower(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return s;
+}
+
+// The Host values a request may name: the listening address, the address
+// the connection came to (for 0.0.0.0, the one its client typed), localhost
+// and the names given, each with any port or none, in any case.  A numeric
+// address is never a name that another site's page could be reached by.
+class HostCheck {
+ public:
+  HostCheck(const ListenAddress& address, const std::vector<std::string>& names)
+      : names_{"localhost", lower(url_host(address.host))} {
+    std::transform(names.begin(), names.end(), std::back_inserter(names_),
+                   [](const std::string& n) { return lower(n); });
+  }
+
+  //   "localhost:8080" -> true   "127.0.0.1" -> true (listening there)
+  //   "evil.example:8080" -> false
+  bool allows(std::string_view host, const std::string& local_address) const {
+    if (host.empty()) return false;
+    // The port after the name ("[::1]:8080": after the bracket).
+    const std::size_t colon = host.rfind(':');
+    if (colon != std::string_view::npos &&
+        host.find(']', colon) == std::string_view::npos &&
+        (host.front() == '[' || host.find(':') == colon)) {
+      host = host.substr(0, colon);
+    }
+    const std::string name = lower(host);
+    return name == lower(url_host(local_address)) ||
+           std::find(names_.begin(), names_.end(), name) != names_.end();
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
 
 }  // namespace
 
@@ -541,6 +650,7 @@ std::string exposure_warning(const ListenAddress& address) {
 }
 
 bool serve(const ListenAddress& address,
+           const std::vector<std::string>& allowed_hosts,
            const std::function<void(const std::string& url)>& listening,
            std::string& problem) {
   // The signals that end the server are taken by one thread of its own;
@@ -578,6 +688,28 @@ bool serve(const ListenAddress& address,
     server.Patch(path, handler);
     server.Options(path, handler);
   }
+  server.set_pre_routing_handler(
+      [hosts = HostCheck(address, allowed_hosts)](const httplib::Request& req,
+                                                  httplib::Response& res) {
+        // Every answer is whole, with 200: the page's files are small, and
+        // a range of a computed answer would be a range of another answer
+        // than the one the client saw.  (The request is httplib's own,
+        // handed to the handlers as const.)
+        const_cast<httplib::Request&>(req).ranges.clear();
+        if (!req.has_header("Host") ||
+            hosts.allows(req.get_header_value("Host"), req.local_addr)) {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        // A page of another site that reaches this address under its own
+        // name (DNS rebinding) gets nothing.
+        const serve::Answer a = serve::error_answer(
+            421,
+            "the Host header names no address this server answers "
+            "(see deckprop serve --allow-host)");
+        res.status = 421;
+        res.set_content(a.body, a.content_type);
+        return httplib::Server::HandlerResponse::Handled;
+      });
   // httplib's own refusals (a malformed request line, a target too long, a
   // body too large, no such address) get the same JSON body as ours.
   server.set_error_handler(httplib::Server::HandlerWithResponse(
@@ -591,10 +723,12 @@ bool serve(const ListenAddress& address,
         } else if (!res.body.empty()) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
-        if (res.status == 400) {
-          tl_close_after_answer = true;
-          res.set_header("Connection", "close");
-        }
+        // A refusal of httplib's own (the head malformed or too large, a
+        // body too large, an address or method it routes nowhere) may leave
+        // bytes of the request unread, which cannot be told from a next
+        // request: the connection ends with the answer.
+        tl_close_after_answer = true;
+        res.set_header("Connection", "close");
         // httplib routes no TRACE or CONNECT and cannot read a method it
         // does not know: a well-formed request line with a method the
         // program does not take is answered as serve::answer() answers
@@ -624,7 +758,14 @@ bool serve(const ListenAddress& address,
     res.set_content(a.body, a.content_type);
   });
 
+  // SO_REUSEADDR alone, not httplib's SO_REUSEPORT, with which a second
+  // server on a port in use would share it.
+  server.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    (void)setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   int port = address.port;
+  errno = 0;
   if (port == 0) {
     port = server.bind_to_any_port(address.host);
   } else if (!server.bind_to_port(address.host, port)) {
@@ -632,7 +773,8 @@ bool serve(const ListenAddress& address,
   }
   if (port < 0) {
     problem = "cannot listen on " + url_host(address.host) + ":" +
-              std::to_string(address.port);
+              std::to_string(address.port) +
+              (errno == EADDRINUSE ? ": address in use" : "");
     return false;
   }
 

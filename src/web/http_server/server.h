@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace http_server {
 
@@ -46,11 +47,14 @@ inline constexpr int kRequestDeadlineSeconds = 20;
 // 431.
 inline constexpr std::size_t kMaxHeadBytes = std::size_t{8} << 10;
 
-// Listens at the address and answers requests until SIGINT or SIGTERM.
-// `listening` is called with the URL once the socket is bound ("http://
-// 127.0.0.1:8080/").  Returns false, with the reason, when the address
-// cannot be bound.
+// Listens at the address and answers requests until SIGINT or SIGTERM,
+// those whose Host header (when they have one) names the address,
+// localhost or one of `allowed_hosts` (421 otherwise).  `listening` is
+// called with the URL once the socket is bound ("http://127.0.0.1:8080/").
+// Returns false, with the reason, when the address cannot be bound
+// ("...: address in use").
 bool serve(const ListenAddress& address,
+           const std::vector<std::string>& allowed_hosts,
            const std::function<void(const std::string& url)>& listening,
            std::string& problem);
 

@@ -13,6 +13,7 @@
 #include "deck_io/figure_output.h"
 #include "render/draw/deck_drawing.h"
 #include "render/html/html_report.h"
+#include "table/line_ends.h"
 #include "table/table_command.h"
 #include "text/calendar_date.h"
 #include "text/encoding.h"
@@ -289,12 +290,6 @@ Answer grades() {
 
 // The number of records a CSV text can hold at most: its line ends, and a
 // last line without one.
-std::size_t line_count(std::string_view text) {
-  const auto ends =
-      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  return ends + (text.empty() || text.back() == '\n' ? 0 : 1);
-}
-
 Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   const auto unknown = std::ranges::find_if(query, [](const QueryParameter& p) {
     return p.name != "format" && p.name != "thickness";
@@ -327,8 +322,9 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   if (body.empty()) {
     return error_body({400, "INPUT", "no table: the request has no body", ""});
   }
-  // The header and kMaxTableRows rows, each at every thickness.
-  if (line_count(body) * per_row > kMaxTableRows + per_row) {
+  // The header and kMaxTableRows rows, each at every thickness, their
+  // lines ended as the table's reader ends them (LF, CR LF or a CR alone).
+  if (table::count_lines(body) * per_row > kMaxTableRows + per_row) {
     return error_body(
         {413, "REQUEST",
          "the table has more than " + std::to_string(kMaxTableRows) + " rows",

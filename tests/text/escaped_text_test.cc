@@ -1,10 +1,10 @@
-#include "legacy/runtime/escaped_text.h"
+#include "text/escaped_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace runtime {
+namespace text {
 namespace {
 
 TEST(EscapedTextTest, ControlBytesAndInvalidUtf8) {
@@ -39,10 +39,9 @@ TEST(EscapedTextTest, ControlBytesAndInvalidUtf8) {
       {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(escaped_for_message(c.text), c.shown)
-        << testing::PrintToString(c.text);
+    EXPECT_EQ(escaped_text(c.text), c.shown) << testing::PrintToString(c.text);
   }
 }
 
 }  // namespace
-}  // namespace runtime
+}  // namespace text

@@ -1,23 +1,23 @@
-#include "legacy/runtime/escaped_text.h"
+#include "text/escaped_text.h"
 
 #include <cstddef>
 
 #include "text/utf8.h"
 
-namespace runtime {
+namespace text {
 namespace {
 
 // The length of the well-formed UTF-8 character at the start of `text`,
 // or 0; U+0080 to U+009F are controls and are shown as escapes too.
 std::size_t utf8_length(std::string_view text) {
-  const text::Utf8Char c = text::utf8_char(text);
+  const Utf8Char c = utf8_char(text);
   if (c.code_point >= 0x80 && c.code_point <= 0x9F) return 0;
   return c.length;
 }
 
 }  // namespace
 
-std::string escaped_for_message(std::string_view text) {
+std::string escaped_text(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string shown;
   while (!text.empty()) {
@@ -40,4 +40,4 @@ std::string escaped_for_message(std::string_view text) {
   return shown;
 }
 
-}  // namespace runtime
+}  // namespace text
