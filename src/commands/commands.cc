@@ -20,6 +20,7 @@
 #include "deck_io/figure_output.h"
 #include "render/html/html_report.h"
 #include "table/table_command.h"
+#include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/escaped_text.h"
 #include "text/quoted_text.h"
@@ -101,6 +102,8 @@ struct CalcArguments {
   DeckOptions deck;
   std::string format = "report";  // a name of kFormats
   std::string output;             // the workbook's file
+  // The calculation sheet's title block (--format html).
+  std::string project, author, checker, date;
 };
 
 int run_calc(const CalcArguments& a, deck_io::OpenFigureBook open_book) {
@@ -143,9 +146,13 @@ int run_calc(const CalcArguments& a, deck_io::OpenFigureBook open_book) {
   } else if (format == OutputFormat::kHtml) {
     // The printable page: the figures found, with the top fibre's moduli
     // beside the report's, and the drawing when nothing faulted.
+    const std::string date = a.date.empty() ? text::today_date() : a.date;
+    const html::SheetInfo sheet{a.project, a.author, a.checker, date};
     out = q.family == Family::kSteel
-              ? html::write_html_report(q.profile, result.steel)
-              : html::write_html_report(q.profile, result.coated);
+              ? html::write_html_report(q.profile, result.steel, {}, nullptr,
+                                        nullptr, sheet)
+              : html::write_html_report(q.profile, result.coated, {}, nullptr,
+                                        nullptr, sheet);
   } else {
     OutputRow row = evaluated_row(q, result);
     row.error = fault;
@@ -279,6 +286,23 @@ int run_command(int argc, const char* const* argv,
     app.add_option("--output", calc.output,
                    "the workbook to write for --format xlsx")
         ->type_name("FILE");
+    // The calculation sheet's title block.
+    app.add_option("--project", calc.project,
+                   "the project the HTML sheet's title block names")
+        ->type_name("TEXT");
+    app.add_option("--author", calc.author,
+                   "who made the calculation (HTML sheet)")
+        ->type_name("TEXT");
+    app.add_option("--checker", calc.checker,
+                   "who checks it (HTML sheet; blank to sign by hand)")
+        ->type_name("TEXT");
+    app.add_option("--date", calc.date,
+                   "the HTML sheet's date, YYYY-MM-DD (default: today)")
+        ->type_name("DATE")
+        ->check([](const std::string& d) {
+          return text::is_date(d) ? std::string()
+                                  : "'" + d + "' is not a date YYYY-MM-DD";
+        });
   } else {
     app.add_option("file", table.file, "the CSV table, - for standard input")
         ->type_name("FILE|-");

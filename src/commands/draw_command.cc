@@ -17,6 +17,7 @@
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
 #include "render/dxf/deck_dxf.h"
+#include "text/calendar_date.h"
 #include "text/escaped_text.h"
 
 namespace commands {
@@ -106,6 +107,14 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
       app, "--format", format, {"svg", "dxf"},
       "what to draw: SVG (default), or DXF (release 12, millimetres, texts "
       "in code page 932) for CAD programs");
+  std::string date;
+  app.add_option("--date", date,
+                 "the date of the title block, YYYY-MM-DD (default: today)")
+      ->type_name("DATE")
+      ->check([](const std::string& d) {
+        return text::is_date(d) ? std::string()
+                                : "'" + d + "' is not a date YYYY-MM-DD";
+      });
   if (const std::optional<std::string> missing =
           commands::option_missing_its_value(app, argc, argv)) {
     say_line(err, commands::usage_line(*missing, "draw"));
@@ -153,6 +162,8 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     say(err, commands::option_message(*p) + "; nothing is drawn");
     return 1;
   }
+  if (date.empty()) date = text::today_date();
+  const draw::TitleBlock title{date};
   const bool steel = r.family == deck_io::Family::kSteel;
   std::string bytes;
   std::string cannot;
@@ -164,8 +175,8 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     cannot = std::move(d.problem);
   } else {
     draw::Drawing d =
-        steel ? draw::draw_steel_deck(r.profile, result.steel, view)
-              : draw::draw_coated_deck(r.profile, result.coated, view);
+        steel ? draw::draw_steel_deck(r.profile, result.steel, view, title)
+              : draw::draw_coated_deck(r.profile, result.coated, view, title);
     bytes = std::move(d.svg);
     cannot = std::move(d.problem);
   }

@@ -76,7 +76,7 @@ def check(condition, message):
 
 def tools():
     found = {name: shutil.which(name)
-             for name in ("chromium", "pdfinfo", "pdftotext")}
+             for name in ("chromium", "pdfinfo", "pdftotext", "pdftoppm")}
     missing = [name for name, path in found.items() if path is None]
     return found, missing
 
@@ -344,8 +344,10 @@ def options(case):
 
 def report_page(deckprop, case):
     """The HTML report of the case, as `deckprop calc --format html` writes
-    it (the top fibre's moduli beside the report's)."""
-    return run([deckprop, "calc"] + options(case) + ["--format", "html"])
+    it (the top fibre's moduli beside the report's), its title block's
+    project and date given."""
+    return run([deckprop, "calc"] + options(case) + [
+        "--format", "html", "--project", "試験", "--date", "2026-12-21"])
 
 
 def run(command):
@@ -707,7 +709,7 @@ def glyphs_case(deckprop, browser, scratch):
 class TagBalance(html.parser.HTMLParser):
     """Every element of the page closed in order."""
 
-    VOID = {"meta", "br", "img", "hr", "input", "link"}
+    VOID = {"meta", "br", "img", "hr", "input", "link", "col"}
 
     def __init__(self):
         super().__init__()
@@ -747,7 +749,7 @@ def print_case(deckprop, browser, scratch, tools_found):
         pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
         m = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
         width, height = float(m.group(1)), float(m.group(2))
-        check(pages == 2, "%s: %d pages, expected the report's 2"
+        check(pages == 3, "%s: %d pages, expected the sheet's 3"
               % (name, pages))
         # A4: 210 x 297 mm.
         check(abs(width - 595.3) < 2 and abs(height - 841.9) < 2,
@@ -757,17 +759,111 @@ def print_case(deckprop, browser, scratch, tools_found):
             return run([tools_found["pdftotext"], "-f", str(number), "-l",
                         str(number), "-enc", "UTF-8", pdf, "-"]).decode()
 
-        first, second = text(1), text(2)
-        # The drawing and every section property table on the first page,
-        # whole; the technical data on the second.
-        for what in ["B2 %.2f" % case["B2"], "尺度", "AL1P",
-                     "断面性能（１ｍ当り）", "ZX", "ZXME_top"]:
+        first, second, third = text(1), text(2), text(3)
+        # The title block and the drawing on the first page; every section
+        # property table and the symbols on the second, whole; the
+        # technical data on the third.
+        for what in ["B2 %.2f" % case["B2"], "尺度", "PROJECT", "CHECKER",
+                     "2026-12-21"]:
             check(what in first, "%s: %r not on page 1" % (name, what))
-        for what in ("技術計算", "ALPHA", "COS(THETA", "みぞ断面の計算", "X2"):
+        for what in ["AL1P", "断面性能（１ｍ当り）", "ZX", "ZXME_top",
+                     "SYMBOLS", "second moment of area"]:
             check(what in second, "%s: %r not on page 2" % (name, what))
-        check("技術計算" not in first, name + ": technical data on page 1")
+        for what in ("技術計算", "ALPHA", "COS(THETA", "みぞ断面の計算", "X2"):
+            check(what in third, "%s: %r not on page 3" % (name, what))
+        check("技術計算" not in first + second,
+              name + ": technical data before page 3")
+        # Every page names the deck and says which page of how many.
+        for number, page_text in enumerate((first, second, third), 1):
+            check("テスト " + case["kind"] in page_text,
+                  "%s: page %d does not name the deck" % (name, number))
+            # (pdftotext joins "1 / 3" as "1/3").
+            check(re.search(r"\b%d ?/ ?3\b" % number, page_text),
+                  "%s: page %d has no '%d / 3'" % (name, number, number))
         count += 1
     return count
+
+
+def dark_run(image, y, x0, x1):
+    """The longest run of dark pixels of row y between x0 and x1."""
+    best = run_length = 0
+    for x in range(max(x0, 0), min(x1, image.width)):
+        if sum(image.pixel(x, y)) < 3 * 128:
+            run_length += 1
+            best = max(best, run_length)
+        else:
+            run_length = 0
+    return best
+
+
+def scale_case(deckprop, browser, scratch, tools_found):
+    """The sheet's drawing printed at the scale its title block states: the
+    B0 dimension line's length on the PDF page, measured on the page
+    rendered at 600 dpi under the B0 text that pdftotext places, is B0 over
+    the scale to 1 %; and a faulting deck's sheet is one page saying so in
+    Japanese."""
+    count = 0
+    for name in ("worked", "deep-narrow", "shallow-wide"):
+        case = CASES[name]
+        page = os.path.join(scratch, name + "-scale.html")
+        html_text = report_page(deckprop, case).decode()
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(html_text)
+        pdf = browser.pdf(page)
+        m = re.search(r">1:([0-9]+) ", html_text)
+        check(m is not None, name + ": no scale in the drawing")
+        n = float(m.group(1))
+        bbox = run([tools_found["pdftotext"], "-f", "1", "-l", "1", "-bbox",
+                    pdf, "-"]).decode()
+        words = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" '
+                           r'xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                           bbox)
+        b0 = [w for i, w in enumerate(words[:-1]) if w[4] == "B0"
+              and words[i + 1][4] == "%.2f" % case["B0"]]
+        check(len(b0) == 1, name + ": no one 'B0 %.2f' on page 1" % case["B0"])
+        x_min, y_min, x_max, y_max = (float(v) for v in b0[0][:4])
+        dpi = 300
+        px = dpi / 72.0  # pixels a point
+        mm = dpi / 25.4  # pixels a millimetre
+        expected = case["B0"] / n  # mm on paper
+        # The line lies under its text, within the text's box (which holds
+        # the font's whole ascent and descent) or at most 3 mm below it; it
+        # is the longest dark run of those rows within the dimension's reach
+        # either side of the text's middle (B1's line above it is shorter).
+        # Only those rows and columns are rendered.
+        middle = (x_min + x_max) / 2 * px
+        left = max(int(middle - expected * mm) - 20, 0)
+        top = int(y_min * px)
+        width = int(2 * expected * mm) + 40
+        height = int((y_max - y_min) * px + 3 * mm)
+        prefix = os.path.join(scratch, name + "-crop")
+        run([tools_found["pdftoppm"], "-f", "1", "-l", "1", "-r", str(dpi),
+             "-x", str(left), "-y", str(top), "-W", str(width), "-H",
+             str(height), "-singlefile", "-png", pdf, prefix])
+        image = read_png(prefix + ".png")
+        measured = max(dark_run(image, y, 0, image.width)
+                       for y in range(image.height)) / mm
+        check(abs(measured - expected) <= 0.01 * expected,
+              "%s: B0 is %.2f mm on paper, expected %.2f mm at 1:%g"
+              % (name, measured, expected, n))
+        count += 1
+    fault = dict(CASES["worked"], H=1e30)
+    page = os.path.join(scratch, "fault.html")
+    result = subprocess.run([deckprop, "calc"] + options(fault)
+                            + ["--format", "html"], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=60)
+    check(result.returncode == 1, "a faulting deck's calc: status %d"
+          % result.returncode)
+    with open(page, "wb") as f:
+        f.write(result.stdout)
+    pdf = browser.pdf(page)
+    info = run([tools_found["pdfinfo"], pdf]).decode()
+    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    check(pages == 1, "a faulting deck's sheet: %d pages, expected 1" % pages)
+    text = run([tools_found["pdftotext"], "-enc", "UTF-8", pdf, "-"]).decode()
+    check("浮動小数点の例外" in text and "M6104" in text,
+          "a faulting deck's sheet does not say the fault in Japanese")
+    return count + 1
 
 
 def main(argv):
@@ -787,7 +883,10 @@ def main(argv):
             what = "heading characters drawn as glyphs"
         elif name == "print":
             n = print_case(deckprop, browser, scratch, found)
-            what = "reports printed on two A4 pages"
+            what = "sheets printed on three A4 pages"
+        elif name == "scale":
+            n = scale_case(deckprop, browser, scratch, found)
+            what = "sheets printed at their drawing's scale, or faulting"
         else:
             n = drawing_case(name, CASES[name], deckprop,
                              browser, scratch)

@@ -13,6 +13,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSy
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
+import { check_drawing_layouts } from './drawing_layout.mjs';
 
 const CHROMIUM = '/usr/bin/chromium';
 const deckprop = process.argv[2];
@@ -36,9 +37,21 @@ function check(ok, what) {
 
 // The worked profile, as typed and as calc's options.
 const worked = { t: '1.2', w: '600', h: '75', b0: '200', b1: '118', b2: '58', f0: '20', d: '25' };
+const named = { name: 'SD-75', ...worked };
 const options = (p) => Object.entries(p).flatMap(([k, v]) => ['--' + k, v]);
-const calc = (format, p = worked) =>
+const calc = (format, p = named) =>
   execFileSync(deckprop, ['calc', 'steel', ...options(p), '--format', format]);
+
+// The calculation sheet's text of each figure, by name, as the HTML sheet
+// prints it (its Fw.d field), with the leading zero the page writes.
+function sheet_texts(p = named) {
+  const page = calc('html', p).toString();
+  const out = {};
+  for (const m of page.matchAll(/data-(?:figure|extra)="([^"]+)">([^<]*)</g)) {
+    out[m[1]] = m[2].replace(/^(-?)\./, '$10.');
+  }
+  return out;
+}
 
 // An 8-bit RGB or RGBA PNG's pixels (Chromium's screenshots).
 function decode_png(png) {
@@ -128,7 +141,7 @@ try {
     if (m.type() !== 'error') return;
     const at = m.location().url || '';
     if (refusals_expected && /status of (400|422)/.test(m.text()) &&
-        (at.startsWith(url + 'api/calc?') || at.startsWith(url + 'api/drawing.svg?') ||
+        (at.startsWith(url + 'api/figures?') || at.startsWith(url + 'api/drawing.svg?') ||
          at.startsWith(url + 'api/check?'))) {
       ++refusals;
       return;
@@ -162,21 +175,115 @@ try {
       await page.keyboard.type(value);
     }
   }
+  // While the profile is typed, a half-typed one (W = 6 under B0 = 200)
+  // may be asked for and refused; the page's answer to the whole one is
+  // what counts.
+  refusals_expected = true;
   await page.$eval('#t', (e) => { e.value = ''; });
-  await type_profile(worked);
-  await page.waitForFunction(() => {
-    const h = document.querySelector('[data-key="input.H_mm"]');
-    const t = document.querySelector('[data-key="input.t_mm"]');
-    return h && t && h.textContent === '75' && t.textContent === '1.2' &&
-      document.querySelector('#drawing svg');
-  }, { timeout: 30000 });
+  await type_profile(named);
+  // The page's answer to the whole profile: its address names all of it.
+  const settled = async () => {
+    await page.waitForFunction(() => {
+      const h = document.querySelector('[data-key="input.H_mm"]');
+      const t = document.querySelector('[data-key="input.t_mm"]');
+      return h && t && h.textContent === '75.00' && t.textContent === '1.20' &&
+        document.querySelector('#drawing svg') && location.search.includes('name=SD-75');
+    }, { timeout: 30000 });
+    await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 }).catch(() => {});
+  };
+  await settled();
+  refusals_expected = false;
+  refusals = 0;
+  // Every figure of calc's JSON is shown, rounded as the sheet prints it,
+  // its full value a hover away; each row with its label, unit and meaning.
   const expected = leaves(JSON.parse(calc('json')));
-  const shown = await page.$$eval('[data-key]', (cells) =>
-    Object.fromEntries(cells.map((c) => [c.dataset.key, c.textContent])));
-  const differing = Object.keys(expected).filter((k) => shown[k] !== expected[k]);
-  check(Object.keys(expected).length > 40 && differing.length === 0,
-    `the page shows calc's ${Object.keys(expected).length} figures` +
-    (differing.length ? ': differ ' + differing.slice(0, 5).join(', ') : ''));
+  const sheet = sheet_texts();
+  const shown_cells = () => page.$$eval('[data-key]', (cells) => cells.map((c) => ({
+    key: c.dataset.key, figure: c.dataset.figure, text: c.textContent, full: c.title,
+    row: [...c.parentElement.children].map((e) => e.textContent) })));
+  const cells = await shown_cells();
+  const by_key = Object.fromEntries(cells.map((c) => [c.key, c]));
+  const missing = Object.keys(expected).filter((k) => !by_key[k]);
+  const unrounded = cells.filter((c) => sheet[c.figure] === undefined || c.text !== sheet[c.figure]);
+  const unfull = cells.filter((c) => expected[c.key] !== undefined && c.full !== expected[c.key]);
+  check(Object.keys(expected).length > 40 && missing.length === 0 && unrounded.length === 0 &&
+    unfull.length === 0,
+    `the page shows calc's ${Object.keys(expected).length} figures as the sheet rounds them` +
+    (missing.length ? '; missing ' + missing.slice(0, 5).join(', ') : '') +
+    (unrounded.length ? '; rounded otherwise ' + unrounded.slice(0, 5).map((c) => c.figure + ' ' + c.text + ' vs ' + sheet[c.figure]).join(', ') : '') +
+    (unfull.length ? '; full value differs ' + unfull.slice(0, 5).map((c) => c.key).join(', ') : ''));
+  const units = new Set(['mm', 'cm', 'cm2', 'cm3', 'cm4', 'DEG', '-']);
+  const unlabelled = cells.filter((c) => c.row[0] === '' || !units.has(c.row[c.row.length - 2]));
+  check(unlabelled.length === 0, 'every figure has its label and unit' +
+    (unlabelled.length ? ': not ' + unlabelled.slice(0, 3).map((c) => c.row.join('|')).join('; ') : ''));
+  const ix_row = by_key['per_pitch.full_section.IX_cm4'].row;
+  check(ix_row[0] === 'IX' && ix_row[3] === 'cm4' && ix_row[4] === '図心軸まわりの断面二次モーメント',
+    `IX is labelled, with its unit and the glossary's meaning (${ix_row.join('|')})`);
+
+  // The address reproduces the deck in a fresh browser profile; a reload
+  // keeps it; the browser remembers the last deck without the address.
+  const figures_of = async (p) => JSON.stringify(await p.$$eval('[data-key]', (c) =>
+    c.map((e) => e.dataset.key + '=' + e.textContent)));
+  const here = await figures_of(page);
+  const address = page.url();
+  check(address.includes('b1=118') && address.includes('name=SD-75'), `the address holds the deck (${address})`);
+  const fresh_context = await browser.createBrowserContext();
+  const fresh = await fresh_context.newPage();
+  await fresh.goto(address, { waitUntil: 'networkidle0' });
+  await fresh.waitForSelector('[data-key="input.B1_mm"]');
+  check(await figures_of(fresh) === here, 'the address opened in a fresh browser shows the same figures');
+  await fresh.goto(url, { waitUntil: 'networkidle0' });
+  await fresh.waitForSelector('[data-key="input.B1_mm"]');
+  check(await fresh.$eval('#name', (e) => e.value) === 'SD-75', 'the fresh browser remembers the deck it was shown');
+  // At a phone's width nothing scrolls sideways.
+  await fresh.setViewport({ width: 360, height: 740 });
+  await fresh.waitForNetworkIdle({ idleTime: 200, timeout: 30000 }).catch(() => {});
+  const widths = await fresh.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+  check(widths[0] <= widths[1], `no horizontal scroll at 360 px (${widths[0]} <= ${widths[1]})`);
+  await fresh_context.close();
+  await page.reload({ waitUntil: 'networkidle0' });
+  await page.waitForSelector('[data-key="input.B1_mm"]');
+  check(await figures_of(page) === here && await page.$eval('#b1', (e) => e.value) === '118',
+    'a reload keeps the deck');
+
+  // A slow answer to an older deck does not replace the newer drawing: the
+  // drawing of B0 = 201 is held back until the one of B0 = 200 is shown.
+  await page.setRequestInterception(true);
+  let held = null, sent = null;
+  const held_sent = new Promise((resolve) => { sent = resolve; });
+  const hold = (r) => {
+    if (r.isInterceptResolutionHandled()) return;
+    if (r.url().includes('/api/drawing.svg?') && r.url().includes('b0=201')) {
+      held = r;
+      sent();
+    } else {
+      r.continue();
+    }
+  };
+  page.on('request', hold);
+  const answered = Number(await page.evaluate(() => document.body.dataset.answered));
+  await type_profile({ b0: '201' });
+  await held_sent;
+  await type_profile({ b0: '200' });
+  // The page's answer to B0 = 200, asked after the held one, is in.
+  await page.waitForFunction((a) => Number(document.body.dataset.answered) > a + 1 &&
+    [...document.querySelectorAll('#drawing svg text')].some((e) => e.textContent === 'B0 200.00'),
+  { timeout: 30000 }, answered);
+  await held.continue();
+  await new Promise((r) => setTimeout(r, 500));
+  await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 }).catch(() => {});
+  const b0_drawn = await page.$$eval('#drawing svg text', (t) => t.map((e) => e.textContent).filter((x) => x.startsWith('B0 ')));
+  check(JSON.stringify(b0_drawn) === '["B0 200.00"]', `a slow old drawing does not replace the newer one (${b0_drawn})`);
+  page.off('request', hold);
+  await page.setRequestInterception(false);
+
+  // Printed, the page is the figures and the drawing, not the form.
+  await page.emulateMediaType('print');
+  const printed = await page.evaluate(() => ['deck', 'figures', 'drawing', 'table-section'].map(
+    (id) => getComputedStyle(document.getElementById(id)).display !== 'none'));
+  await page.emulateMediaType('screen');
+  check(JSON.stringify(printed) === '[false,true,true,false]',
+    `printing shows the figures and the drawing without the form (${printed})`);
 
   // The plate where the geometry puts it: the top flanges between the
   // grooves' upper edges and the pitch's ends, the bottom flange under the
@@ -222,13 +329,18 @@ try {
     await new Promise((r) => setTimeout(r, 200));
     return existsSync(join(downloads, name)) ? readFileSync(join(downloads, name)) : Buffer.alloc(0);
   }
-  check((await download('#download-csv', 'deck.csv')).equals(calc('csv')), "the CSV download is calc's CSV");
-  check((await download('#download-json', 'deck.json')).equals(calc('json')), "the JSON download is calc's JSON");
+  // Downloads under the deck's name and thickness.
+  check((await download('#download-csv', 'SD-75_t1.2.csv')).equals(calc('csv')), "the CSV download is calc's CSV");
+  check((await download('#download-json', 'SD-75_t1.2.json')).equals(calc('json')), "the JSON download is calc's JSON");
+  const drawn = execFileSync(deckprop, ['draw', 'steel', ...options(named)]);
+  check((await download('#download-svg', 'SD-75_t1.2.svg')).equals(drawn), "the drawing's download is draw's SVG");
+  check((await download('#download-report', 'SD-75_t1.2-sheet.html')).toString().includes('data-title="PROJECT"'),
+    'the calculation sheet downloads');
   // The drawing for CAD is draw's DXF of the pitch shown; the Excel
   // download a workbook (a zip; its parts carry the time it was made).
-  const dxf = execFileSync(deckprop, ['draw', 'steel', ...options(worked), '--format', 'dxf']);
-  check((await download('#download-dxf', 'deck.dxf')).equals(dxf), "the DXF download is draw's DXF");
-  const book = await download('#download-xlsx', 'deck.xlsx');
+  const dxf = execFileSync(deckprop, ['draw', 'steel', ...options(named), '--format', 'dxf']);
+  check((await download('#download-dxf', 'SD-75_t1.2.dxf')).equals(dxf), "the DXF download is draw's DXF");
+  const book = await download('#download-xlsx', 'SD-75_t1.2.xlsx');
   check(book.subarray(0, 4).equals(Buffer.from([0x50, 0x4b, 3, 4])), 'the Excel download is a workbook');
 
   // A profile that is no deck: the refusal by H.
@@ -236,13 +348,16 @@ try {
   await type_profile({ h: '0' });
   await page.waitForFunction(() => document.querySelector('#h-error').textContent !== '', { timeout: 30000 });
   const fault = await page.$eval('#h-error', (e) => e.textContent);
-  check(fault === 'INPUT: H must be more than 0', `H = 0 is refused by H: "${fault}"`);
+  // In the page's language, naming the field by its label, with the code.
+  check(fault === '高さ H: H は 0 より大きくしてください (INPUT)', `H = 0 is refused by H in Japanese: "${fault}"`);
   check(await page.$eval('#h', (e) => e.getAttribute('aria-invalid')) === 'true', 'H is marked invalid');
   check(await page.$eval('#figures', (e) => e.children.length) === 0, 'no figures for a refused profile');
   // An unreadable one: the message calc gives, by its field.
   await type_profile({ h: '75', b1: '1..2' });
   await page.waitForFunction(() => document.querySelector('#b1-error').textContent !== '', { timeout: 30000 });
-  check((await page.$eval('#b1-error', (e) => e.textContent)).includes("'1..2' is not a number"), 'B1 = 1..2 shows calc\'s message by B1');
+  const unreadable = await page.$eval('#b1-error', (e) => e.textContent);
+  check(unreadable.startsWith('板幅（溝上）B1: 「1..2」は数値ではありません (F6'),
+    `B1 = 1..2 is refused by B1's label, quoted, with its code: "${unreadable}"`);
   check(await page.$eval('#h-error', (e) => e.textContent) === '', 'the refusal by H is gone');
   await type_profile({ b1: '118' });
   await page.waitForFunction(() => document.querySelector('#b1-error').textContent === '' &&
@@ -270,13 +385,54 @@ try {
   const header = expected_table.replace(/^\uFEFF/, '').split('\r\n')[0].split(',');
   const first = expected_table.split('\r\n')[1].split(',');
   const column = header.indexOf('IX_cm4');
-  check(ix[column + 1] === first[column], `the first row's IX is table's (${ix[column + 1]})`);
-  const got = await download('#download-table', 'decks.csv');
+  check(ix[column + 2] === first[column], `the first row's IX is table's (${ix[column + 2]})`);
+  const titles = await page.$$eval('#table-result thead th', (cells) => cells.map((c) => c.textContent));
+  check(titles[column + 2] === 'IX (cm4)' && titles.includes('ZX top (cm3)') && titles.includes('T (mm)'),
+    `the table's columns are the report's labels with units (${titles.slice(column + 2, column + 6)})`);
+  // A failing row's message beside it, in Japanese, with the row as typed.
+  const beside = await page.$$eval('#table-result tbody tr.failed td.row-error', (cells) => cells.map((c) => c.textContent));
+  check(beside.length === 2 && beside[0] === 'table.csv:4: column H: H は 0 より大きくしてください (INPUT): ' +
+    'steel,FAULT,DECK,1.2,600,0,200,118,58,20,25,' && beside[1].includes('「x」は数値ではありません (F6103): steel,BAD,DECK,x,'),
+    `the failing rows' messages are beside them with the rows as typed (${beside})`);
+  // The header stays in view as a long table scrolls.
+  check(await page.$eval('#table-result thead th', (e) => getComputedStyle(e).position) === 'sticky',
+    "the table's header is fixed");
+  const got = await download('#download-table', 'decks-results.csv');
   check(got.toString() === expected_table, "the table's CSV download is table's CSV");
 
-  // English, cheaply.
+  // The README's own table over a thickness range, as table --thickness.
+  const readme = 'family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\n' +
+    'steel,DP-75,DECK,1.2,600,75,200,118,58,20,25,\n' +
+    'coated,SAMPLE-75,KEYS,1.2,600,75,200,118,58,20,25,ZPK80\n';
+  const readme_file = join(scratch, 'readme-decks.csv');
+  writeFileSync(readme_file, readme);
+  const swept = spawnSync(deckprop, ['table', readme_file, '--thickness', '0.8:1.6:0.1']).stdout.toString();
+  for (const [id, v] of [['sweep-from', '0.8'], ['sweep-to', '1.6'], ['sweep-step', '0.1']]) {
+    await page.focus('#' + id);
+    await page.keyboard.type(v);
+  }
+  await input.uploadFile(readme_file);
+  await page.waitForFunction(() => document.querySelectorAll('#table-result tbody tr').length === 18 &&
+    !document.querySelector('#download-table').hidden, { timeout: 30000 });
+  const sweep_failed = await page.$$eval('#table-result tbody tr.failed', (rows) => rows.length);
+  check(sweep_failed === 0, "the README's table over 0.8:1.6:0.1 gives its 18 rows, none failing");
+  check((await download('#download-table', 'readme-decks-results.csv')).toString() === swept,
+    "the swept table's download is table --thickness's CSV");
+
+  // English, cheaply: the labels, and a message by the English label.
   await page.click('#language');
   check(await page.$eval('label[for="t"]', (e) => e.textContent) === 'Plate thickness t (mm)', 'English labels after the toggle');
+  refusals_expected = true;
+  await type_profile({ h: '0' });
+  await page.waitForFunction(() => document.querySelector('#h-error').textContent !== '', { timeout: 30000 });
+  const english = await page.$eval('#h-error', (e) => e.textContent);
+  check(english === 'Height H: H must be more than 0 (INPUT)', `in English by its English label: "${english}"`);
+  await type_profile({ h: '75' });
+  await settled();
+  refusals_expected = false;
+
+  // The drawings' layouts, in the same browser.
+  await check_drawing_layouts(browser, deckprop, check);
 
   // The report page: its inline style allowed by the policy's hash.
   const report = await browser.newPage();

@@ -100,6 +100,15 @@ TEST(ReportWordsTest, HtmlReportsJapaneseIsTheLegacyReports) {
     const std::size_t svg = page.find("<svg");
     ASSERT_NE(svg, std::string::npos);
     page.erase(svg, page.find("</svg>") - svg);
+    // So have the sheet's title block and the glossary of its symbols.
+    for (const auto& [open, close] :
+         {std::pair<std::string_view, std::string_view>{
+              "<table class=\"title-block\">", "</table>"},
+          {"<section class=\"glossary\">", "</section>"}}) {
+      const std::size_t at = page.find(open);
+      ASSERT_NE(at, std::string::npos) << open;
+      page.erase(at, page.find(close, at) - at);
+    }
     // A label over its value carries its unit: "相当厚さ Teq (mm)".
     const auto without_unit = [](std::string text) {
       const std::size_t open = text.rfind(" (");

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/number_text.h"
 #include "text/quoted_text.h"
@@ -250,3 +251,21 @@ TEST(ShortestTextTest, AgreesWithTheFewestDigitsThatReadBack) {
 
 }  // namespace
 }  // namespace text
+
+// A title block's date: the calendar's days only, written YYYY-MM-DD.
+TEST(CalendarDate, OnlyDaysOfTheCalendar) {
+  struct Case {
+    std::string_view text;
+    bool date;
+  };
+  const Case cases[] = {
+      {"2026-12-21", true},  {"2028-02-29", true},  {"2026-02-29", false},
+      {"2100-02-29", false}, {"2000-02-29", true},  {"2026-13-01", false},
+      {"2026-04-31", false}, {"2026-00-10", false}, {"2026-1-01", false},
+      {"26-12-21", false},   {"2026/12/21", false}, {"0999-01-01", false},
+      {"", false},           {"2026-12-2x", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text::is_date(c.text), c.date) << c.text;
+  EXPECT_TRUE(text::is_date(text::today_date()));
+}

@@ -74,7 +74,10 @@ TEST(Answer, AddressesMethodsAndTypes) {
       {"GET", "/api/%63alc?" + p, 404, "application/json; charset=utf-8", ""},
       {"GET", "http://host/api/calc?" + p, 400,
        "application/json; charset=utf-8", ""},
-      {"GET", "/?lang=en", 400, "application/json; charset=utf-8", ""},
+      // The page takes the deck in its own address, read strictly.
+      {"GET", "/?family=steel&t=1.6", 200, "text/html; charset=utf-8", ""},
+      {"GET", "/?t=%zz", 400, "application/json; charset=utf-8", ""},
+      {"GET", "/api/figures?" + p, 200, "application/json; charset=utf-8", ""},
       {"GET", "/api/drawing.svg?" + p + "&view=side", 400,
        "application/json; charset=utf-8", ""},
   };
@@ -220,18 +223,20 @@ TEST(Answer, TheCsvsNameThatBeginsAsAFormulaIsText) {
 // by its hash, and no script (the browser test sees the style applied).
 // The workbook and the drawing for CAD come as files to save, the workbook
 // a zip of the spreadsheet's parts, the drawing DXF of release 12; a
-// faulting profile has neither.
+// faulting profile has neither. Both are named after the deck.
 TEST(Answer, OfficeDownloadsAreFiles) {
   const std::string p(kProfile);
   const Answer book = answer({"GET", "/api/calc.xlsx?" + p, ""});
   EXPECT_EQ(header(book, "Content-Disposition"),
-            "attachment; filename=\"deck.xlsx\"");
+            "attachment; filename=\"deck_t1.2.xlsx\"; "
+            "filename*=UTF-8''deck_t1.2.xlsx");
   EXPECT_TRUE(book.body.starts_with("PK\x03\x04"));
   EXPECT_NE(book.body.find("xl/worksheets/sheet1.xml"), std::string::npos);
   EXPECT_NE(book.body.find("xl/worksheets/sheet2.xml"), std::string::npos);
   const Answer dxf = answer({"GET", "/api/drawing.dxf?" + p, ""});
   EXPECT_EQ(header(dxf, "Content-Disposition"),
-            "attachment; filename=\"deck.dxf\"");
+            "attachment; filename=\"deck_t1.2.dxf\"; "
+            "filename*=UTF-8''deck_t1.2.dxf");
   EXPECT_TRUE(dxf.body.starts_with("  0\nSECTION\n  2\nHEADER\n"));
   EXPECT_NE(dxf.body.find("\nAC1009\n"), std::string::npos);
   EXPECT_TRUE(dxf.body.ends_with("  0\nEOF\n"));
@@ -294,14 +299,120 @@ TEST(Page, LabelsEveryInput) {
       ids.insert(html.substr(id + 5, html.find('"', id + 5) - id - 5));
     }
   }
-  EXPECT_EQ(ids.size(),
-            14u);  // family name kind grade, 8 dimensions, view, table
+  // family name kind grade, 8 dimensions, view, table, its thickness range
+  EXPECT_EQ(ids.size(), 17u);
   for (const std::string& id : ids) {
     EXPECT_NE(html.find("<label for=\"" + id + "\""), std::string::npos) << id;
   }
   // Nothing is loaded from elsewhere.
   EXPECT_EQ(html.find("http"), std::string::npos);
   EXPECT_EQ(std::string(page_script()).find("http"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace serve
+
+namespace serve {
+namespace {
+
+// Downloads are saved under the deck's name and thickness; what cannot be
+// in a file name is "_", the UTF-8 name beside the ASCII one.
+TEST(Answer, DownloadsNamedAfterTheDeck) {
+  struct Case {
+    std::string name_parameter;  // as the query carries it
+    std::string t;
+    std::string disposition;
+  };
+  const Case kCases[] = {
+      {"&name=SD-75", "1.2",
+       "attachment; filename=\"SD-75_t1.2.csv\"; "
+       "filename*=UTF-8''SD-75_t1.2.csv"},
+      {"", "0.8",
+       "attachment; filename=\"deck_t0.8.csv\"; "
+       "filename*=UTF-8''deck_t0.8.csv"},
+      {"&name=A%2FB%20C%22", "1.6",
+       "attachment; filename=\"A_B_C__t1.6.csv\"; "
+       "filename*=UTF-8''A_B_C__t1.6.csv"},
+      // 試験: two characters of three bytes each.
+      {"&name=%E8%A9%A6%E9%A8%93", "1.2",
+       "attachment; filename=\"___t1.2.csv\"; "
+       "filename*=UTF-8''%E8%A9%A6%E9%A8%93_t1.2.csv"},
+  };
+  for (const Case& c : kCases) {
+    const std::string q = "/api/calc.csv?family=steel&t=" + c.t +
+                          "&w=600&h=75&b0=200&b1=118&b2=58&f0=20&d=25" +
+                          c.name_parameter;
+    const Answer a = answer({"GET", q, ""});
+    EXPECT_EQ(a.status, 200) << q;
+    EXPECT_EQ(header(a, "Content-Disposition"), c.disposition) << q;
+  }
+  const Answer figures = answer(
+      {"GET", "/api/figures?" + std::string(kProfile) + "&name=SD-75", ""});
+  EXPECT_NE(figures.body.find("\"file_name\": \"SD-75_t1.2\""),
+            std::string::npos);
+}
+
+// The page's figures: the report's label, unit and rounding (the leading
+// zero written), calc's place for the full value, and the glossary's words;
+// the worked deck's figures to five digits, as worked by hand.
+TEST(Answer, FiguresAsTheReportPrintsThem) {
+  const Answer a = answer({"GET", "/api/figures?" + std::string(kProfile), ""});
+  ASSERT_EQ(a.status, 200);
+  const auto entry = [&](std::string_view path) {
+    const std::string key = "\"path\": \"" + std::string(path) + "\"";
+    const std::size_t at = a.body.find(key);
+    if (at == std::string::npos) return std::string();
+    const std::size_t begin = a.body.rfind('{', at);
+    return a.body.substr(begin, a.body.find('}', at) - begin + 1);
+  };
+  const auto field = [](const std::string& e, std::string_view name) {
+    const std::string key = "\"" + std::string(name) + "\": \"";
+    const std::size_t at = e.find(key);
+    if (at == std::string::npos) return std::string("(none)");
+    const std::size_t begin = at + key.size();
+    return e.substr(begin, e.find('"', begin) - begin);
+  };
+  struct Case {
+    std::string_view path;
+    std::string_view label, unit;
+    double by_hand;  // five significant digits
+    int decimals;
+  };
+  const Case kCases[] = {
+      {"per_pitch.full_section.IX_cm4", "IX", "cm4", 30.824, 4},
+      {"per_pitch.full_section.CY0_cm", "CY0", "cm", 4.0480, 4},
+      {"per_pitch.effective_50t.ZXE_bottom_cm3", "ZX", "cm3", 7.3457, 4},
+      {"per_metre.full_section.ZXM_bottom_cm3", "ZX", "cm3", 38.073, 4},
+      {"technical_data.angles.BETA_DEG", "BETA", "DEG", 0.85120, 5},
+      {"technical_data.grooves.X2_cm", "X2", "cm", 4.0885, 4},
+      {"input.t_mm", "T", "mm", 1.2, 2},
+  };
+  for (const Case& c : kCases) {
+    const std::string e = entry(c.path);
+    ASSERT_FALSE(e.empty()) << c.path;
+    EXPECT_EQ(field(e, "label"), c.label) << c.path;
+    EXPECT_EQ(field(e, "unit"), c.unit) << c.path;
+    const std::string text = field(e, "text");
+    EXPECT_NE(text.front(), '.') << c.path << ": " << text;
+    const std::size_t point = text.find('.');
+    ASSERT_NE(point, std::string::npos) << c.path;
+    EXPECT_EQ(text.size() - point - 1, static_cast<std::size_t>(c.decimals))
+        << c.path << ": " << text;
+    EXPECT_NEAR(std::stod(text), c.by_hand, 0.5e-4 * c.by_hand)
+        << c.path << ": " << text;
+  }
+  EXPECT_EQ(field(entry("per_pitch.full_section.IX_cm4"), "meaning_en"),
+            "second moment of area about the centroidal axis");
+  EXPECT_EQ(field(entry("per_pitch.full_section.ZX_top_cm3"), "meaning_en"),
+            "section modulus to the top fibre, IX over H less the centroid "
+            "height");
+  // A DECK sheet has no KEYS figures; a KEYS sheet has them.
+  EXPECT_TRUE(entry("technical_data.per_sheet_keys.LSK_mm").empty());
+  const Answer keys = answer(
+      {"GET", "/api/figures?" + std::string(kProfile) + "&kind=KEYS", ""});
+  EXPECT_NE(
+      keys.body.find("\"path\": \"technical_data.per_sheet_keys.LSK_mm\""),
+      std::string::npos);
 }
 
 }  // namespace

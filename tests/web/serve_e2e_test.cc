@@ -205,8 +205,10 @@ TEST(Serve, FiguresAreCalcsByteForByte) {
     ASSERT_TRUE(b) << d.query;
     EXPECT_EQ(b->status, 200) << d.query;
     EXPECT_EQ(b->body, csv.out) << d.query;
-    EXPECT_EQ(b->get_header_value("Content-Disposition"),
-              "attachment; filename=\"deck.csv\"");
+    // Saved under the deck's name (the names' table is in api_test.cc).
+    EXPECT_TRUE(b->get_header_value("Content-Disposition")
+                    .starts_with("attachment; filename=\""))
+        << d.query;
 
     for (const char* view : {"pitch", "sheet"}) {
       std::vector<std::string> args = {"draw"};

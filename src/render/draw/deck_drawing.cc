@@ -9,6 +9,7 @@
 
 #include "core/figure_table.h"
 #include "render/draw/deck_geometry.h"
+#include "render/draw/label_layout.h"
 #include "render/draw/report_text.h"
 #include "render/draw/svg_writer.h"
 #include "text/encoding.h"
@@ -35,7 +36,7 @@ constexpr double kLine = 0.18;      // thin lines
 constexpr double kCentroidLine = 0.4;
 constexpr double kCentroid50tLine = 0.25;
 constexpr double kLeft = 24, kRight = 44, kTop = 30, kBelow = 30;
-constexpr double kTitleHeight = 40;  // title block, legend and detail
+constexpr double kTitleHeight = 50;  // title block, legend and detail
 constexpr double kTitleWidth = 180;  // the frame at its narrowest
 constexpr double kTitleBlockWidth = 84;
 constexpr double kTitleText = 2.6;
@@ -49,6 +50,14 @@ constexpr double kDetailThickness = 5;
 constexpr double kMaxPaperWidth[] = {180, 260};
 constexpr double kMaxPaperHeight = 200;
 
+// A number as the drawing writes it: the report's field with its leading
+// zero, ".80" -> "0.80", "-.50" -> "-0.50".
+std::string with_zero(std::string s) {
+  if (s.starts_with('.')) return "0" + s;
+  if (s.starts_with("-.")) return "-0" + s.substr(1);
+  return s;
+}
+
 // The report's text of a dimension, in the report's field (F6.2, F7.2):
 // 118 -> "118.00".
 std::string dimension_text(std::string_view name, float value) {
@@ -56,11 +65,14 @@ std::string dimension_text(std::string_view name, float value) {
   const auto f = std::find_if(table.begin(), table.end(),
                               [&](const auto& g) { return g.name == name; });
   if (f == table.end()) return "";
-  return field_text(value, f->field.width, f->field.decimals);
+  return with_zero(field_text(value, f->field.width, f->field.decimals));
 }
 
-// A figure in F8.4 as the report prints it: 3.08241 -> "3.0824".
-std::string f84(double v) { return field_text(static_cast<float>(v), 8, 4); }
+// A length in mm with three decimals, as the report's cm with four:
+// CY0 4.0480 cm -> "40.480".
+std::string mm3(double cm) {
+  return with_zero(field_text(static_cast<float>(cm * 10), 9, 3));
+}
 
 std::string X(double x) { return svg_number(x); }
 // SVG's y runs down.
@@ -102,10 +114,14 @@ std::string quad_path(const Quad& q) {
 // multiplied by the scale's denominator n.
 class Sheet {
  public:
-  Sheet(SvgWriter& svg, double n) : svg_(svg), n_(n) {}
+  // `layout` keeps what is drawn for the labels placed later (none for a
+  // magnified view, which is a picture of its own).
+  Sheet(SvgWriter& svg, double n, LabelLayout* layout = nullptr)
+      : svg_(svg), n_(n), layout_(layout) {}
 
   void line(Point a, Point b, std::string_view colour, double width,
             std::string_view dash = "") {
+    if (layout_ != nullptr) layout_->line(a, b, width * n_ / 2);
     if (dash.empty()) {
       svg_.element("line", {{"x1", X(a.x)},
                             {"y1", Y(a.y)},
@@ -154,6 +170,28 @@ class Sheet {
     const Point b{back.x + w * u.y, back.y - w * u.x};
     svg_.element("path", {{"d", move_to(tip) + line_to(a) + line_to(b) + "Z"},
                           {"fill", std::string(kInk)}});
+    if (layout_ != nullptr) {
+      layout_->box({std::min({tip.x, a.x, b.x}), std::min({tip.y, a.y, b.y}),
+                    std::max({tip.x, a.x, b.x}), std::max({tip.y, a.y, b.y})});
+    }
+  }
+
+  // A text placed later, at the first of `places` clear of everything
+  // drawn (write_labels).
+  void place_text(std::string s, double size, std::vector<LabelPlace> places) {
+    labels_.push_back({std::move(s), size, std::move(places)});
+  }
+
+  // The labels, in the order given, each where it is clear of the lines
+  // and of the labels before it.
+  void write_labels() {
+    for (const Pending& p : labels_) {
+      const LabelPlace at = layout_ != nullptr
+                                ? layout_->place(p.text, p.size * n_, p.places)
+                                : p.places.front();
+      text(at.at, p.text, p.size, at.anchor, at.rotate);
+    }
+    labels_.clear();
   }
 
   // A horizontal dimension between x0 and x1 on the line y, its extension
@@ -166,14 +204,31 @@ class Sheet {
     line({x0, y}, {x1, y}, kInk, kLine);
     arrow({x0, y}, {-1, 0});
     arrow({x1, y}, {1, 0});
-    // A label wider than the space between the arrows goes beside them.
+    // Over the line between the arrows; a label wider than the space
+    // between them goes beside them, or a row higher.
     const double lo = std::min(x0, x1), hi = std::max(x0, x1);
     const double wide = kLabelEm * kText * static_cast<double>(label.size());
+    const double above = y + 1.4 * n_;
+    std::vector<LabelPlace> places;
     if ((wide + 2 * kArrow) * n_ < hi - lo) {
-      text({(x0 + x1) / 2, y + 0.8 * n_}, label, kText);
-    } else {
-      text({hi + 1.5 * n_, y - kText / 3 * n_}, label, kText, "start");
+      places.push_back({{(x0 + x1) / 2, above}});
     }
+    places.push_back({{hi + 1.5 * n_, above}, "start"});
+    places.push_back({{lo - 1.5 * n_, above}, "end"});
+    places.push_back({{hi + 1.5 * n_, y - (kText + 0.8) * n_}, "start"});
+    places.push_back({{lo - 1.5 * n_, y - (kText + 0.8) * n_}, "end"});
+    // Then rows further out, above and below the line.
+    for (int row = 1; row <= 4; ++row) {
+      for (const double side : {1.0, -1.0}) {
+        const double y_row =
+            side > 0 ? above + row * (kText + 1) * n_
+                     : y - (kText + 0.8) * n_ - row * (kText + 1) * n_;
+        places.push_back({{(x0 + x1) / 2, y_row}});
+        places.push_back({{hi + 1.5 * n_, y_row}, "start"});
+        places.push_back({{lo - 1.5 * n_, y_row}, "end"});
+      }
+    }
+    place_text(label, kText, std::move(places));
   }
 
   // A vertical dimension between y0 and y1 on the line x, its extension
@@ -186,7 +241,17 @@ class Sheet {
     line({x, y0}, {x, y1}, kInk, kLine);
     arrow({x, y0}, {0, -1});
     arrow({x, y1}, {0, 1});
-    text({x - 0.8 * n_, (y0 + y1) / 2}, label, kText, "middle", -90);
+    // Along the line between the arrows, or beyond an end of it.
+    const double lo = std::min(y0, y1), hi = std::max(y0, y1);
+    const double wide = kLabelEm * kText * static_cast<double>(label.size());
+    std::vector<LabelPlace> places;
+    if ((wide + 2 * kArrow) * n_ < hi - lo) {
+      places.push_back({{x - 1.4 * n_, (y0 + y1) / 2}, "middle", -90});
+    }
+    places.push_back({{x - 1.4 * n_, hi + 1.5 * n_}, "start", -90});
+    places.push_back({{x - 1.4 * n_, lo - 1.5 * n_}, "end", -90});
+    places.push_back({{x - 1.5 * n_, hi + 2 * n_}, "end"});
+    place_text(label, kText, std::move(places));
   }
 
   // A thickness too small for arrows inside: they point at the faces from
@@ -199,14 +264,31 @@ class Sheet {
     line({x, y0}, {x, y0 - 2 * kArrow * n_}, kInk, kLine);
     arrow({x, y1}, {0, -1});
     arrow({x, y0}, {0, 1});
-    text({x - 1.2 * n_, y1 + 2 * kArrow * n_}, label, kText, "end");
+    const double top = y1 + 2 * kArrow * n_;
+    place_text(label, kText,
+               {{{x - 1.2 * n_, top}, "end"},
+                {{x - 1.2 * n_, top + (kText + 1) * n_}, "end"},
+                {{x + 1.2 * n_, top}, "start"},
+                {{x - 1.2 * n_, y0 - 2 * kArrow * n_ - kText * n_}, "end"}});
   }
 
   double n() const { return n_; }
+  LabelLayout* layout() const { return layout_; }
 
  private:
+  // (cppcheck does not see the members read through a reference.)
+  struct Pending {
+    // cppcheck-suppress unusedStructMember
+    std::string text;
+    // cppcheck-suppress unusedStructMember
+    double size;
+    // cppcheck-suppress unusedStructMember
+    std::vector<LabelPlace> places;
+  };
   SvgWriter& svg_;
   double n_;
+  LabelLayout* layout_;
+  std::vector<Pending> labels_;
 };
 
 // The drawing's scales: 1, 2, 5, 10, 20, 50, … up to 5e11.
@@ -322,10 +404,19 @@ void write_centroids(SvgWriter& svg, Sheet& sheet, const Frame& f) {
   const bool full_higher = s.YG >= s.YGE;
   const double above = 1.0 * n;
   const double below = -(kText + 0.4) * n;
-  sheet.text({line_to_x + 1 * n, s.YG + (full_higher ? above : below)},
-             "CY0 = " + f84(s.CY0) + " cm", kText, "start");
-  sheet.text({line_to_x + 1 * n, s.YGE + (full_higher ? below : above)},
-             "CY0E = " + f84(s.CY0E) + " cm (50t)", kText, "start");
+  const double x = line_to_x + 1 * n;
+  const auto places = [&](double y, bool higher) {
+    const double first = higher ? above : below;
+    const double second = higher ? below : above;
+    return std::vector<LabelPlace>{
+        {{x, y + first}, "start"},
+        {{x, y + second}, "start"},
+        {{x, y + first + (higher ? 1 : -1) * (kText + 1) * n}, "start"}};
+  };
+  sheet.place_text("CY0 = " + mm3(s.CY0) + " mm", kText,
+                   places(s.YG, full_higher));
+  sheet.place_text("CY0E = " + mm3(s.CY0E) + " mm (50t)", kText,
+                   places(s.YGE, !full_higher));
   svg.close("g");
 }
 
@@ -424,6 +515,53 @@ void write_detail(SvgWriter& svg, Sheet& sheet, const Frame& f, double left,
   svg.close("g");
 }
 
+// Places for a text round a circle of radius r about c, the box's nearest
+// corner on the circle: upper right first, then round it; then as many
+// rings further out, each 1.4 text heights beyond the last.
+std::vector<LabelPlace> around(Point c, double r0, double size, int rings = 1) {
+  std::vector<LabelPlace> places;
+  for (int ring = 0; ring < rings; ++ring) {
+    const double r = r0 + 1.4 * size * ring;
+    constexpr double kDiagonal = 0.7071;
+    const std::array<Point, 8> directions = {{{kDiagonal, kDiagonal},
+                                              {1, 0},
+                                              {kDiagonal, -kDiagonal},
+                                              {-kDiagonal, kDiagonal},
+                                              {0, 1},
+                                              {-1, 0},
+                                              {-kDiagonal, -kDiagonal},
+                                              {0, -1}}};
+    for (const Point u : directions) {
+      const std::string_view anchor = u.x > 0.1    ? "start"
+                                      : u.x < -0.1 ? "end"
+                                                   : "middle";
+      const double baseline = u.y > 0.1    ? 0.3 * size
+                              : u.y < -0.1 ? -0.95 * size
+                                           : -0.35 * size;
+      places.push_back({{c.x + r * u.x, c.y + r * u.y + baseline}, anchor});
+    }
+  }
+  return places;
+}
+
+// The web's angle, 2-THETA, beside the middle of the groove's rising web.
+void write_web_angle(Sheet& sheet, const Frame& f) {
+  std::vector<const Segment*> webs;
+  for (const Segment& g : f.l.midline) {
+    if (!g.arc && std::abs(g.to.y - g.from.y) > f.H / 2) webs.push_back(&g);
+  }
+  if (webs.empty()) return;
+  const Segment& web = *webs[webs.size() > 1 ? 1 : 0];
+  const Point mid{(web.from.x + web.to.x) / 2, (web.from.y + web.to.y) / 2};
+  const double degrees =
+      std::atan2(f.s.sin2, f.s.cos2) * 180 / 3.14159265358979;
+  const std::string angle =
+      "2-THETA " + with_zero(field_text(static_cast<float>(degrees), 7, 2)) +
+      "°";
+  const double n = f.n;
+  sheet.place_text(angle, kText, around(mid, 2.5 * n, kText * n, 8));
+}
+
 // Where the detail is taken from, under the plate.
 void write_detail_mark(SvgWriter& svg, Sheet& sheet, const Frame& f) {
   const Detail d = detail_of(f.s, f.l);
@@ -436,13 +574,21 @@ void write_detail_mark(SvgWriter& svg, Sheet& sheet, const Frame& f) {
                          {"stroke-width", svg_number(kLine * f.n)},
                          {"stroke-dasharray", svg_number(0.8 * f.n) + " " +
                                                   svg_number(0.5 * f.n)}});
-  sheet.text({d.centre.x + r * 0.75, d.centre.y + r * 0.75}, "A", kText,
-             "start");
+  if (sheet.layout() != nullptr) {
+    sheet.layout()->box(
+        {d.centre.x - r, d.centre.y - r, d.centre.x + r, d.centre.y + r});
+  }
+  sheet.place_text("A", kText, around(d.centre, r + 0.6 * f.n, kText * f.n, 4));
+  // The bend radii, inner and outer, beside the mark of the bend.
+  sheet.place_text(
+      "R " + with_zero(field_text(static_cast<float>(f.s.R), 7, 2)) + " / " +
+          with_zero(field_text(static_cast<float>(f.s.RO), 7, 2)),
+      kText, around(d.centre, r + 0.6 * f.n + 4 * f.n, kText * f.n, 8));
 }
 
 // Title block, legend and detail, under the drawing.
 void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
-                       const Family& family) {
+                       const Family& family, const TitleBlock& title) {
   const PlateShape& s = f.s;
   const double n = f.n;
   svg.open("g", {{"id", "title-block"}, {"fill", std::string(kInk)}});
@@ -456,6 +602,8 @@ void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
   // The name and the kind in the words of the report's heading and the
   // dialogue's questions.
   const std::string rows[][2] = {
+      {DECKPROP_DRAWING_TITLE " TITLE",
+       DECKPROP_DRAWING_CROSS_SECTION " cross-section"},
       {DECKPROP_NAME_SHORT " NAME", name.empty() ? "-" : name},
       {DECKPROP_KIND_SHORT " KIND", kind},
       {"family",
@@ -465,15 +613,19 @@ void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
       {DECKPROP_DRAWING_SCALE " SCALE",
        "1:" + svg_number(n) +
            (f.view == View::kSheet ? "  (sheet)" : "  (1 pitch)")},
+      {DECKPROP_DRAWING_UNIT " UNIT", "mm"},
+      {DECKPROP_DRAWING_DATE " DATE",
+       title.date.empty() ? std::string("-") : std::string(title.date)},
   };
+  constexpr int kRows = static_cast<int>(std::size(rows));
   svg.element("rect", {{"x", X(tb_left)},
                        {"y", Y(tb_top)},
                        {"width", svg_number(kTitleBlockWidth * n)},
-                       {"height", svg_number(row * 6 + 1.5 * n)},
+                       {"height", svg_number(row * kRows + 1.5 * n)},
                        {"fill", "none"},
                        {"stroke", std::string(kInk)},
                        {"stroke-width", svg_number(kLine * 2 * n)}});
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kRows; ++i) {
     const double y = tb_top - row * (i + 1) + 0.8 * n;
     sheet.text({tb_left + 2 * n, y}, rows[i][0], kTitleText, "start");
     sheet.text({tb_left + 24 * n, y}, rows[i][1], kTitleText, "start");
@@ -509,8 +661,34 @@ void write_title_block(SvgWriter& svg, Sheet& sheet, const Frame& f,
   write_detail(svg, sheet, f, tb_left + kDetailLeft * n, tb_top);
 }
 
+// What the labels must keep clear of besides the lines: the plate (its
+// arcs by chords), the frame's edges and the title block's area.
+void keep_clear(LabelLayout& layout, const PlateLayout& l, double t, Point low,
+                Point high, double title_top) {
+  for (const Segment& g : l.midline) {
+    if (!g.arc) {
+      layout.line(g.from, g.to, t / 2);
+      continue;
+    }
+    constexpr int kChords = 8;
+    Point from = g.from;
+    for (int i = 1; i <= kChords; ++i) {
+      const double a = g.a0 + (g.a1 - g.a0) * i / kChords;
+      const Point to{g.centre.x + g.radius * std::cos(a),
+                     g.centre.y + g.radius * std::sin(a)};
+      layout.line(from, to, t / 2);
+      from = to;
+    }
+  }
+  layout.line(low, {high.x, low.y});
+  layout.line({high.x, low.y}, high);
+  layout.line(high, {low.x, high.y});
+  layout.line({low.x, high.y}, low);
+  layout.box({low.x, low.y, high.x, title_top});
+}
+
 Drawing draw(const core::DeckProfile& p, const PlateShape& s,
-             const Family& family, View view) {
+             const Family& family, View view, const TitleBlock& title) {
   Drawing out;
   out.problem = drawing_problem(p, s);
   if (!out.problem.empty()) return out;
@@ -546,7 +724,9 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
                        {"width", svg_number(vw)},
                        {"height", svg_number(vh)},
                        {"fill", "#ffffff"}});
-  Sheet sheet(svg, n);
+  LabelLayout layout(0.4 * n);
+  keep_clear(layout, l, s.t, {vx, top - vh}, {vx + vw, top}, -kBelow * n);
+  Sheet sheet(svg, n, &layout);
   const Frame frame{p, s, l, view, n, H, vx};
   write_centroids(svg, sheet, frame);
   write_detail_mark(svg, sheet, frame);
@@ -557,7 +737,13 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
   mould_lines(sheet, s, l);
   svg.close("g");
   write_dimensions(svg, sheet, frame);
-  write_title_block(svg, sheet, frame, family);
+  write_web_angle(sheet, frame);
+  // The texts once every line is drawn, each clear of the lines and of
+  // the texts before it.
+  svg.open("g", {{"id", "labels"}, {"fill", std::string(kInk)}});
+  sheet.write_labels();
+  svg.close("g");
+  write_title_block(svg, sheet, frame, family, title);
   svg.close("svg");
   return out;
 }
@@ -565,15 +751,17 @@ Drawing draw(const core::DeckProfile& p, const PlateShape& s,
 }  // namespace
 
 Drawing draw_steel_deck(const core::DeckProfile& p,
-                        const core::SteelDeckFigures& f, View view) {
+                        const core::SteelDeckFigures& f, View view,
+                        const TitleBlock& title) {
   if (!f.ok()) return {"", "the computation faults"};
-  return draw(p, steel_shape(p, f), kSteel, view);
+  return draw(p, steel_shape(p, f), kSteel, view, title);
 }
 
 Drawing draw_coated_deck(const core::DeckProfile& p,
-                         const core::CoatedDeckFigures& f, View view) {
+                         const core::CoatedDeckFigures& f, View view,
+                         const TitleBlock& title) {
   if (!f.ok()) return {"", "the computation faults"};
-  return draw(p, coated_shape(p, f), kCoated, view);
+  return draw(p, coated_shape(p, f), kCoated, view, title);
 }
 
 }  // namespace draw

@@ -33,13 +33,21 @@ inline constexpr std::string_view kCoatingColour = "#e08a1e";      // allowance
 inline constexpr std::string_view kCentroidColour = "#d01010";     // CY0
 inline constexpr std::string_view kCentroid50tColour = "#10a010";  // CY0E
 
+// What the title block says besides the deck: the date (as given, "" for
+// none: the front-end chooses, today by default).
+struct TitleBlock {
+  std::string_view date;
+};
+
 // The drawing of the steel deck p with its figures f.  A faulted
 // evaluation, or a profile whose bends do not fit, gives a problem.
 Drawing draw_steel_deck(const core::DeckProfile& p,
-                        const core::SteelDeckFigures& f, View view);
+                        const core::SteelDeckFigures& f, View view,
+                        const TitleBlock& title = {});
 // The same for the coated deck; `grade` as typed.
 Drawing draw_coated_deck(const core::DeckProfile& p,
-                         const core::CoatedDeckFigures& f, View view);
+                         const core::CoatedDeckFigures& f, View view,
+                         const TitleBlock& title = {});
 
 }  // namespace draw
 

@@ -12,6 +12,7 @@
 #include "render/draw/report_text.h"
 #include "render/draw/svg_writer.h"
 #include "text/encoding.h"
+#include "text/glossary.h"
 #include "text/labels_report.h"
 
 namespace html {
@@ -96,15 +97,48 @@ th, td { border-bottom: 0.2mm solid var(--rule); padding: 0.5mm 2mm;
          text-align: left; white-space: nowrap; }
 td.value { text-align: right; font-family: 'DejaVu Sans Mono', monospace; }
 th { font-weight: 700; }
-.drawing svg { display: block; width: 100%; height: auto; max-height: 90mm; }
+.drawing svg { display: block; }
+.title-block { width: 100%; border: 0.4mm solid var(--ink); }
+.title-block td { width: 50%; }
+.glossary table { width: 100%; table-layout: fixed; }
+.glossary td, .glossary th { white-space: normal; font-size: 7.5pt;
+  line-height: 1.2; padding: 0.3mm 1mm; }
+.glossary col.symbol { width: 20mm; }
+.glossary col.unit { width: 15mm; }
+.glossary col.ja { width: 72mm; }
 .pair { display: flex; flex-wrap: wrap; column-gap: 8mm; }
 .fault { color: #b00000; font-weight: 700; }
 section { break-inside: avoid; }
-.technical { break-before: page; }
+.technical, .properties { break-before: page; }
+.glossary { break-inside: auto; }
 footer { margin-top: 4mm; color: #606060; font-size: 8pt; }
-@page { size: A4 portrait; margin: 12mm; }
+@page { size: A4 portrait; margin: 14mm 12mm;
+  @bottom-right { content: counter(page) " / " counter(pages); font-size: 8pt; }
+  @bottom-left { content: "deckprop )" DECKPROP_VERSION R"("; font-size: 8pt; }
+}
 @media print { body { margin: 0; } }
 )";
+
+// A text as a CSS string's contents: quotes, backslashes, control
+// characters and markup characters as escapes ("R&D" -> "R\26 D").
+std::string css_string(std::string_view s) {
+  std::string out;
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' ||
+        c == '\'') {
+      constexpr char kHex[] = "0123456789abcdef";
+      const auto b = static_cast<unsigned char>(c);
+      out += '\\';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 // Writes the page piece by piece.
 class Page {
@@ -127,8 +161,13 @@ template <class Figures>
 class Report {
  public:
   Report(const core::DeckProfile& p, const Figures& f, const Headings& h,
-         std::span<const ExtraFigure> extra)
-      : p_(p), f_(f), h_(h), extra_(extra.begin(), extra.end()), page_(out_) {
+         std::span<const ExtraFigure> extra, const SheetInfo& sheet)
+      : p_(p),
+        f_(f),
+        h_(h),
+        sheet_(sheet),
+        extra_(extra.begin(), extra.end()),
+        page_(out_) {
     // The figures the report does not print (the top fibre's moduli, once
     // found) stand beside the report's figure they pair with: ZX_top
     // beside ZX.
@@ -152,9 +191,14 @@ class Report {
               (name.empty() ? "" : " " + name) + " - deckprop")
         .raw("</title>\n<style>")
         .raw(kStyle)
+        // The deck named on every printed page.
+        .raw("@page { @top-left { content: \"")
+        .raw(css_string(deck_line(name)))
+        .raw("\"; font-size: 8pt; } }\n")
         .raw("</style>\n</head>\n<body>\n");
     page_.raw("<header>\n<h1 class=\"jp\">").text(h_.title).raw("</h1>\n");
     page_.raw("<p class=\"program\">deckprop " DECKPROP_VERSION "</p>\n");
+    title_block(name);
     page_.raw("</header>\n");
 
     page_.raw("<section class=\"input\">\n<h2 class=\"jp\">")
@@ -175,7 +219,11 @@ class Report {
     page_.raw("</section>\n");
 
     if (!f_.ok()) {
-      page_.raw("<p class=\"fault\">")
+      page_.raw("<p class=\"fault\" lang=\"ja\">")
+          .text("計算は浮動小数点の例外で止まりました: " +
+                draw::fault_text(f_.fault) +
+                "。それ以降の数値は求められず、図は描かれません。")
+          .raw("</p>\n<p class=\"fault\" lang=\"en\">")
           .text("The computation faults: " + draw::fault_text(f_.fault) +
                 "; the figures after it are not found, and nothing is drawn.")
           .raw("</p>\n");
@@ -187,7 +235,9 @@ class Report {
       page_.raw(std::string_view(drawing).substr(svg));
       page_.raw("</section>\n");
     }
+    // The section properties on a page of their own, after the drawing.
     if (f_.reached(core::Stage::kSection)) {
+      page_.raw("<div class=\"properties\">\n");
       column_table(FigureGroup::kPerPitch, h_.per_pitch);
       // Per sheet and per metre side by side: two records each.
       page_.raw("<div class=\"pair\">\n");
@@ -195,11 +245,17 @@ class Report {
       column_table(FigureGroup::kPerMetre, h_.per_metre);
       page_.raw("</div>\n");
       if (!extra_.empty()) extra_table();
+      glossary_table();
+      page_.raw("</div>\n");
     }
 
+    // The technical data on a page of their own, when there are any: a
+    // deck that faults early prints no empty page.
+    const std::size_t before = out_.size();
     page_.raw("<section class=\"technical\">\n<h2 class=\"jp\">")
         .text(kTechnicalData)
         .raw("</h2>\n");
+    const std::size_t tables = out_.size();
     row_table(FigureGroup::kAngles);
     row_table(FigureGroup::kTrigonometry);
     row_table(FigureGroup::kWorkingWidth);
@@ -209,7 +265,12 @@ class Report {
       page_.raw("<h2 class=\"jp\">").text(kGroove).raw("</h2>\n");
       row_table(FigureGroup::kGrooves);
     }
-    page_.raw("</section>\n");
+    if (out_.size() == tables) {
+      out_.resize(before);
+    } else {
+      page_.raw("</section>\n");
+    }
+    // The span check's sections, when given.
     if (check != nullptr) page_.raw(check_section_html(*check));
     if (span_table != nullptr) page_.raw(span_table_section_html(*span_table));
     page_
@@ -220,6 +281,61 @@ class Report {
   }
 
  private:
+  // "steel deck DECK SD-75": the deck as every page names it.
+  std::string deck_line(const std::string& name) const {
+    return std::string(h_.family) + " " + std::string(core::as_text(p_.kind)) +
+           (name.empty() ? "" : " " + name);
+  }
+
+  // The block a checker signs: project, deck, author, checker, date and
+  // the program's version; what was not given is left blank to fill in.
+  void title_block(const std::string& name) {
+    const std::string deck = deck_line(name);
+    const std::string_view rows[][3] = {
+        {"工事名", "PROJECT", sheet_.project},
+        {"デッキ", "DECK", deck},
+        {"作成", "AUTHOR", sheet_.author},
+        {"照査", "CHECKER", sheet_.checker},
+        {"日付", "DATE", sheet_.date},
+        {"版", "VERSION", "deckprop " DECKPROP_VERSION},
+    };
+    // Two to a row: project and deck, author and checker, date and version.
+    page_.raw("<table class=\"title-block\">\n");
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      const auto& r = rows[i];
+      page_.raw(i % 2 == 0 ? "<tr><th>" : "<th>")
+          .text(r[0])
+          .raw(" ")
+          .text(r[1])
+          .raw("</th><td data-title=\"")
+          .text(r[1])
+          .raw("\">")
+          .text(r[2])
+          .raw(i % 2 == 0 ? "</td>" : "</td></tr>\n");
+    }
+    page_.raw("</table>\n");
+  }
+
+  // The symbols explained, Japanese and English.
+  void glossary_table() {
+    page_.raw(
+        "<section class=\"glossary\">\n<h2 class=\"jp\">記号 SYMBOLS</h2>\n"
+        "<table>\n<colgroup><col class=\"symbol\"><col class=\"unit\">"
+        "<col class=\"ja\"><col></colgroup>\n");
+    for (const text::GlossaryEntry& e : text::glossary()) {
+      page_.raw("<tr><th>")
+          .text(e.symbol)
+          .raw("</th><td>")
+          .text(e.unit)
+          .raw("</td><td lang=\"ja\">")
+          .text(e.japanese)
+          .raw("</td><td lang=\"en\">")
+          .text(e.english)
+          .raw("</td></tr>\n");
+    }
+    page_.raw("</table>\n</section>\n");
+  }
+
   static std::string trimmed(std::span<const char> cp932) {
     std::string_view s(cp932.data(), cp932.size());
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) {
@@ -343,6 +459,7 @@ class Report {
   const core::DeckProfile& p_;
   const Figures& f_;
   const Headings& h_;
+  const SheetInfo& sheet_;
   std::vector<ExtraFigure> extra_;
   std::string out_;
   Page page_;
@@ -354,9 +471,11 @@ std::string write_html_report(const core::DeckProfile& p,
                               const core::SteelDeckFigures& f,
                               std::span<const ExtraFigure> extra,
                               const CheckReport* check,
-                              const SpanTableReport* span_table) {
-  const draw::Drawing d = draw::draw_steel_deck(p, f, draw::View::kPitch);
-  return Report<core::SteelDeckFigures>(p, f, kSteel, extra)
+                              const SpanTableReport* span_table,
+                              const SheetInfo& sheet) {
+  const draw::Drawing d =
+      draw::draw_steel_deck(p, f, draw::View::kPitch, {sheet.date});
+  return Report<core::SteelDeckFigures>(p, f, kSteel, extra, sheet)
       .write(d.svg, false, check, span_table);
 }
 
@@ -364,9 +483,11 @@ std::string write_html_report(const core::DeckProfile& p,
                               const core::CoatedDeckFigures& f,
                               std::span<const ExtraFigure> extra,
                               const CheckReport* check,
-                              const SpanTableReport* span_table) {
-  const draw::Drawing d = draw::draw_coated_deck(p, f, draw::View::kPitch);
-  return Report<core::CoatedDeckFigures>(p, f, kCoated, extra)
+                              const SpanTableReport* span_table,
+                              const SheetInfo& sheet) {
+  const draw::Drawing d =
+      draw::draw_coated_deck(p, f, draw::View::kPitch, {sheet.date});
+  return Report<core::CoatedDeckFigures>(p, f, kCoated, extra, sheet)
       .write(d.svg, true, check, span_table);
 }
 

@@ -29,6 +29,12 @@ struct ExtraFigure {
   std::string_view beside{};
 };
 
+// What the sheet's title block says besides the deck: as given, "" for a
+// blank to fill in by hand (the date: the front-end gives today's).
+struct SheetInfo {
+  std::string_view project, author, checker, date;
+};
+
 // The page for the steel deck p with its figures f (a faulted evaluation
 // shows the figures found before the fault, says which fault, and has no
 // drawing), with the `extra` figures, and after them the span check's
@@ -37,13 +43,15 @@ std::string write_html_report(const core::DeckProfile& p,
                               const core::SteelDeckFigures& f,
                               std::span<const ExtraFigure> extra = {},
                               const CheckReport* check = nullptr,
-                              const SpanTableReport* span_table = nullptr);
+                              const SpanTableReport* span_table = nullptr,
+                              const SheetInfo& sheet = {});
 // The same for the coated deck, with its grade and equivalent section.
 std::string write_html_report(const core::DeckProfile& p,
                               const core::CoatedDeckFigures& f,
                               std::span<const ExtraFigure> extra = {},
                               const CheckReport* check = nullptr,
-                              const SpanTableReport* span_table = nullptr);
+                              const SpanTableReport* span_table = nullptr,
+                              const SheetInfo& sheet = {});
 
 }  // namespace html
 

@@ -22,11 +22,13 @@
 #include "render/xlsx/figure_book.h"
 #include "table/line_ends.h"
 #include "table/table_command.h"
+#include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/shortest_float.h"
 #include "web/serve/check_api.h"
 #include "web/serve/page.h"
 #include "web/serve/query.h"
+#include "web/serve/shown_figures.h"
 
 namespace serve {
 namespace {
@@ -170,7 +172,7 @@ Answer calc_csv(const std::vector<QueryParameter>& query) {
   columns.append_header(a.body);
   columns.append_row(a.body, c.row());
   a.headers.emplace_back("Content-Disposition",
-                         "attachment; filename=\"deck.csv\"");
+                         attachment(download_name(c.request) + ".csv"));
   mark_fault(c, a);
   return a;
 }
@@ -218,8 +220,20 @@ Answer calc_xlsx(const std::vector<QueryParameter>& query) {
   a.content_type =
       "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
   a.headers.emplace_back("Content-Disposition",
-                         "attachment; filename=\"deck.xlsx\"");
+                         attachment(download_name(c.request) + ".xlsx"));
   mark_fault(c, a);
+  return a;
+}
+
+// The figures as the page shows them; a faulting profile's answer is the
+// fault (its figures are the sheet's to show).
+Answer shown_figures(const std::vector<QueryParameter>& query) {
+  Computed c;
+  if (auto p = compute(query, {}, c)) return error_body(*p);
+  if (c.fault) return error_body({422, c.fault->code, c.fault->message, ""});
+  Answer a;
+  a.content_type = kJson;
+  a.body = shown_figures_json(c.request, c.result);
   return a;
 }
 
@@ -241,6 +255,8 @@ Answer drawing(const std::vector<QueryParameter>& query, DrawingFormat format) {
     return error_body(p);
   }
   const bool steel = c.request.family == deck_io::Family::kSteel;
+  // Dated as `deckprop draw` dates it.
+  const std::string today = text::today_date();
   Answer a;
   if (format == DrawingFormat::kDxf) {
     const dxf::DxfDrawing d =
@@ -250,12 +266,14 @@ Answer drawing(const std::vector<QueryParameter>& query, DrawingFormat format) {
     a.content_type = "image/vnd.dxf";
     a.body = d.dxf;
     a.headers.emplace_back("Content-Disposition",
-                           "attachment; filename=\"deck.dxf\"");
+                           attachment(download_name(c.request) + ".dxf"));
     return a;
   }
   const draw::Drawing d =
-      steel ? draw::draw_steel_deck(c.request.profile, c.result.steel, view)
-            : draw::draw_coated_deck(c.request.profile, c.result.coated, view);
+      steel ? draw::draw_steel_deck(c.request.profile, c.result.steel, view,
+                                    {today})
+            : draw::draw_coated_deck(c.request.profile, c.result.coated, view,
+                                     {today});
   if (d.svg.empty()) return error_body({422, "DRAW", d.problem, ""});
   a.content_type = "image/svg+xml; charset=utf-8";
   a.body = d.svg;
@@ -283,15 +301,34 @@ std::string report_policy(std::string_view page) {
 }
 
 Answer report(const std::vector<QueryParameter>& query) {
+  // The sheet's title block, as calc's options give it.
+  static constexpr std::string_view kSheet[] = {"project", "author", "checker",
+                                                "date"};
   Computed c;
-  if (auto p = compute(query, {}, c)) return error_body(*p);
+  if (auto p = compute(query, kSheet, c)) return error_body(*p);
+  const auto given = [&](std::string_view name) -> std::string {
+    const std::string* v = find_parameter(query, name);
+    return v == nullptr ? std::string() : *v;
+  };
+  std::string date = given("date");
+  if (date.empty()) {
+    date = text::today_date();
+  } else if (!text::is_date(date)) {
+    return error_body(
+        {400, "REQUEST", "date must be a date YYYY-MM-DD", "date"});
+  }
+  const std::string project = given("project"), author = given("author"),
+                    checker = given("checker");
+  const html::SheetInfo sheet{project, author, checker, date};
   const core::DeckProfile& p = c.request.profile;
   Answer a;
   a.content_type = "text/html; charset=utf-8";
   if (c.request.family == deck_io::Family::kSteel) {
-    a.body = html::write_html_report(p, c.result.steel);
+    a.body =
+        html::write_html_report(p, c.result.steel, {}, nullptr, nullptr, sheet);
   } else {
-    a.body = html::write_html_report(p, c.result.coated);
+    a.body = html::write_html_report(p, c.result.coated, {}, nullptr, nullptr,
+                                     sheet);
   }
   // Shown as a page, to be printed from the browser; the page's link
   // downloads it.
@@ -322,8 +359,9 @@ Answer grades() {
 // The number of records a CSV text can hold at most: its line ends, and a
 // last line without one.
 Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
-  const auto unknown = std::ranges::find_if(
-      query, [](const QueryParameter& p) { return p.name != "format"; });
+  const auto unknown = std::ranges::find_if(query, [](const QueryParameter& p) {
+    return p.name != "format" && p.name != "thickness";
+  });
   if (unknown != query.end()) {
     return error_body({400, "REQUEST",
                        "unknown query parameter '" + unknown->name + "'",
@@ -339,12 +377,22 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   } else {
     return error_body({400, "REQUEST", "format must be csv or json", "format"});
   }
+  // Every row at each thickness of the sweep: `--thickness` of table.
+  std::size_t per_row = 1;
+  if (const std::string* sweep = find_parameter(query, "thickness")) {
+    std::string problem;
+    options.thickness = table::read_sweep(*sweep, problem);
+    if (!options.thickness) {
+      return error_body({400, "INPUT", "thickness: " + problem, "thickness"});
+    }
+    per_row = table::sweep_texts(*options.thickness).size();
+  }
   if (body.empty()) {
     return error_body({400, "INPUT", "no table: the request has no body", ""});
   }
-  // The header and kMaxTableRows rows, their lines ended as the table's
-  // reader ends them (LF, CR LF or a CR alone).
-  if (table::count_lines(body) > kMaxTableRows + 1) {
+  // The header and kMaxTableRows rows, each at every thickness, their
+  // lines ended as the table's reader ends them (LF, CR LF or a CR alone).
+  if (table::count_lines(body) * per_row > kMaxTableRows + per_row) {
     return error_body(
         {413, "REQUEST",
          "the table has more than " + std::to_string(kMaxTableRows) + " rows",
@@ -458,6 +506,7 @@ Answer answer(const Request& request) {
       {"/api/calc", false},
       {"/api/calc.csv", false},
       {"/api/calc.xlsx", false},
+      {"/api/figures", false},
       {"/api/drawing.svg", false},
       {"/api/drawing.dxf", false},
       {"/api/report.html", false},
@@ -486,11 +535,14 @@ Answer answer(const Request& request) {
   if (path == "/api/calc") return calc_json(*query);
   if (path == "/api/calc.csv") return calc_csv(*query);
   if (path == "/api/calc.xlsx") return calc_xlsx(*query);
+  if (path == "/api/figures") return shown_figures(*query);
   if (path == "/api/drawing.svg") return drawing(*query, DrawingFormat::kSvg);
   if (path == "/api/drawing.dxf") return drawing(*query, DrawingFormat::kDxf);
   if (path == "/api/report.html") return report(*query);
   if (path == "/api/table") return table(*query, request.body);
   if (path == "/api/check") return check_answer(*query);
+  // The page reads the deck from its own address (/?t=1.6&...).
+  if (path == "/") return asset("text/html; charset=utf-8", page_html());
   if (!query->empty()) {
     return error_answer(400, "this address takes no query parameters");
   }

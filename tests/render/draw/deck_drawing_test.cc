@@ -111,9 +111,10 @@ TEST(DeckDrawing, LabelsWithTheReportsRounding) {
   const core::DeckProfile p = profile(kProfiles[0]);
   const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
   const std::string svg = draw_steel_deck(p, f, View::kSheet).svg;
+  // One unit on the drawing: the centroids' heights in mm too.
   char cy0[32], cy0e[32];
-  std::snprintf(cy0, sizeof cy0, "CY0 = %.4f cm", double{f.section.CY0});
-  std::snprintf(cy0e, sizeof cy0e, "CY0E = %.4f cm", double{f.CY0E});
+  std::snprintf(cy0, sizeof cy0, "CY0 = %.3f mm", 10 * double{f.section.CY0});
+  std::snprintf(cy0e, sizeof cy0e, "CY0E = %.3f mm", 10 * double{f.CY0E});
   for (std::string_view label :
        {std::string_view(cy0), std::string_view(cy0e),
         std::string_view(">H 75.00<"), std::string_view(">B0 200.00<"),
@@ -124,6 +125,26 @@ TEST(DeckDrawing, LabelsWithTheReportsRounding) {
         std::string_view("1.20 mm")}) {
     EXPECT_NE(svg.find(label), std::string::npos) << label;
   }
+}
+
+// The web's angle, the bend radii (inner t, outer 2t), the leading zero of
+// a figure under 1, the title and the date the front-end gives.
+TEST(DeckDrawing, CallsOutAngleRadiiTitleAndDate) {
+  const core::DeckProfile p = profile(kProfiles[2]);  // t 0.8
+  const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
+  const std::string svg =
+      draw_steel_deck(p, f, View::kPitch, {.date = "2026-12-21"}).svg;
+  char angle[40];
+  std::snprintf(angle, sizeof angle, ">2-THETA %.2f\u00B0<",
+                double{f.degrees.TH2});
+  for (std::string_view label :
+       {std::string_view(angle), std::string_view(">t 0.80<"),
+        std::string_view(">R 0.80 / 1.60<"), std::string_view(">2026-12-21<"),
+        std::string_view("0.80 mm"), std::string_view(">mm<")}) {
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
+  EXPECT_EQ(svg.find(">t .80<"), std::string::npos);
+  EXPECT_EQ(svg.find(" cm"), std::string::npos);
 }
 
 TEST(DeckDrawing, DetailShowsThePlateAtLeast5mmThick) {

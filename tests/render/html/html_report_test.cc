@@ -158,6 +158,46 @@ TEST(HtmlReport, FaultShowsTheFiguresBeforeItAndNoDrawing) {
   EXPECT_NE(none.find("M6103"), std::string::npos);
   EXPECT_EQ(none.find("data-figure=\"IX\""), std::string::npos);
   EXPECT_NE(none.find("data-figure=\"H\""), std::string::npos);
+  // The fault in the sheet's language, and no page of technical data that
+  // would be empty; the one that has figures keeps its page.
+  EXPECT_NE(none.find("計算は浮動小数点の例外で止まりました: M6103"),
+            std::string::npos);
+  EXPECT_EQ(none.find("class=\"technical\""), std::string::npos);
+  EXPECT_NE(page.find("class=\"technical\""), std::string::npos);
+}
+
+// The title block a checker signs: what the front-end gives, escaped; the
+// deck named on every printed page and the page count in the margins.
+TEST(HtmlReport, TitleBlockAndEveryPageNamed) {
+  const core::DeckProfile p = profile(kProfiles[0], "KEYS", "SD-75 \"A\"<&>");
+  const core::SteelDeckFigures f = core::evaluate_steel_deck(p);
+  const std::string page = write_html_report(
+      p, f, {}, nullptr, nullptr, {"Tower <B>", "Sato & Co", "", "2026-12-21"});
+  const auto cell = [&](std::string_view title) {
+    const std::string open = "data-title=\"" + std::string(title) + "\">";
+    const std::size_t at = page.find(open);
+    if (at == std::string::npos) return std::string("(none)");
+    return page.substr(at + open.size(),
+                       page.find("</td>", at) - at - open.size());
+  };
+  EXPECT_EQ(cell("PROJECT"), "Tower &lt;B&gt;");
+  EXPECT_EQ(cell("AUTHOR"), "Sato &amp; Co");
+  EXPECT_EQ(cell("CHECKER"), "");
+  EXPECT_EQ(cell("DATE"), "2026-12-21");
+  EXPECT_EQ(cell("DECK"), "steel deck KEYS SD-75 &quot;A&quot;&lt;&amp;&gt;");
+  EXPECT_EQ(cell("VERSION"), "deckprop " DECKPROP_VERSION);
+  // The drawing carries the date too.
+  EXPECT_NE(page.find(">2026-12-21</text>"), std::string::npos);
+  // Inside the style sheet the name is a CSS string, its quotes and markup
+  // characters escaped, so that it cannot end the string or the sheet.
+  EXPECT_NE(page.find("@top-left { content: \"steel deck KEYS SD-75 "
+                      "\\22 A\\22 \\3c \\26 \\3e \""),
+            std::string::npos);
+  EXPECT_NE(page.find("counter(page) \" / \" counter(pages)"),
+            std::string::npos);
+  // The drawing at its own size in mm, no style sheet scaling it.
+  EXPECT_EQ(page.find("max-height"), std::string::npos);
+  EXPECT_EQ(page.find("width: 100%; height: auto"), std::string::npos);
 }
 
 TEST(HtmlReport, ExtraFiguresBesideTheReportsOwnOrAfterThem) {
@@ -184,8 +224,10 @@ TEST(HtmlReport, ExtraFiguresBesideTheReportsOwnOrAfterThem) {
   EXPECT_NE(page.find(">1.50<", spare), std::string::npos);
   EXPECT_GT(spare, page.find("data-figure=\"ZXME\""));
   EXPECT_LT(spare, page.find("（技術計算デ－タ－）"));
-  EXPECT_EQ(page.find(">ZX_top<", page.find("data-figure=\"ZXME\"")),
-            std::string::npos);
+  // (The glossary at the end explains ZX_top among the symbols.)
+  const std::size_t glossary = page.find("<section class=\"glossary\">");
+  ASSERT_NE(glossary, std::string::npos);
+  EXPECT_GT(page.find(">ZX_top<", page.find("data-figure=\"ZXME\"")), glossary);
 }
 
 }  // namespace
