@@ -680,8 +680,7 @@ bool serve(const ListenAddress& address,
         R"(/favicon\.ico)", "/api/grades", "/api/calc", R"(/api/calc\.csv)",
         R"(/api/drawing\.svg)", R"(/api/report\.html)", "/api/table",
         "/api/check", R"(/check_panel\.js)", R"(/check_panel\.css)",
-        R"(/api/calc\.xlsx)", R"(/api/drawing\.dxf)",
-        "/api/figures"}) {
+        R"(/api/calc\.xlsx)", R"(/api/drawing\.dxf)", "/api/figures"}) {
     server.Get(path, handler);
     server.Post(path, handler);
     server.Put(path, handler);
