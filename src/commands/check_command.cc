@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/deck_options.h"
+#include "commands/sheet_options.h"
 #include "commands/workbook_output.h"
 #include "core/span_check.h"
 #include "deck_io/check_inputs.h"
@@ -160,6 +161,7 @@ struct CheckArguments {
   deck_io::CheckTexts check;
   std::string format = "report";
   std::string output;  // the workbook's file
+  SheetOptions sheet;  // the calculation sheet's title block (html)
 };
 
 // The check's workbook: the deck's figures, the check's or the span
@@ -305,8 +307,10 @@ int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
     } else {
       const html::CheckReport check{&in, &r};
       out = q.family == Family::kSteel
-                ? html::write_html_report(q.profile, result.steel, {}, &check)
-                : html::write_html_report(q.profile, result.coated, {}, &check);
+                ? html::write_html_report(q.profile, result.steel, {}, &check,
+                                          nullptr, a.sheet.info())
+                : html::write_html_report(q.profile, result.coated, {}, &check,
+                                          nullptr, a.sheet.info());
     }
   } else {
     deck_io::SpanTable t;
@@ -337,9 +341,9 @@ int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
                                          &t.longest};
       out = q.family == Family::kSteel
                 ? html::write_html_report(q.profile, result.steel, {}, nullptr,
-                                          &report)
+                                          &report, a.sheet.info())
                 : html::write_html_report(q.profile, result.coated, {}, nullptr,
-                                          &report);
+                                          &report, a.sheet.info());
     }
   }
   if (format == "xlsx") {
@@ -418,6 +422,7 @@ int run_check_command(int argc, const char* const* argv,
   app.add_option("--output", a.output,
                  "the workbook to write for --format xlsx")
       ->type_name("FILE");
+  add_sheet_options(app, a.sheet);
   if (const auto missing = option_missing_its_value(app, argc, argv)) {
     return usage_error(*missing);
   }

@@ -15,12 +15,12 @@
 #include "commands/check_command.h"
 #include "commands/deck_options.h"
 #include "commands/report_text.h"
+#include "commands/sheet_options.h"
 #include "commands/workbook_output.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "render/html/html_report.h"
 #include "table/table_command.h"
-#include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/escaped_text.h"
 #include "text/quoted_text.h"
@@ -102,8 +102,7 @@ struct CalcArguments {
   DeckOptions deck;
   std::string format = "report";  // a name of kFormats
   std::string output;             // the workbook's file
-  // The calculation sheet's title block (--format html).
-  std::string project, author, checker, date;
+  SheetOptions sheet;             // the calculation sheet's title block (html)
 };
 
 int run_calc(const CalcArguments& a, deck_io::OpenFigureBook open_book) {
@@ -146,8 +145,7 @@ int run_calc(const CalcArguments& a, deck_io::OpenFigureBook open_book) {
   } else if (format == OutputFormat::kHtml) {
     // The printable page: the figures found, with the top fibre's moduli
     // beside the report's, and the drawing when nothing faulted.
-    const std::string date = a.date.empty() ? text::today_date() : a.date;
-    const html::SheetInfo sheet{a.project, a.author, a.checker, date};
+    const html::SheetInfo sheet = a.sheet.info();
     out = q.family == Family::kSteel
               ? html::write_html_report(q.profile, result.steel, {}, nullptr,
                                         nullptr, sheet)
@@ -286,23 +284,7 @@ int run_command(int argc, const char* const* argv,
     app.add_option("--output", calc.output,
                    "the workbook to write for --format xlsx")
         ->type_name("FILE");
-    // The calculation sheet's title block.
-    app.add_option("--project", calc.project,
-                   "the project the HTML sheet's title block names")
-        ->type_name("TEXT");
-    app.add_option("--author", calc.author,
-                   "who made the calculation (HTML sheet)")
-        ->type_name("TEXT");
-    app.add_option("--checker", calc.checker,
-                   "who checks it (HTML sheet; blank to sign by hand)")
-        ->type_name("TEXT");
-    app.add_option("--date", calc.date,
-                   "the HTML sheet's date, YYYY-MM-DD (default: today)")
-        ->type_name("DATE")
-        ->check([](const std::string& d) {
-          return text::is_date(d) ? std::string()
-                                  : "'" + d + "' is not a date YYYY-MM-DD";
-        });
+    add_sheet_options(app, calc.sheet);
   } else {
     app.add_option("file", table.file, "the CSV table, - for standard input")
         ->type_name("FILE|-");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -268,6 +269,40 @@ TEST(CheckOutputTest, EveryFormatStatesTheInputsAndDefaults) {
   EXPECT_NE(html.out.find("<section class=\"check\">"), std::string::npos);
   EXPECT_NE(html.out.find("data-verdict=\"OK\""), std::string::npos);
   EXPECT_NE(html.out.find("engineer&apos;s to set"), std::string::npos);
+}
+
+// The check's sheet has calc's title block: what is given, and today's
+// date (taken here from the clock, as an engineer reads it) when none is.
+TEST(CheckOutputTest, TheSheetsTitleBlockIsCalcs) {
+  const Deck& k = decks()[0];
+  const Outcome given =
+      check(k, {"--slab", "80", "--format", "html", "--project", "P-7 <east>",
+                "--author", "A. Author", "--checker", "C. Checker", "--date",
+                "2026-01-31"});
+  ASSERT_EQ(given.status, 0) << given.err;
+  for (const char* cell : {"data-title=\"PROJECT\">P-7 &lt;east&gt;</td>",
+                           "data-title=\"AUTHOR\">A. Author</td>",
+                           "data-title=\"CHECKER\">C. Checker</td>",
+                           "data-title=\"DATE\">2026-01-31</td>"}) {
+    EXPECT_NE(given.out.find(cell), std::string::npos) << cell;
+  }
+  const Outcome table = check(
+      k, {"--slab", "80:100:10", "--format", "html", "--date", "2026-02-01"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("data-title=\"DATE\">2026-02-01</td>"),
+            std::string::npos);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ASSERT_NE(localtime_r(&now, &local), nullptr);
+  char today[11];
+  std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+  const Outcome dated = check(k, {"--slab", "80", "--format", "html"});
+  EXPECT_NE(dated.out.find("data-title=\"DATE\">" + std::string(today)),
+            std::string::npos);
+  EXPECT_EQ(
+      check(k, {"--slab", "80", "--format", "html", "--date", "31.1.2026"})
+          .status,
+      2);
 }
 
 // What an input method gives reads as its ASCII.

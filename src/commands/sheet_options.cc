@@ -1,0 +1,33 @@
+#include "commands/sheet_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "text/calendar_date.h"
+
+namespace commands {
+
+void add_date_option(CLI::App& app, std::string& date,
+                     const std::string& help) {
+  date = text::today_date();
+  app.add_option("--date", date, help)
+      ->type_name("DATE")
+      ->check([](const std::string& d) {
+        return text::is_date(d) ? std::string()
+                                : "'" + d + "' is not a date YYYY-MM-DD";
+      });
+}
+
+void add_sheet_options(CLI::App& app, SheetOptions& o) {
+  app.add_option("--project", o.project,
+                 "the project the HTML sheet's title block names")
+      ->type_name("TEXT");
+  app.add_option("--author", o.author, "who made the calculation (HTML sheet)")
+      ->type_name("TEXT");
+  app.add_option("--checker", o.checker,
+                 "who checks it (HTML sheet; blank to sign by hand)")
+      ->type_name("TEXT");
+  add_date_option(app, o.date,
+                  "the HTML sheet's date, YYYY-MM-DD (default: today)");
+}
+
+}  // namespace commands
