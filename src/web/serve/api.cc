@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 
 #include "core/grade_table.h"
@@ -439,6 +440,31 @@ Answer asset(std::string_view content_type, std::string_view body) {
   return a;
 }
 
+// Every address answer() serves, with the method it takes.
+struct Route {
+  std::string_view path;
+  bool post;  // else GET and HEAD
+};
+constexpr Route kRoutes[] = {
+    {"/", false},
+    {"/deckprop.js", false},
+    {"/deckprop.css", false},
+    {"/favicon.svg", false},
+    {"/favicon.ico", false},
+    {"/api/grades", false},
+    {"/api/calc", false},
+    {"/api/calc.csv", false},
+    {"/api/calc.xlsx", false},
+    {"/api/figures", false},
+    {"/api/drawing.svg", false},
+    {"/api/drawing.dxf", false},
+    {"/api/report.html", false},
+    {"/api/table", true},
+    {"/api/check", false},
+    {"/check_panel.js", false},
+    {"/check_panel.css", false},
+};
+
 }  // namespace
 
 std::string_view status_message(int status) {
@@ -472,6 +498,12 @@ Answer error_answer(int status, std::string_view message) {
   return error_body({status, "REQUEST", std::string(message), ""});
 }
 
+std::vector<std::string_view> paths() {
+  std::vector<std::string_view> out;
+  std::ranges::transform(kRoutes, std::back_inserter(out), &Route::path);
+  return out;
+}
+
 Answer answer(const Request& request) {
   const std::string_view target = request.target;
   const bool get = request.method == "GET" || request.method == "HEAD";
@@ -492,29 +524,6 @@ Answer answer(const Request& request) {
                                          ? std::string_view{}
                                          : target.substr(question + 1);
 
-  struct Route {
-    std::string_view path;
-    bool post;  // else GET and HEAD
-  };
-  static constexpr Route kRoutes[] = {
-      {"/", false},
-      {"/deckprop.js", false},
-      {"/deckprop.css", false},
-      {"/favicon.svg", false},
-      {"/favicon.ico", false},
-      {"/api/grades", false},
-      {"/api/calc", false},
-      {"/api/calc.csv", false},
-      {"/api/calc.xlsx", false},
-      {"/api/figures", false},
-      {"/api/drawing.svg", false},
-      {"/api/drawing.dxf", false},
-      {"/api/report.html", false},
-      {"/api/table", true},
-      {"/api/check", false},
-      {"/check_panel.js", false},
-      {"/check_panel.css", false},
-  };
   const Route* route = std::ranges::find(kRoutes, path, &Route::path);
   if (route == std::end(kRoutes)) return error_answer(404, status_message(404));
   if (route->post ? !post : !get) {
