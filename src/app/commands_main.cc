@@ -4,12 +4,15 @@
 // `deckprop-commands COMMAND ...`.
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <string_view>
 
 #include "commands/commands.h"
 #include "commands/draw_command.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   // A file size limit (ulimit -f) makes a write fail with EFBIG, which each
   // command reports as the write error it is, instead of ending the program
   // without a word.
@@ -25,4 +28,17 @@ int main(int argc, char** argv) {
                      "deckprop-commands: run as deckprop calc|table|draw|check "
                      "... (try 'deckprop --help')\n");
   return 2;
+}
+
+}  // namespace
+
+// What no command expects (no code page 932 converter in the C library, no
+// memory left) ends the program with its words and status 2, not an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    (void)std::fprintf(stderr, "deckprop: %s\n", e.what());
+    return 2;
+  }
 }

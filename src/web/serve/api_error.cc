@@ -78,7 +78,6 @@ std::optional<ApiError> read_profile(const std::vector<QueryParameter>& query,
   return first;
 }
 
-
 ApiError fault_error(core::Fault fault) {
   const text::FaultMessage m = text::fault_message(fault);
   return ApiError{422, std::string(m.code), std::string(m.words), ""};
