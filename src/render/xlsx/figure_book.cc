@@ -10,6 +10,7 @@
 
 #include "core/figure_table.h"
 #include "deck_io/deck_inputs.h"
+#include "text/figure_label.h"
 #include "text/labels.h"
 #include "text/labels_report.h"
 #include "text/shortest_float.h"
@@ -49,16 +50,6 @@ std::optional<FigureInfo> figure_info(const deck_io::CsvColumns::Column& c) {
   if (c.steel != nullptr) return from(*c.steel);
   return std::nullopt;
 }
-
-struct WordedLabel {
-  std::string_view name;
-  // cppcheck-suppress unusedStructMember
-  std::string_view label;
-};
-#define DECKPROP_XLSX_WORDED(name, label) WordedLabel{name, label},
-constexpr WordedLabel kWorded[] = {
-    DECKPROP_WORDED_FIGURE_LABELS(DECKPROP_XLSX_WORDED)};
-#undef DECKPROP_XLSX_WORDED
 
 constexpr std::string_view kFullWidthColon = "：";
 
@@ -169,17 +160,11 @@ std::string column_label(const deck_io::CsvColumns::Column& c) {
     }
     return std::string(symbol);
   }
-  const auto* worded =
-      std::find_if(std::begin(kWorded), std::end(kWorded),
-                   [&](const WordedLabel& w) { return w.name == f->name; });
-  if (worded != std::end(kWorded)) {
+  if (const auto worded = text::worded_label(f->name)) {
     // "断面積（幅Ｗ当り）：" names the figure AW; "相当厚さ Teq" has its
     // symbol.
-    if (!worded->label.ends_with(kFullWidthColon)) {
-      return std::string(worded->label);
-    }
-    return std::string(without_colon(worded->label)) + " " +
-           std::string(symbol);
+    if (!worded->ends_with(kFullWidthColon)) return std::string(*worded);
+    return std::string(without_colon(*worded)) + " " + std::string(symbol);
   }
   std::string label(group_words(f->group));
   if (f->column == SectionColumn::kFull) label += DECKPROP_FULL_SECTION;
