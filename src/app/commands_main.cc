@@ -4,9 +4,9 @@
 // `deckprop-commands COMMAND ...`.
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <string_view>
 
+#include "app/guarded_main.h"
 #include "commands/commands.h"
 #include "commands/draw_command.h"
 
@@ -32,13 +32,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-// What no command expects (no code page 932 converter in the C library, no
-// memory left) ends the program with its words and status 2, not an abort.
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    (void)std::fprintf(stderr, "deckprop: %s\n", e.what());
-    return 2;
-  }
-}
+int main(int argc, char** argv) { return app::run_guarded(run, argc, argv); }
