@@ -419,9 +419,7 @@ int run_check_command(int argc, const char* const* argv,
                     "what to write: the check's report (default), JSON, CSV, "
                     "the printable HTML page with the check, or an Excel "
                     "workbook (to --output)");
-  app.add_option("--output", a.output,
-                 "the workbook to write for --format xlsx")
-      ->type_name("FILE");
+  add_output_option(app, a.output);
   add_sheet_options(app, a.sheet);
   if (const auto missing = option_missing_its_value(app, argc, argv)) {
     return usage_error(*missing);
@@ -434,15 +432,8 @@ int run_check_command(int argc, const char* const* argv,
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());
   }
-  if (a.format != "xlsx" && !a.output.empty()) {
-    return usage_error(
-        "--output is for --format xlsx (the other formats go to standard "
-        "output)");
-  }
-  if (a.format == "xlsx" && (a.output.empty() || a.output == "-")) {
-    return usage_error(
-        "--format xlsx writes a workbook to --output FILE, not to standard "
-        "output");
+  if (const auto p = workbook_output_problem(a.format, a.output)) {
+    return usage_error(*p);
   }
   // This program writes no workbook: the office program does, given the
   // whole command line (argv[-1] is the program's name).

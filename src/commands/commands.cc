@@ -81,23 +81,6 @@ const std::map<std::string, OutputFormat> kFormats = {
     {"html", OutputFormat::kHtml},
     {"xlsx", OutputFormat::kCells}};  // a workbook of typed cells
 
-// A workbook goes to --output FILE only: never into a terminal, nor mixed
-// with the messages of standard output.
-std::optional<std::string> workbook_output_problem(const std::string& format,
-                                                   const std::string& output) {
-  if (format != "xlsx" && !output.empty()) {
-    return std::string(
-        "--output is for --format xlsx (the other formats go "
-        "to standard output)");
-  }
-  if (format == "xlsx" && (output.empty() || output == "-")) {
-    return std::string(
-        "--format xlsx writes a workbook to --output FILE, "
-        "not to standard output");
-  }
-  return std::nullopt;
-}
-
 struct CalcArguments {
   DeckOptions deck;
   std::string format = "report";  // a name of kFormats
@@ -281,9 +264,7 @@ int run_command(int argc, const char* const* argv,
                       "what to write: the report (default), the figures as "
                       "JSON or CSV, the printable HTML page, or an Excel "
                       "workbook (to --output)");
-    app.add_option("--output", calc.output,
-                   "the workbook to write for --format xlsx")
-        ->type_name("FILE");
+    add_output_option(app, calc.output);
     add_sheet_options(app, calc.sheet);
   } else {
     app.add_option("file", table.file, "the CSV table, - for standard input")
@@ -291,9 +272,7 @@ int run_command(int argc, const char* const* argv,
     add_choice_option(app, "--format", table.format, {"csv", "json", "xlsx"},
                       "what to write: CSV (default), JSON Lines, or an Excel "
                       "workbook (to --output)");
-    app.add_option("--output", table.output,
-                   "the workbook to write for --format xlsx")
-        ->type_name("FILE");
+    add_output_option(app, table.output);
     app.add_option("--thickness", table.thickness,
                    "every thickness FROM, FROM+STEP, ... up to TO for each "
                    "row, instead of its t")
