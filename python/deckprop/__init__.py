@@ -27,7 +27,8 @@ import os as _os
 from . import _deckprop
 
 __version__: str = _deckprop.version
-__all__ = ["calc", "table", "draw", "check", "Result", "Check", "FaultError",
+__all__ = ["calc", "table", "draw", "check", "span_table", "SpanTable",
+           "Result", "Check", "FaultError",
            "figure_table", "grades", "__version__"]
 
 _INPUTS = tuple(_deckprop.input_keys)  # family, name, kind, t, W, ... grade
@@ -321,6 +322,183 @@ def check(family: str, *, t, W, H, B0, B1, B2, F0, D, slab, kind: str = "DECK",
 def _faulted_check(code, message):
     result = Check({"json": "{}", "fault": (code, message)})
     return result
+
+
+class SpanTable(dict):
+    """A span table without pandas: {column: numpy array}, the columns of
+    span_table's DataFrame with "slab_mm" first, and `attrs` as the
+    DataFrame's (every input, limit, default and formula used)."""
+
+    attrs: dict
+
+    def __init__(self, columns, attrs):
+        super().__init__(columns)
+        self.attrs = attrs
+
+    @property
+    def inputs(self) -> dict:
+        """attrs["inputs"]: the check's inputs and defaults used."""
+        return self.attrs["inputs"]
+
+
+def _slab_texts(slabs):
+    """The slabs as the C++ side takes them: (sweep text, None) for a
+    (from, to, step) tuple or "FROM:TO:STEP", else (None, [text...]), at
+    most one more than the command takes (which it then refuses)."""
+    if isinstance(slabs, str):
+        if ":" in slabs:
+            return slabs, []
+        return None, [slabs]
+    if isinstance(slabs, tuple):
+        if len(slabs) != 3:
+            raise ValueError("slabs: a tuple is (from, to, step) in mm, "
+                             f"not {len(slabs)} values")
+        return ":".join(_decimal_text(v) for v in slabs), []
+    if isinstance(slabs, _numbers.Real) and not isinstance(slabs, bool):
+        return None, [_check_text("slabs", slabs)]
+    if isinstance(slabs, (bytes, dict)) or not hasattr(slabs, "__iter__"):
+        raise TypeError("slabs: expected a list of numbers, a (from, to, "
+                        f"step) tuple or a str, not {type(slabs).__name__}")
+    texts = []
+    for value in slabs:
+        if isinstance(value, bool):
+            raise TypeError("slabs: a bool is not a slab")
+        texts.append(_check_text("slabs", value))
+        if len(texts) > _deckprop.max_slabs:
+            break
+    return None, texts
+
+
+def _decimal_text(value):
+    """A number of a sweep as --slab takes it, a decimal without exponent:
+    the nearest float's shortest digits (200000 -> "200000", 0.5 -> "0.5")."""
+    import numpy
+
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bool) or not isinstance(value, _numbers.Real):
+        raise TypeError(f"slabs: expected a number or a str, not {type(value).__name__}")
+    return numpy.format_float_positional(numpy.float32(value), trim="-")
+
+
+def _supports_text(supports):
+    """The support conditions as `--supports` takes a list: "1,2,3"."""
+    if isinstance(supports, str):
+        return supports
+    if isinstance(supports, _numbers.Integral) and not isinstance(supports, bool):
+        return str(int(supports))
+    if not hasattr(supports, "__iter__"):
+        raise TypeError("supports: expected 1, 2, 3 or a list of them, not "
+                        f"{type(supports).__name__}")
+    texts = []
+    for s in supports:
+        if isinstance(s, bool) or not isinstance(s, (_numbers.Integral, str)):
+            raise TypeError(f"supports: expected 1, 2 or 3, not {s!r}")
+        texts.append(str(s) if isinstance(s, str) else str(int(s)))
+    return ",".join(texts)
+
+
+def span_table(family: str, *, t, W, H, B0, B1, B2, F0, D, slabs,
+               supports=(1, 2, 3), kind: str = "DECK", grade: str | None = None,
+               name: str = "", section=None, groove=None, concrete_weight=None,
+               self_weight=None, construction_load=None, young=None, fb=None,
+               deflection_ratio=None, deflection_max=None,
+               errors: str = "raise", frame: bool | None = None):
+    """The span table of `deckprop check --slab FROM:TO:STEP --supports
+    1,2,3`: the longest span (mm, rounded down to 10 mm) that meets every
+    limit, for each slab and support condition, and the limit that sets it.
+
+    The deck's inputs are calc's (mm).  slabs: concrete above the deck's
+    top face (mm): a list (or array) of slabs, a (from, to, step) tuple or
+    its text "70:150:10" as --slab takes it, or one slab; at most 10,000
+    rows.  supports: the support conditions, each a column: 1 a simple
+    span, 2 or 3 continuous over equal spans (default (1, 2, 3)).  The
+    other keywords are check's, with its defaults: section "50t" (IXME,
+    ZXME) or "full" (IXM, ZXM); groove 1 (X1) or 2 (X2); concrete_weight
+    kN/m3 (24); self_weight 77 kN/m3 x AL1P x t / B0 (True);
+    construction_load N/m2 (1470); young N/mm2 (205000); the limits fb
+    N/mm2 (205), deflection_ratio L / ratio (180), deflection_max mm (20),
+    each off when False.
+
+    Returns a pandas DataFrame (a SpanTable, a dict of numpy arrays, when
+    pandas is not installed or frame=False): a row per slab, its index
+    "slab_mm" (float32, mm); for each support condition N the columns
+    "longest_span_N_mm" (float32, mm; NaN where the cell faulted) and
+    "governing_N" (the limit: "stress_bottom", "stress_top",
+    "deflection_ratio", "deflection_max"; a faulted cell's code); and
+    "total_N_m2", the row's load w (float32, N/m2).  Its `attrs` state
+    what was used, as the command's JSON does: family, name, kind, grade,
+    "deck" (the figures read: X1_cm, IXME_cm4 ...), "inputs" (section,
+    groove, concrete_kN_m3, self_weight, steel_kN_m3, construction_N_m2,
+    young_N_mm2), "limits" (fb_N_mm2, deflection_ratio, deflection_max_mm;
+    None when off), "formulas", "supports" and "span_step_mm" (10).
+
+    Refused inputs raise ValueError (TypeError for a missing one) in the
+    command's words.  A fault of the deck raises FaultError; a cell's
+    fault too unless errors="return", which gives the table with the
+    cell's code in its governing column.
+    """
+    if errors not in ("raise", "return"):
+        raise ValueError(f"errors: {errors!r} is not 'raise' or 'return'")
+    texts = _texts(family, name, kind, grade,
+                   dict(t=t, W=W, H=H, B0=B0, B1=B1, B2=B2, F0=F0, D=D))
+    given = dict(section=section, groove=groove,
+                 concrete_weight=concrete_weight, self_weight=self_weight,
+                 construction_load=construction_load, young=young, fb=fb,
+                 deflection_ratio=deflection_ratio,
+                 deflection_max=deflection_max)
+    check_texts = [_check_text(k, given.get(k)) for k in _deckprop.check_keys]
+    sweep, slab_texts = _slab_texts(slabs)
+    built = _deckprop.span_table(texts, check_texts, sweep, slab_texts,
+                                 _supports_text(supports))
+    if "problems" in built:  # the deck itself: refused, or it faults
+        problems = built["problems"]
+        if not problems[0][3]:
+            _refuse(problems)
+        deck = Result(_deckprop.evaluate(texts), texts)
+        raise FaultError(deck.code, deck.fault, deck.stage, deck)
+    if "check_problem" in built:
+        key, message = built["check_problem"]
+        raise ValueError(f"{key}: {message}" if key else message)
+    if "json" not in built:  # the figures the check reads faulted
+        code, message = built["fault"]
+        raise FaultError(code, message, "span_check", None)
+    document = _json.loads(built["json"])
+    del document["rows"]
+    attrs = dict(document, supports=list(built["supports"]),
+                 span_step_mm=_deckprop.span_step_mm)
+    columns = {}
+    for k, n in enumerate(built["supports"]):
+        columns[f"longest_span_{n}_mm"] = built["longest"][:, k].copy()
+        columns[f"governing_{n}"] = _object_column([row[k] for row in built["governing"]])
+    columns["total_N_m2"] = built["total"][:, 0].copy()
+    out = _span_frame(built["slabs"], columns, attrs, frame)
+    if built["fault"] is not None and errors == "raise":
+        code, message = built["fault"]
+        raise FaultError(code, message, "span_check", out)
+    return out
+
+
+def _object_column(values):
+    import numpy
+
+    array = numpy.empty(len(values), dtype=object)
+    array[:] = values
+    return array
+
+
+def _span_frame(slabs, columns, attrs, frame):
+    try:
+        if frame is False:
+            raise ImportError
+        import pandas
+    except ImportError:
+        if frame:
+            raise
+        return SpanTable(dict(slab_mm=slabs, **columns), attrs)
+    out = pandas.DataFrame(columns, index=pandas.Index(slabs, name="slab_mm"))
+    out.attrs.update(attrs)
+    return out
 
 
 def _drawing(texts, sheet):

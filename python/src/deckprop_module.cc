@@ -32,7 +32,9 @@
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
+#include "deck_io/span_table.h"
 #include "render/draw/deck_drawing.h"
+#include "table/table_command.h"
 #include "table/table_header.h"
 #include "text/check_words.h"
 #include "text/fault_message.h"
@@ -265,6 +267,138 @@ py::dict check_texts(const Texts& texts, const deck_io::CheckTexts& check) {
   std::string json;
   deck_io::append_check_document(json, q, section.section, in, r);
   out["json"] = py::bytes(json).attr("decode")("utf-8");
+  return out;
+}
+
+// A span table of one deck: the slabs as a sweep ("70:150:10", read as
+// deckprop check --slab reads it) or as texts each read as its slab, the
+// support conditions as --supports reads a list ("1,2,3"), the other
+// inputs as check_texts'.  {"problems": [...]} or {"check_problem":
+// (input, words)} as check_texts gives them, {"fault": (code, words)} when
+// the figures the check reads fault, or {"json": deckprop check's JSON of
+// the span table, "slabs": float32 (rows), "supports": [1, 2, 3],
+// "longest": float32 (rows, supports), NaN where a cell faulted,
+// "governing": [[limit key or the cell's fault code]], "total": float32
+// (rows, supports), "fault": the first cell's fault (code, words) or None}.
+py::dict span_table_texts(const Texts& texts, deck_io::CheckTexts check,
+                          const std::optional<std::string>& sweep,
+                          const std::vector<std::string>& slab_texts,
+                          const std::string& supports_text) {
+  py::dict out;
+  const auto refuse = [&out](std::string_view key, std::string words) {
+    out["check_problem"] = py::make_tuple(key, std::move(words));
+    return out;
+  };
+  deck_io::SpanTable t;
+  std::string problem;
+  std::vector<std::string> slabs = slab_texts;
+  if (sweep) {
+    const auto s = table::read_sweep(*sweep, problem, "slabs");
+    if (!s) {
+      // The sweep's words name the input themselves ("slabs: ...").
+      out["check_problem"] = py::make_tuple("", problem);
+      return out;
+    }
+    slabs = table::sweep_texts(*s);
+  } else if (slabs.empty()) {
+    return refuse("slabs", "no slab is given");
+  } else if (slabs.size() > table::kMaxThicknesses) {
+    return refuse(
+        "slabs",
+        "more than " + std::to_string(table::kMaxThicknesses) + " rows");
+  }
+  for (const std::string& text : slabs) {
+    float v = 0;
+    if (const auto m = deck_io::read_positive(text, v)) {
+      return refuse("slabs", *m);
+    }
+    t.slabs_mm.push_back(v);
+  }
+  const auto supports = deck_io::read_supports_list(supports_text, problem);
+  if (!supports) return refuse("supports", problem);
+  t.supports = *supports;
+  check[static_cast<std::size_t>(deck_io::CheckInput::kSlab)] = slabs.front();
+  check[static_cast<std::size_t>(deck_io::CheckInput::kSupports)].reset();
+  check[static_cast<std::size_t>(deck_io::CheckInput::kSpan)].reset();
+
+  DeckRequest q;
+  std::vector<Problem> problems = read_texts(texts, q);
+  if (problems.empty()) {
+    if (const auto p = deck_io::read_check_inputs(check, t.inputs)) {
+      return refuse(deck_io::check_input_spec(p->input).key, p->message);
+    }
+    if (!t.inputs.fb_N_mm2 && !t.inputs.deflection_ratio &&
+        !t.inputs.deflection_max_mm) {
+      return refuse("fb, deflection_ratio, deflection_max",
+                    std::string(text::kNoLimit));
+    }
+  }
+  DeckResult result;
+  core::SpanSectionOrFault section;
+  core::Fault fault = core::Fault::kNone;
+  std::string json;
+  if (problems.empty()) {
+    py::gil_scoped_release release;
+    deck_io::evaluate(q, result);
+    if (std::optional<Problem> p = deck_io::result_problem(result)) {
+      problems.push_back(std::move(*p));
+    } else {
+      section = q.family == Family::kSteel
+                    ? core::span_section(q.profile, result.steel)
+                    : core::span_section(q.profile, result.coated);
+      if (section.fault == core::Fault::kNone) {
+        fault = deck_io::compute_span_table(section.section, t);
+        deck_io::append_span_table_json(json, t, &q, &section.section);
+      }
+    }
+  }
+  if (!problems.empty()) {
+    py::list listed;
+    for (const Problem& p : problems) listed.append(problem_tuple(p));
+    out["problems"] = listed;
+    return out;
+  }
+  const auto fault_tuple = [](core::Fault f) {
+    const text::FaultMessage m = text::fault_message(f);
+    return py::make_tuple(m.code, m.words);
+  };
+  if (section.fault != core::Fault::kNone) {
+    out["fault"] = fault_tuple(section.fault);
+    return out;
+  }
+  const auto rows = static_cast<py::ssize_t>(t.slabs_mm.size());
+  const auto columns = static_cast<py::ssize_t>(t.supports.size());
+  py::array_t<float> slab_array(rows);
+  std::copy(t.slabs_mm.begin(), t.slabs_mm.end(), slab_array.mutable_data());
+  py::array_t<float> longest({rows, columns});
+  py::array_t<float> total({rows, columns});
+  py::list governing;
+  constexpr float kNoSpan = std::numeric_limits<float>::quiet_NaN();
+  float* longest_out = longest.mutable_data();
+  float* total_out = total.mutable_data();
+  for (const std::vector<core::SpanCheckResult>& row : t.longest) {
+    py::list keys;
+    for (const core::SpanCheckResult& r : row) {
+      const bool faulted = r.fault != core::Fault::kNone;
+      *longest_out++ = faulted ? kNoSpan : r.longest_span_mm;
+      *total_out++ = faulted ? kNoSpan : r.total_N_m2;
+      keys.append(faulted ? text::fault_message(r.fault).code
+                          : text::limit_key(r.longest_by));
+    }
+    governing.append(keys);
+  }
+  py::list support_numbers;
+  for (const core::Supports s : t.supports) {
+    support_numbers.append(static_cast<int>(s));
+  }
+  out["json"] = py::bytes(json).attr("decode")("utf-8");
+  out["slabs"] = slab_array;
+  out["supports"] = support_numbers;
+  out["longest"] = longest;
+  out["total"] = total;
+  out["governing"] = governing;
+  out["fault"] = fault == core::Fault::kNone ? py::object(py::none())
+                                             : py::object(fault_tuple(fault));
   return out;
 }
 
@@ -582,6 +716,12 @@ PYBIND11_MODULE(_deckprop, m) {
   m.attr("check_keys") = check_keys;
   m.def("check", &check_texts, py::arg("texts"), py::arg("check"),
         "One deck's span check.");
+  m.def("span_table", &span_table_texts, py::arg("texts"), py::arg("check"),
+        py::arg("sweep"), py::arg("slabs"), py::arg("supports"),
+        "One deck's span table: the longest span of each slab and support "
+        "condition.");
+  m.attr("max_slabs") = table::kMaxThicknesses;
+  m.attr("span_step_mm") = core::kSpanStep_mm;
   m.def("table", &run_table, py::arg("data"), py::arg("rows"),
         py::arg("steel_only"), py::arg("threads"),
         "A table of decks computed on threads without the GIL.");

@@ -18,6 +18,7 @@
 #include "deck_io/check_output.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
+#include "deck_io/span_table.h"
 #include "render/html/html_report.h"
 #include "table/table_command.h"
 #include "text/check_lines.h"
@@ -317,16 +318,7 @@ int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
     t.inputs = in;
     t.slabs_mm = slabs;
     t.supports = supports;
-    for (const float slab : slabs) {
-      std::vector<core::SpanCheckResult>& row = t.longest.emplace_back();
-      for (const core::Supports s : supports) {
-        core::SpanCheckInputs one = in;
-        one.slab_mm = slab;
-        one.supports = s;
-        row.push_back(core::check_span(section.section, one));
-        if (fault == core::Fault::kNone) fault = row.back().fault;
-      }
-    }
+    fault = deck_io::compute_span_table(section.section, t);
     if (format == "xlsx") {
       sheet = "スパン表";
       deck_io::append_span_table_csv(out, t);

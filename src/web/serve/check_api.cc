@@ -10,6 +10,7 @@
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
+#include "deck_io/span_table.h"
 #include "table/table_command.h"
 #include "text/check_words.h"
 #include "web/serve/api_error.h"
@@ -119,15 +120,7 @@ Answer check_answer(const std::vector<QueryParameter>& query) {
   t.inputs = in;
   t.slabs_mm = sweep ? slabs : std::vector<float>{in.slab_mm};
   t.supports = listed ? supports : std::vector<core::Supports>{in.supports};
-  for (const float slab : t.slabs_mm) {
-    std::vector<core::SpanCheckResult>& row = t.longest.emplace_back();
-    for (const core::Supports s : t.supports) {
-      core::SpanCheckInputs one = in;
-      one.slab_mm = slab;
-      one.supports = s;
-      row.push_back(core::check_span(section.section, one));
-    }
-  }
+  (void)deck_io::compute_span_table(section.section, t);
   deck_io::append_span_table_json(a.body, t, &q, &section.section);
   return a;
 }
