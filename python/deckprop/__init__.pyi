@@ -13,7 +13,7 @@ class FaultError(ArithmeticError):
     code: str
     message: str
     stage: str
-    result: Result
+    result: Any  # the Result, the span table, or None
     def __init__(self, code: str, message: str, stage: str, result: Result) -> None: ...
 
 class Result:
@@ -66,6 +66,26 @@ def check(family: Literal["steel", "coated"] | str, *, t: Number, W: Number,
           construction_load: Number | None = ..., young: Number | None = ...,
           fb: Limit = ..., deflection_ratio: Limit = ..., deflection_max: Limit = ...,
           errors: Literal["raise", "return"] = ...) -> Check: ...
+
+class SpanTable(dict[str, npt.NDArray[Any]]):
+    # Without pandas: slab_mm (mm), longest_span_N_mm (mm), governing_N,
+    # total_N_m2 (N/m2); attrs: every input, limit, default and formula.
+    attrs: dict[str, Any]
+    @property
+    def inputs(self) -> dict[str, Any]: ...
+
+Slabs = Number | Sequence[Number] | tuple[Number, Number, Number] | npt.ArrayLike
+
+def span_table(family: Literal["steel", "coated"] | str, *, t: Number, W: Number,
+               H: Number, B0: Number, B1: Number, B2: Number, F0: Number, D: Number,
+               slabs: Slabs, supports: int | str | Sequence[int | str] = ...,
+               kind: str = ..., grade: str | None = ..., name: str = ...,
+               section: Literal["50t", "full"] | None = ..., groove: int | str | None = ...,
+               concrete_weight: Number | None = ..., self_weight: bool | str | None = ...,
+               construction_load: Number | None = ..., young: Number | None = ...,
+               fb: Limit = ..., deflection_ratio: Limit = ..., deflection_max: Limit = ...,
+               errors: Literal["raise", "return"] = ...,
+               frame: bool | None = ...) -> Any: ...  # a DataFrame, or a SpanTable
 
 Column = Number | Sequence[Number] | npt.ArrayLike
 
