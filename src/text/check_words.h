@@ -76,6 +76,10 @@ inline constexpr std::string_view kRowSlabRequired =
     "required for the span check";
 inline constexpr std::string_view kTableNeedsSlab =
     "the span check needs --slab or a column 'slab' (mm)";
+// A checked table asked for as a workbook, which holds no check's columns.
+inline constexpr std::string_view kCheckNotInWorkbook =
+    "a table's workbook holds no span check: write the checked table as "
+    "--format csv or json (deckprop check --format xlsx makes one deck's)";
 
 }  // namespace text
 
