@@ -60,6 +60,8 @@ inline constexpr std::string_view kBothFibres =
 inline constexpr std::string_view kNotPositive = " is not a positive number";
 inline constexpr std::string_view kNotPositiveOrNone =
     " is not a positive number or none";
+inline constexpr std::string_view kNotZeroOrMore =
+    " is not a number of 0 or more, or none";
 inline constexpr std::string_view kNotOnOff = " is not on or off";
 inline constexpr std::string_view kNotSupports = " is not 1, 2 or 3";
 inline constexpr std::string_view kNotSection = " is not 50t or full";
