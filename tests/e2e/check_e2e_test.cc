@@ -303,6 +303,23 @@ TEST(CheckOutputTest, TheSheetsTitleBlockIsCalcs) {
       check(k, {"--slab", "80", "--format", "html", "--date", "31.1.2026"})
           .status,
       2);
+  // The title block's options go with the sheet only, for calc as for
+  // check: anywhere else they would be said nowhere.
+  for (const char* format : {"report", "json", "csv"}) {
+    const Outcome c =
+        check(k, {"--slab", "80", "--format", format, "--author", "A. Author"});
+    EXPECT_EQ(c.status, 2) << format;
+    EXPECT_NE(c.err.find("--author is for --format html"), std::string::npos)
+        << c.err;
+    std::vector<std::string> calc = {"calc"};
+    calc.insert(calc.end(), k.args.begin(), k.args.end());
+    calc.insert(calc.end(), {"--format", format, "--date", "2026-01-31"});
+    const Outcome r = run_deckprop(
+        "", {.env = {{"DECKPROP_CONSOLE", "utf-8"}}, .args = calc});
+    EXPECT_EQ(r.status, 2) << format;
+    EXPECT_NE(r.err.find("--date is for --format html"), std::string::npos)
+        << r.err;
+  }
 }
 
 // What an input method gives reads as its ASCII.
