@@ -30,4 +30,16 @@ void add_sheet_options(CLI::App& app, SheetOptions& o) {
                   "the HTML sheet's date, YYYY-MM-DD (default: today)");
 }
 
+std::optional<std::string> sheet_options_problem(const CLI::App& app,
+                                                 const std::string& format) {
+  if (format == "html") return std::nullopt;
+  for (const char* option : {"--project", "--author", "--checker", "--date"}) {
+    if (app.count(option) > 0) {
+      return std::string(option) +
+             " is for --format html (the calculation sheet's title block)";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace commands
