@@ -251,7 +251,8 @@ class Check:
 def _check_text(key, value):
     if value is None:
         return None
-    if value is False and key in ("fb", "deflection_ratio", "deflection_max"):
+    if value is False and key in ("fb", "deflection_ratio", "deflection_max",
+                                  "construction_load"):
         return "none"
     if isinstance(value, bool) and key == "self_weight":
         return "on" if value else "off"
@@ -276,7 +277,8 @@ def check(family: str, *, t, W, H, B0, B1, B2, F0, D, slab, kind: str = "DECK",
     IXME, ZXME (default) or "full" IXM, ZXM; groove: 1 the concrete fills
     X1 (default), 2 X2; concrete_weight: kN/m3 (default 24); self_weight:
     the deck's own weight, 77 kN/m3 x AL1P x t / B0 (default True);
-    construction_load: N/m2 (default 1470); young: E of the steel, N/mm2
+    construction_load: N/m2 (default 1470; 0 or False: none, the concrete
+    and the deck alone); young: E of the steel, N/mm2
     (default 205000); fb: allowable bending stress, N/mm2 (default 205);
     deflection_ratio: deflection at most L / ratio (default 180);
     deflection_max: mm (default 20); a limit given as False (or "none") is
@@ -416,7 +418,7 @@ def span_table(family: str, *, t, W, H, B0, B1, B2, F0, D, slabs,
     other keywords are check's, with its defaults: section "50t" (IXME,
     ZXME) or "full" (IXM, ZXM); groove 1 (X1) or 2 (X2); concrete_weight
     kN/m3 (24); self_weight 77 kN/m3 x AL1P x t / B0 (True);
-    construction_load N/m2 (1470); young N/mm2 (205000); the limits fb
+    construction_load N/m2 (1470; 0 or False: none); young N/mm2 (205000); the limits fb
     N/mm2 (205), deflection_ratio L / ratio (180), deflection_max mm (20),
     each off when False.
 

@@ -63,7 +63,7 @@ def check(family: Literal["steel", "coated"] | str, *, t: Number, W: Number,
           span: Number | None = ..., supports: int | str | None = ...,
           section: Literal["50t", "full"] | None = ..., groove: int | str | None = ...,
           concrete_weight: Number | None = ..., self_weight: bool | str | None = ...,
-          construction_load: Number | None = ..., young: Number | None = ...,
+          construction_load: Number | Literal[False] | None = ..., young: Number | None = ...,
           fb: Limit = ..., deflection_ratio: Limit = ..., deflection_max: Limit = ...,
           errors: Literal["raise", "return"] = ...) -> Check: ...
 
@@ -82,7 +82,7 @@ def span_table(family: Literal["steel", "coated"] | str, *, t: Number, W: Number
                kind: str = ..., grade: str | None = ..., name: str = ...,
                section: Literal["50t", "full"] | None = ..., groove: int | str | None = ...,
                concrete_weight: Number | None = ..., self_weight: bool | str | None = ...,
-               construction_load: Number | None = ..., young: Number | None = ...,
+               construction_load: Number | Literal[False] | None = ..., young: Number | None = ...,
                fb: Limit = ..., deflection_ratio: Limit = ..., deflection_max: Limit = ...,
                errors: Literal["raise", "return"] = ...,
                frame: bool | None = ...) -> Any: ...  # a DataFrame, or a SpanTable
