@@ -285,8 +285,8 @@ py::dict span_table_texts(const Texts& texts, deck_io::CheckTexts check,
                           const std::vector<std::string>& slab_texts,
                           const std::string& supports_text) {
   py::dict out;
-  const auto refuse = [&out](std::string_view key, std::string words) {
-    out["check_problem"] = py::make_tuple(key, std::move(words));
+  const auto refuse = [&out](std::string_view key, const std::string& words) {
+    out["check_problem"] = py::make_tuple(key, words);
     return out;
   };
   deck_io::SpanTable t;
