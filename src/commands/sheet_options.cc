@@ -12,8 +12,7 @@ void add_date_option(CLI::App& app, std::string& date,
   app.add_option("--date", date, help)
       ->type_name("DATE")
       ->check([](const std::string& d) {
-        return text::is_date(d) ? std::string()
-                                : "'" + d + "' is not a date YYYY-MM-DD";
+        return text::is_date(d) ? std::string() : text::not_a_date(d);
       });
 }
 
