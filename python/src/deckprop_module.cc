@@ -570,6 +570,16 @@ std::array<TableColumn, kInputCount> table_columns(const py::dict& data,
           table::read_header(names, table::HeaderRules{}, header)) {
     throw py::value_error(*problem);
   }
+  // The span check of a table's rows is deckprop table's; here it would be
+  // left out without a word.
+  for (const std::size_t field : {header.slab_field, header.span_field}) {
+    if (field != table::kNoField) {
+      throw py::value_error(
+          names[field] +
+          ": the span check is not computed by table(); use check() or "
+          "span_table() for a deck, or deckprop table --slab");
+    }
+  }
   std::array<TableColumn, kInputCount> columns;
   for (std::size_t i = 0; i < kInputCount; ++i) {
     if (header.field_of[i] == table::kNoField) continue;

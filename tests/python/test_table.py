@@ -167,6 +167,9 @@ def test_every_kind_of_input_gives_the_same_rows(decks):
     ({k: v for k, v in WORKED.items() if k != "t"}, "t"),
     (dict(WORKED, t=[1.2, 1.0], W=[600, 600, 600]), "columns of different lengths"),
     (dict(WORKED, t=np.ones((2, 2))), "t: not a column"),
+    # The span check's columns, which table() would leave out.
+    (dict(WORKED, slab=[80]), "slab: the span check is not computed by table"),
+    (dict(WORKED, **{"span(mm)": [2500]}), "span.mm.: the span check is not"),
 ])
 def test_tables_that_cannot_be_read(data, words):
     with pytest.raises(ValueError, match=words):
