@@ -435,6 +435,9 @@ int run_check_command(int argc, const char* const* argv,
   if (const auto p = workbook_output_problem(a.format, a.output)) {
     return usage_error(*p);
   }
+  if (const auto p = sheet_options_problem(app, a.format)) {
+    return usage_error(*p);
+  }
   // This program writes no workbook: the office program does, given the
   // whole command line (argv[-1] is the program's name).
   if (a.format == "xlsx" && open_book == nullptr) {

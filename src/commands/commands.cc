@@ -312,6 +312,12 @@ int run_command(int argc, const char* const* argv,
           format, command == "calc" ? calc.output : table.output)) {
     return usage_error(*p, command);
   }
+  if (command == "calc") {
+    if (const std::optional<std::string> p =
+            sheet_options_problem(app, format)) {
+      return usage_error(*p, command);
+    }
+  }
   // This program writes no workbook: the office program does.
   if (format == "xlsx" && open_book == nullptr) {
     return run_office_program(argv);

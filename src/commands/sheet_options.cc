@@ -12,8 +12,7 @@ void add_date_option(CLI::App& app, std::string& date,
   app.add_option("--date", date, help)
       ->type_name("DATE")
       ->check([](const std::string& d) {
-        return text::is_date(d) ? std::string()
-                                : "'" + d + "' is not a date YYYY-MM-DD";
+        return text::is_date(d) ? std::string() : text::not_a_date(d);
       });
 }
 
@@ -28,6 +27,18 @@ void add_sheet_options(CLI::App& app, SheetOptions& o) {
       ->type_name("TEXT");
   add_date_option(app, o.date,
                   "the HTML sheet's date, YYYY-MM-DD (default: today)");
+}
+
+std::optional<std::string> sheet_options_problem(const CLI::App& app,
+                                                 const std::string& format) {
+  if (format == "html") return std::nullopt;
+  for (const char* option : {"--project", "--author", "--checker", "--date"}) {
+    if (app.count(option) > 0) {
+      return std::string(option) +
+             " is for --format html (the calculation sheet's title block)";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace commands

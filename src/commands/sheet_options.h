@@ -4,6 +4,7 @@
 #ifndef DECKPROP_COMMANDS_SHEET_OPTIONS_H_
 #define DECKPROP_COMMANDS_SHEET_OPTIONS_H_
 
+#include <optional>
 #include <string>
 
 #include "render/html/html_report.h"
@@ -30,6 +31,11 @@ void add_date_option(CLI::App& app, std::string& date, const std::string& help);
 // Adds --project, --author, --checker and --date to app, storing into `o`,
 // which must outlive the parse.
 void add_sheet_options(CLI::App& app, SheetOptions& o);
+
+// Why the title block's options do not go with `format`, or nothing: they
+// are the calculation sheet's (--format html), and said nowhere else.
+std::optional<std::string> sheet_options_problem(const CLI::App& app,
+                                                 const std::string& format);
 
 }  // namespace commands
 

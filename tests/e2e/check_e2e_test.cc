@@ -303,6 +303,23 @@ TEST(CheckOutputTest, TheSheetsTitleBlockIsCalcs) {
       check(k, {"--slab", "80", "--format", "html", "--date", "31.1.2026"})
           .status,
       2);
+  // The title block's options go with the sheet only, for calc as for
+  // check: anywhere else they would be said nowhere.
+  for (const char* format : {"report", "json", "csv"}) {
+    const Outcome c =
+        check(k, {"--slab", "80", "--format", format, "--author", "A. Author"});
+    EXPECT_EQ(c.status, 2) << format;
+    EXPECT_NE(c.err.find("--author is for --format html"), std::string::npos)
+        << c.err;
+    std::vector<std::string> calc = {"calc"};
+    calc.insert(calc.end(), k.args.begin(), k.args.end());
+    calc.insert(calc.end(), {"--format", format, "--date", "2026-01-31"});
+    const Outcome r = run_deckprop(
+        "", {.env = {{"DECKPROP_CONSOLE", "utf-8"}}, .args = calc});
+    EXPECT_EQ(r.status, 2) << format;
+    EXPECT_NE(r.err.find("--date is for --format html"), std::string::npos)
+        << r.err;
+  }
 }
 
 // What an input method gives reads as its ASCII.
@@ -367,6 +384,43 @@ TEST(CheckInputTest, BadInputIsAUsageErrorNamingTheOption) {
   // A step of 10,000 rows is not too many.
   const Outcome most = check(k, {"--slab", "1:10000:1", "--format", "csv"});
   EXPECT_EQ(most.status, 0) << most.err;
+}
+
+// The check's numbers are read as calc reads a dimension, and refused in
+// its words; no construction load (0 or none) is a load case, not an error.
+TEST(CheckInputTest, NumbersAreReadAndRefusedAsCalcReadsThem) {
+  const Deck& k = decks()[0];
+  struct Case {
+    std::vector<std::string> options;
+    const char* words;  // calc's, for the same text as --t
+  };
+  const Case cases[] = {
+      {{"--slab", "1,5"}, "--slab: '1,5': a comma ends the number"},
+      {{"--slab", "80", "--span", "2833.3333333"},
+       "--span: '2833.3333333' runs past the dimension's field of 10 bytes"},
+      {{"--slab", "80", "--fb", "2,05"}, "--fb: '2,05': a comma ends"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = check(k, c.options);
+    EXPECT_EQ(r.status, 2) << c.words;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+  }
+  for (const char* none : {"0", "none", "０"}) {
+    const Outcome r = check(
+        k, {"--slab", "80", "--construction-load", none, "--format", "json"});
+    ASSERT_EQ(r.status, 0) << none << r.err;
+    EXPECT_NE(r.out.find("\"construction_N_m2\": 0,"), std::string::npos)
+        << r.out;
+    // w is the concrete and the deck alone: 24 kN/m3 x (80 + 10 X1) mm and
+    // 77 kN/m3 x AL1P x t / B0, from the deck's own figures.
+    const Section f = section_of(k);
+    const double w =
+        24e3 * (80 + 10 * f.X1) / 1e3 + 77e3 * f.AL1P * f.t / f.B0 / 1e3;
+    const std::size_t at = r.out.find("\"total_N_m2\": ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(r.out.substr(at + 14)), w, w * 1e-6) << none;
+  }
+  EXPECT_EQ(check(k, {"--slab", "80", "--construction-load", "-1"}).status, 2);
 }
 
 TEST(CheckInputTest, AFaultingDeckGivesTheDialoguesCode) {

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/figure_table.h"
@@ -311,7 +314,19 @@ class XlsxFigureBook final : public deck_io::FigureBook {
   std::string close() override {
     lxw_workbook* const book = book_;
     book_ = nullptr;
+    // In constant-memory mode the rows go to a temporary file the library
+    // never checks: a write it lost (a full disk, a file size limit) would
+    // leave a sheet cut short in a workbook that closes without an error.
+    std::string lost;
+    if (FILE* const rows = figures_->optimize_tmpfile; rows != nullptr) {
+      errno = 0;
+      if (std::fflush(rows) != 0 || std::ferror(rows) != 0) {
+        lost = std::string("the figures sheet was not written whole") +
+               (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+      }
+    }
     const lxw_error e = workbook_close(book);
+    if (!lost.empty()) return lost;
     return e == LXW_NO_ERROR ? "" : lxw_strerror(e);
   }
 

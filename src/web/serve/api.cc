@@ -239,8 +239,7 @@ Answer report(const std::vector<QueryParameter>& query) {
   if (date.empty()) {
     date = text::today_date();
   } else if (!text::is_date(date)) {
-    return error_body(
-        {400, "REQUEST", "date must be a date YYYY-MM-DD", "date"});
+    return error_body({400, "REQUEST", text::not_a_date(date), "date"});
   }
   const std::string project = given("project"), author = given("author"),
                     checker = given("checker");
