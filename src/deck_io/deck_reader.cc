@@ -11,14 +11,20 @@
 #include "text/encoding.h"
 #include "text/io_code.h"
 #include "text/number_text.h"
+#include "text/problem_words.h"
 #include "text/profile_words.h"
-#include "text/quoted_text.h"
 #include "text/utf8.h"
 
 namespace deck_io {
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// A problem of the input's text, its field not set yet.
+Problem input_problem(text::Words words) {
+  return {std::nullopt, "INPUT", std::move(words.en), false,
+          std::move(words.ja)};
+}
 
 // A typed text holds only blanks and tabs, which the dialogue's F10.0 field
 // skips.
@@ -71,8 +77,9 @@ class Reader {
   }
 
  private:
-  void problem(Input input, std::string message, std::string code = "INPUT") {
-    problems_.push_back({input, std::move(code), std::move(message), false});
+  void problem(Input input, text::Words words) {
+    problems_.push_back(
+        {input, "INPUT", std::move(words.en), false, std::move(words.ja)});
   }
 
   // The input's text as UTF-8, if it was given and can be read as text at
@@ -91,14 +98,14 @@ class Reader {
     });
     if (plain) return raw;
     if (raw->find('\0') != std::string_view::npos) {
-      problem(input, "holds a NUL byte");
+      problem(input, text::nul_byte_words());
       return std::nullopt;
     }
     ascii = !text::has_high_byte(*raw);
     if (!ascii && texts_.encoding() == TextEncoding::kCp932) {
       std::string& utf8 = buffer();
       if (!text::cp932_text_to_utf8(*raw, utf8)) {
-        problem(input, "not valid code page 932 text");
+        problem(input, text::not_cp932_words());
         return std::nullopt;
       }
       return std::string_view(utf8);
@@ -124,7 +131,7 @@ class Reader {
     const std::optional<std::string_view> text =
         typed(Input::kFamily, given, shown);
     if (!given) {
-      problem(Input::kFamily, "required");
+      problem(Input::kFamily, text::required_words());
       return false;
     }
     if (!text) return false;
@@ -133,8 +140,7 @@ class Reader {
     } else if (text::equal_ignoring_case(*text, "coated")) {
       deck_.family = Family::kCoated;
     } else {
-      problem(Input::kFamily,
-              text::quoted_text(shown) + " is not steel or coated");
+      problem(Input::kFamily, text::family_words(shown));
       return false;
     }
     return true;
@@ -152,7 +158,7 @@ class Reader {
           return text::equal_ignoring_case(*text, k);
         });
     if (kind == std::end(kKinds)) {
-      problem(Input::kKind, text::quoted_text(shown) + " is not DECK or KEYS");
+      problem(Input::kKind, text::kind_words(shown));
       return;
     }
     std::copy(kind->begin(), kind->end(), deck_.profile.kind.begin());
@@ -162,7 +168,7 @@ class Reader {
     const std::optional<std::string_view> raw = texts_.get(Input::kName);
     if (!raw) return;
     if (raw->find('\0') != std::string_view::npos) {
-      problem(Input::kName, "holds a NUL byte");
+      problem(Input::kName, text::nul_byte_words());
       return;
     }
     // Both encodings of the name: the stored code page 932 bytes and the
@@ -173,13 +179,13 @@ class Reader {
       std::string& converted = buffer();
       if (texts_.encoding() == TextEncoding::kCp932) {
         if (!text::cp932_text_to_utf8(*raw, converted)) {
-          problem(Input::kName, "not valid code page 932 text");
+          problem(Input::kName, text::not_cp932_words());
           return;
         }
         utf8 = converted;
       } else {
         if (!text::utf8_text_to_cp932(*raw, converted)) {
-          problem(Input::kName, "not UTF-8 text that code page 932 can hold");
+          problem(Input::kName, text::not_cp932_utf8_words());
           return;
         }
         cp932 = converted;
@@ -187,14 +193,14 @@ class Reader {
     }
     std::array<char, 20>& name = deck_.profile.name;
     if (cp932.size() > name.size()) {
-      problem(Input::kName, "longer than 20 bytes of code page 932");
+      problem(Input::kName, text::long_name_words());
       return;
     }
     const auto control = [](char c) {
       return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     };
     if (std::any_of(cp932.begin(), cp932.end(), control)) {
-      problem(Input::kName, "holds a control byte");
+      problem(Input::kName, text::control_byte_words());
       return;
     }
     std::copy(cp932.begin(), cp932.end(), name.begin());
@@ -209,11 +215,11 @@ class Reader {
     if (given && !text) return;  // not text at all: said already
     const bool none = !text || text->empty();
     if (deck_.family == Family::kSteel) {
-      if (!none) problem(Input::kGrade, "is for the coated deck only");
+      if (!none) problem(Input::kGrade, text::grade_for_coated_only_words());
       return;
     }
     if (none) {
-      problem(Input::kGrade, "required for the coated deck");
+      problem(Input::kGrade, text::grade_required_words());
       return;
     }
     // The code in capitals, blank-filled as the field holds it.
@@ -227,9 +233,7 @@ class Reader {
         fits ? core::grade_allowance(field) : core::GradeAllowance{};
     if (!allowance.found) {
       field.fill(' ');
-      problem(Input::kGrade, text::quoted_text(shown) +
-                                 " is not in the grade table (ZPK00 to "
-                                 "ZPK200)");
+      problem(Input::kGrade, text::grade_words(shown));
       return;
     }
     deck_.Teq = allowance.Teq;
@@ -241,7 +245,7 @@ class Reader {
     const std::optional<std::string_view> text =
         utf8_text(in.input, given, ascii);
     if (!given) {
-      problem(in.input, "required");
+      problem(in.input, text::required_words());
       return false;
     }
     if (!text) return false;
@@ -282,8 +286,10 @@ std::vector<Problem> rule_problems(const core::DeckProfile& profile,
   std::vector<Problem> problems;
   std::transform(broken.begin(), broken.end(), std::back_inserter(problems),
                  [](const core::RuleBreach& b) {
+                   text::Words words = text::rule_breach_words(b);
                    return Problem{dimension_input(b.dimension), "INPUT",
-                                  text::rule_words(b), false};
+                                  std::move(words.en), false,
+                                  std::move(words.ja)};
                  });
   return problems;
 }
@@ -323,7 +329,7 @@ std::optional<Problem> read_ascii_dimension(std::string_view text,
     collected[collected_size++] = c;
   }
   if (!typed && only_blanks(text.substr(taken))) {
-    return Problem{std::nullopt, "INPUT", "empty", false};
+    return input_problem(text::empty_words());
   }
   if (comma && !only_blanks(text.substr(taken))) {
     // The dialogue's field ends at a comma: what follows it is dropped, so
@@ -331,31 +337,17 @@ std::optional<Problem> read_ascii_dimension(std::string_view text,
     std::string_view before = text.substr(0, taken - 1);
     while (!before.empty() && blank(before.front())) before.remove_prefix(1);
     while (!before.empty() && blank(before.back())) before.remove_suffix(1);
-    return Problem{std::nullopt, "INPUT",
-                   text::quoted_text(typed_text) +
-                       ": a comma ends the number, it is not a decimal "
-                       "point (the dialogue reads " +
-                       (before.empty() ? std::string("a blank field")
-                                       : text::quoted_text(before)) +
-                       ")",
-                   false};
+    return input_problem(text::comma_words(typed_text, before));
   }
   if (!only_blanks(text.substr(taken))) {
-    return Problem{std::nullopt, "INPUT",
-                   text::quoted_text(typed_text) +
-                       " runs past the dimension's field of " +
-                       std::to_string(kDimensionWidth) + " bytes",
-                   false};
+    return input_problem(text::past_field_words(typed_text, kDimensionWidth));
   }
   const text::IoCode code =
       text::convert_real(std::string_view(collected, collected_size), 0, value);
   if (code != text::IoCode::kNone) {
-    const std::string code_text = "F" + std::to_string(static_cast<int>(code));
-    return Problem{std::nullopt, code_text,
-                   text::quoted_text(typed_text) + " is not a number (" +
-                       code_text + " " +
-                       std::string(text::io_code_words(code)) + ")",
-                   false};
+    Problem p = input_problem(text::not_a_number_words(typed_text, code));
+    p.code = "F" + std::to_string(static_cast<int>(code));
+    return p;
   }
   return std::nullopt;
 }

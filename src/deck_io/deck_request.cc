@@ -34,11 +34,12 @@ std::optional<Problem> result_problem(const DeckResult& result) {
   if (result.fault() != core::Fault::kNone) {
     const text::FaultMessage m = text::fault_message(result.fault());
     return Problem{std::nullopt, std::string(m.code), std::string(m.words),
-                   /*fault=*/true};
+                   /*fault=*/true, std::string(m.words_ja)};
   }
   if (result.breach) {
+    text::Words words = text::rule_breach_words(*result.breach);
     return Problem{dimension_input(result.breach->dimension), "INPUT",
-                   text::rule_words(*result.breach), false};
+                   std::move(words.en), false, std::move(words.ja)};
   }
   return std::nullopt;
 }

@@ -21,6 +21,9 @@ struct Problem {
   std::string message;
   // The computation faulted (the profile itself was read).
   bool fault = false;
+  // The same words in Japanese, for the page (the front-ends' messages are
+  // the English ones):  "「1.2x」は数値ではありません"
+  std::string message_ja = {};
 };
 
 }  // namespace deck_io

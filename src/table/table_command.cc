@@ -627,6 +627,13 @@ class TableRun {
     if (high) encoding_ = utf8 ? InputEncoding::kUtf8 : InputEncoding::kCp932;
   }
 
+  // A problem's words as the error column gives them: in Japanese when
+  // asked and the system has them.
+  std::string_view shown_message(std::string_view en,
+                                 std::string_view ja) const {
+    return options_.japanese_messages && !ja.empty() ? ja : en;
+  }
+
   // The row of a record whose deck was refused or faulted: its texts as
   // read, its dimensions if `q` is given, the problem's code and message
   // (naming the file, the line and the column).
@@ -635,7 +642,7 @@ class TableRun {
                  RowSink& sink) const {
     sink.failed = true;
     Problem shown_problem = problem;
-    shown_problem.message =
+    const std::string where =
         options_.file_name + ":" + std::to_string(r.line) + ": " +
         (sweep_t.empty() ? "" : "t " + std::string(sweep_t) + ": ") +
         (problem.fault ? problem.code + " " : std::string()) +
@@ -643,8 +650,10 @@ class TableRun {
         (problem.field && !(problem.field == Input::kT && !sweep_t.empty())
              ? "column " +
                    std::string(deck_io::input_spec(*problem.field).key) + ": "
-             : std::string()) +
-        problem.message;
+             : std::string());
+    shown_problem.message = where + problem.message;
+    const std::string row_message =
+        where + std::string(shown_message(problem.message, problem.message_ja));
     // The texts as read, their control bytes escaped: the row is read on a
     // terminal too.
     const auto cell = [&](Input in) {
@@ -665,9 +674,11 @@ class TableRun {
       row.grade = grade;
     }
     row.line = r.line;
+    const std::string message = shown_problem.message;
+    shown_problem.message = row_message;
     row.error = &shown_problem;
     append(row, sink);
-    sink.err += "deckprop: " + shown_problem.message + "\n";
+    sink.err += "deckprop: " + message + "\n";
   }
 
   // The row, and when the table is checked its check (none for a row
@@ -768,12 +779,14 @@ class TableRun {
       sink.failed = true;
       fault = *problem;
       // A sweep's rows of one line differ in their thickness.
-      fault.message =
+      const std::string where =
           options_.file_name + ":" + std::to_string(r.line) + ": " +
           (sweep_t.empty() ? "" : "t " + std::string(sweep_t) + ": ") +
-          problem->code + " " + problem->message;
+          problem->code + " ";
+      fault.message = where + std::string(shown_message(problem->message,
+                                                        problem->message_ja));
       row.error = &fault;
-      sink.err += "deckprop: " + fault.message + "\n";
+      sink.err += "deckprop: " + where + problem->message + "\n";
     }
     if (!check_ || problem) {
       append(row, sink);

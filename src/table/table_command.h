@@ -51,6 +51,10 @@ struct TableOptions {
   // for slab_mm and span_mm.  A table with a slab column is checked with
   // the defaults when this is empty.  slab_mm 0: every row gives its slab.
   std::optional<core::SpanCheckInputs> check;
+  // The error column's messages in Japanese where the system has the words
+  // (the page's), the English ones otherwise; standard error keeps the
+  // English.
+  bool japanese_messages = false;
   // Threads that compute rows (the output keeps the input order).
   std::size_t threads = 1;
   // Told the header's names (UTF-8) once they are read and accepted.

@@ -362,6 +362,16 @@ try {
   await type_profile({ b1: '118' });
   await page.waitForFunction(() => document.querySelector('#b1-error').textContent === '' &&
     document.querySelector('[data-key="input.B1_mm"]'), { timeout: 30000 });
+  // Every refusal in Japanese, as the server words it: a name that code
+  // page 932 cannot hold.
+  await type_profile({ name: '\u{1F600}' });
+  await page.waitForFunction(() => document.querySelector('#name-error').textContent !== '', { timeout: 30000 });
+  const unheld = await page.$eval('#name-error', (e) => e.textContent);
+  check(unheld === 'デッキの種類: コードページ932で表せる UTF-8 の文字ではありません (INPUT)',
+    `a name code page 932 cannot hold is refused in Japanese: "${unheld}"`);
+  await type_profile({ name: 'SD-75' });
+  await page.waitForFunction(() => document.querySelector('#name-error').textContent === '' &&
+    document.querySelector('[data-key="input.B1_mm"]'), { timeout: 30000 });
   refusals_expected = false;
   check(refusals > 0, `the refusals were answered 400 and 422 (${refusals} logged)`);
 

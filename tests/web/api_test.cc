@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -137,6 +138,80 @@ TEST(Answer, ErrorsNameTheirInput) {
     const std::string named = body_field(a.body);
     EXPECT_EQ(named, c.field) << c.query << "\n" << a.body;
   }
+}
+
+// Every error object gives its words in Japanese too (message_ja), the
+// English where the system has no Japanese words for it; a table's error
+// column is in Japanese when asked (language=ja), its other cells the same.
+TEST(Answer, ErrorsInJapaneseToo) {
+  const std::string p(kProfile);
+  std::string flat = p;
+  flat.replace(flat.find("h=75"), 4, "h=0");
+  const Answer refused = answer({"GET", "/api/figures?" + flat, ""});
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_NE(refused.body.find(
+                "\"field\": \"h\", \"message_ja\": \"H は 0 より大きくし"
+                "てください\"}"),
+            std::string::npos)
+      << refused.body;
+  std::string overflowing = p;
+  overflowing.replace(overflowing.find("w=600"), 5, "w=3E38");
+  const Answer fault = answer({"GET", "/api/figures?" + overflowing, ""});
+  EXPECT_EQ(fault.status, 422);
+  EXPECT_EQ(fault.body,
+            "{\"error\": {\"code\": \"M6104\", \"message\": "
+            "\"floating-point error: overflow\", \"field\": null, "
+            "\"message_ja\": \"計算は浮動小数点の例外で止まりました: "
+            "オーバーフロー\"}}\n");
+  const Answer unknown = answer({"GET", "/api/calc?" + p + "&colour=red", ""});
+  EXPECT_NE(unknown.body.find("\"message\": \"unknown query parameter "
+                              "'colour'\", \"field\": \"colour\", "
+                              "\"message_ja\": \"unknown query parameter "
+                              "'colour'\"}"),
+            std::string::npos)
+      << unknown.body;
+
+  const std::string table =
+      "family,name,kind,t,W,H,B0,B1,B2,F0,D\n"
+      "steel,A,DECK,1.2,600,0,200,118,58,20,25\n"
+      "steel,B,DECK,1.2,3E38,75,200,118,58,20,25\n";
+  struct Language {
+    std::string_view query;
+    std::string_view refused;
+    std::string_view faulted;
+  };
+  const Language languages[] = {
+      {"", "table.csv:2: column H: H must be more than 0",
+       "table.csv:3: M6104 floating-point error: overflow"},
+      {"?language=en", "table.csv:2: column H: H must be more than 0",
+       "table.csv:3: M6104 floating-point error: overflow"},
+      {"?language=ja", "table.csv:2: column H: H は 0 より大きくしてください",
+       "table.csv:3: M6104 計算は浮動小数点の例外で止まりました: "
+       "オーバーフロー"},
+  };
+  const Answer english = answer({"POST", "/api/table", table});
+  const std::vector<std::vector<std::string>> english_rows =
+      csv_records(english.body);
+  for (const Language& l : languages) {
+    SCOPED_TRACE(std::string(l.query));
+    const Answer a =
+        answer({"POST", "/api/table" + std::string(l.query), table});
+    EXPECT_EQ(a.status, 200);
+    const std::vector<std::vector<std::string>> rows = csv_records(a.body);
+    ASSERT_EQ(rows.size(), 3U);
+    ASSERT_EQ(rows[0].back(), "error");
+    EXPECT_EQ(rows[1].back(), l.refused);
+    EXPECT_EQ(rows[2].back(), l.faulted);
+    // Every other cell is the English table's.
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      ASSERT_EQ(rows[r].size(), english_rows[r].size());
+      EXPECT_TRUE(std::equal(rows[r].begin(), rows[r].end() - 1,
+                             english_rows[r].begin()));
+    }
+  }
+  const Answer french = answer({"POST", "/api/table?language=fr", table});
+  EXPECT_EQ(french.status, 400);
+  EXPECT_NE(french.body.find("\"field\": \"language\""), std::string::npos);
 }
 
 TEST(Answer, RefusesBodiesAndTablesOverTheirLimits) {

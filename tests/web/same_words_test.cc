@@ -139,28 +139,29 @@ struct Refusal {
   std::string_view field;  // the column of the input refused
   std::string_view code;
   std::string_view words;
+  std::string_view words_ja;  // the page's
 };
 
 // clang-format off
 const Refusal kRefusals[] = {
-    {{{"t", "1.2x"}}, "t", "F6103", "'1.2x' is not a number (F6103 invalid REAL)"},
+    {{{"t", "1.2x"}}, "t", "F6103", "'1.2x' is not a number (F6103 invalid REAL)", "「1.2x」は数値ではありません"},
     // Quoted as typed, full-width as it came.
-    {{{"t", "１．２ｘ"}}, "t", "F6103", "'１．２ｘ' is not a number (F6103 invalid REAL)"},
-    {{{"W", ""}}, "W", "INPUT", "empty"},
-    {{{"D", "12345678901"}}, "D", "INPUT", "'12345678901' runs past the dimension's field of 10 bytes"},
-    {{{"H", "0"}}, "H", "INPUT", "H must be more than 0"},
-    {{{"W", "-600"}}, "W", "INPUT", "W must be 0 or more"},
-    {{{"B1", "200"}}, "B1", "INPUT", "B1 must be less than B0: a groove is narrower than the pitch"},
-    {{{"H", "2"}}, "H", "INPUT", "H must be more than twice t"},
+    {{{"t", "１．２ｘ"}}, "t", "F6103", "'１．２ｘ' is not a number (F6103 invalid REAL)", "「１．２ｘ」は数値ではありません"},
+    {{{"W", ""}}, "W", "INPUT", "empty", "空欄です"},
+    {{{"D", "12345678901"}}, "D", "INPUT", "'12345678901' runs past the dimension's field of 10 bytes", "「12345678901」は寸法の欄（10バイト）に収まりません"},
+    {{{"H", "0"}}, "H", "INPUT", "H must be more than 0", "H は 0 より大きくしてください"},
+    {{{"W", "-600"}}, "W", "INPUT", "W must be 0 or more", "W は 0 以上にしてください"},
+    {{{"B1", "200"}}, "B1", "INPUT", "B1 must be less than B0: a groove is narrower than the pitch", "B1 は B0 より小さくしてください（溝はピッチより狭い）"},
+    {{{"H", "2"}}, "H", "INPUT", "H must be more than twice t", "H は t の2倍より大きくしてください"},
     // Found only once the section is evaluated: the lower flange is 1 mm,
     // and the bends take about 2 mm of it.
-    {{{"B2", "1"}}, "B2", "INPUT", "the bends do not fit the lower flange (B2 too small)"},
-    {{{"kind", "KEY"}}, "kind", "INPUT", "'KEY' is not DECK or KEYS"},
-    {{{"family", "iron"}}, "family", "INPUT", "'iron' is not steel or coated"},
-    {{{"family", "coated"}}, "grade", "INPUT", "required for the coated deck"},
-    {{{"grade", "ZPK80"}}, "grade", "INPUT", "is for the coated deck only"},
-    {{{"family", "coated"}, {"grade", "ZPK81"}}, "grade", "INPUT", "'ZPK81' is not in the grade table (ZPK00 to ZPK200)"},
-    {{{"name", "ABCDEFGHIJKLMNOPQRSTU"}}, "name", "INPUT", "longer than 20 bytes of code page 932"},
+    {{{"B2", "1"}}, "B2", "INPUT", "the bends do not fit the lower flange (B2 too small)", "曲げが下フランジに収まりません（B2 が小さすぎます）"},
+    {{{"kind", "KEY"}}, "kind", "INPUT", "'KEY' is not DECK or KEYS", "「KEY」は DECK でも KEYS でもありません"},
+    {{{"family", "iron"}}, "family", "INPUT", "'iron' is not steel or coated", "「iron」は steel でも coated でもありません"},
+    {{{"family", "coated"}}, "grade", "INPUT", "required for the coated deck", "ソネリカーデッキには必要です"},
+    {{{"grade", "ZPK80"}}, "grade", "INPUT", "is for the coated deck only", "ソネリカーデッキだけのものです"},
+    {{{"family", "coated"}, {"grade", "ZPK81"}}, "grade", "INPUT", "'ZPK81' is not in the grade table (ZPK00 to ZPK200)", "「ZPK81」は材質の表にありません（ZPK00〜ZPK200）"},
+    {{{"name", "ABCDEFGHIJKLMNOPQRSTU"}}, "name", "INPUT", "longer than 20 bytes of code page 932", "コードページ932で20バイトを超えます"},
 };
 // clang-format on
 
@@ -200,10 +201,11 @@ TEST(SameWords, ARefusalIsTheSameInputAndWordsEverywhere) {
     const serve::Answer api = serve::answer({"GET", "/api/calc?" + query, ""});
     EXPECT_EQ(api.status, 400);
     EXPECT_EQ(api.content_type, "application/json; charset=utf-8");
-    const std::string error = "{\"code\": \"" + std::string(r.code) +
-                              "\", \"message\": \"" + std::string(r.words) +
-                              "\", \"field\": \"" +
-                              std::string(field.parameter) + "\"}";
+    const std::string error =
+        "{\"code\": \"" + std::string(r.code) + "\", \"message\": \"" +
+        std::string(r.words) + "\", \"field\": \"" +
+        std::string(field.parameter) + "\", \"message_ja\": \"" +
+        std::string(r.words_ja) + "\"}";
     EXPECT_TRUE(api.body.starts_with("{\"error\": " + error +
                                      ", \"problems\": [" + error))
         << api.body;

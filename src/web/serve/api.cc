@@ -156,7 +156,7 @@ Answer calc_xlsx(const std::vector<QueryParameter>& query) {
 Answer shown_figures(const std::vector<QueryParameter>& query) {
   Computed c;
   if (auto p = compute(query, {}, c)) return error_body(*p);
-  if (c.fault) return error_body({422, c.fault->code, c.fault->message, ""});
+  if (c.fault) return error_body(input_error(*c.fault, 422));
   Answer a;
   a.content_type = kJson;
   a.body = shown_figures_json(c.request, c.result);
@@ -177,8 +177,7 @@ Answer drawing(const std::vector<QueryParameter>& query, DrawingFormat format) {
     return error_body({400, "REQUEST", "view must be pitch or sheet", "view"});
   }
   if (c.fault) {
-    ApiError p{422, c.fault->code, c.fault->message, ""};
-    return error_body(p);
+    return error_body(input_error(*c.fault, 422));
   }
   const bool steel = c.request.family == deck_io::Family::kSteel;
   // Dated as `deckprop draw` dates it.
@@ -285,7 +284,7 @@ Answer grades() {
 // last line without one.
 Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
   const auto unknown = std::ranges::find_if(query, [](const QueryParameter& p) {
-    return p.name != "format" && p.name != "thickness";
+    return p.name != "format" && p.name != "thickness" && p.name != "language";
   });
   if (unknown != query.end()) {
     return error_body({400, "REQUEST",
@@ -301,6 +300,14 @@ Answer table(const std::vector<QueryParameter>& query, std::string_view body) {
     options.format = table::OutputFormat::kJson;
   } else {
     return error_body({400, "REQUEST", "format must be csv or json", "format"});
+  }
+  // The error column's messages in the page's language.
+  if (const std::string* language = find_parameter(query, "language")) {
+    if (*language != "en" && *language != "ja") {
+      return error_body(
+          {400, "REQUEST", "language must be en or ja", "language"});
+    }
+    options.japanese_messages = *language == "ja";
   }
   // Every row at each thickness of the sweep: `--thickness` of table.
   std::size_t per_row = 1;

@@ -32,7 +32,11 @@ Answer error_body(const ApiError& p) {
     return "{\"code\": " + deck_io::json_string(q.code) +
            ", \"message\": " + deck_io::json_string(q.message) +
            ", \"field\": " +
-           (q.field.empty() ? "null" : deck_io::json_string(q.field)) + "}";
+           (q.field.empty() ? "null" : deck_io::json_string(q.field)) +
+           ", \"message_ja\": " +
+           deck_io::json_string(q.message_ja.empty() ? q.message
+                                                     : q.message_ja) +
+           "}";
   };
   a.body = "{\"error\": " + object(p);
   if (!p.all.empty()) {
@@ -47,10 +51,14 @@ Answer error_body(const ApiError& p) {
 }
 
 ApiError input_error(const deck_io::Problem& p, int status) {
-  return ApiError{status, p.code, p.message,
+  return ApiError{status,
+                  p.code,
+                  p.message,
                   p.field
                       ? std::string(deck_io::input_spec(*p.field).parameter())
-                      : std::string()};
+                      : std::string(),
+                  {},
+                  p.message_ja};
 }
 
 std::optional<ApiError> read_profile(const std::vector<QueryParameter>& query,
@@ -80,7 +88,8 @@ std::optional<ApiError> read_profile(const std::vector<QueryParameter>& query,
 
 ApiError fault_error(core::Fault fault) {
   const text::FaultMessage m = text::fault_message(fault);
-  return ApiError{422, std::string(m.code), std::string(m.words), ""};
+  return ApiError{422, std::string(m.code),    std::string(m.words), "",
+                  {},  std::string(m.words_ja)};
 }
 
 }  // namespace serve

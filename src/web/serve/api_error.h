@@ -1,6 +1,7 @@
 // Why a request gets no answer but an error, as every address of `deckprop
-// serve` says it: {"error": {"code", "message", "field"}, "problems": [...]},
-// and a profile read from a query through the deck reader.
+// serve` says it: {"error": {"code", "message", "field", "message_ja"},
+// "problems": [...]}, and a profile read from a query through the deck
+// reader.
 #ifndef DECKPROP_WEB_SERVE_API_ERROR_H_
 #define DECKPROP_WEB_SERVE_API_ERROR_H_
 
@@ -25,6 +26,10 @@ struct ApiError {
   std::string field;  // the query parameter it is about, or ""
   // Every problem of a refused profile, the first one the same as this.
   std::vector<ApiError> all = {};
+  // The message in Japanese, for the page; "" where the system has no
+  // Japanese words for it (a request's own error): the answer gives the
+  // English then.
+  std::string message_ja = {};
 };
 
 // The error's JSON answer, of its status.

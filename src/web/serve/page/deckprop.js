@@ -146,45 +146,10 @@
     $('form-error').textContent = '';
   }
 
-  // The server's words in Japanese, by their form; the code stays as the
-  // dialogue gives it.
-  const japanese_messages = [
-    [/^'(.*)' is not a number \((F\d+) (.*)\)$/s, (m) => '「' + m[1] + '」は数値ではありません'],
-    [/^'(.*)': a comma ends the number, it is not a decimal point (.*)$/s,
-      (m) => '「' + m[1] + '」: コンマは数値の終わりで、小数点ではありません ' + m[2]],
-    [/^'(.*)' runs past the dimension's field of (\d+) bytes$/s,
-      (m) => '「' + m[1] + '」は寸法の欄（' + m[2] + 'バイト）に収まりません'],
-    [/^(\w+) must be more than 0$/, (m) => m[1] + ' は 0 より大きくしてください'],
-    [/^(\w+) must be 0 or more$/, (m) => m[1] + ' は 0 以上にしてください'],
-    [/^B1 must be less than B0: a groove is narrower than the pitch$/, () => 'B1 は B0 より小さくしてください（溝はピッチより狭い）'],
-    [/^B2 must be less than B0: a groove is narrower than the pitch$/, () => 'B2 は B0 より小さくしてください（溝はピッチより狭い）'],
-    [/^H must be more than twice t$/, () => 'H は t の2倍より大きくしてください'],
-    [/^the web does not rise: t is too large for H and the groove$/, () => 'ウェブが立ち上がりません（H と溝に対して t が大きすぎます）'],
-    [/^the bends do not fit the upper flange \(B0 - B1 too small\)$/, () => '曲げが上フランジに収まりません（B0 − B1 が小さすぎます）'],
-    [/^the bends do not fit the lower flange \(B2 too small\)$/, () => '曲げが下フランジに収まりません（B2 が小さすぎます）'],
-    [/^the bends do not fit the web \(H too small\)$/, () => '曲げがウェブに収まりません（H が小さすぎます）'],
-    [/^required$/, () => '入力してください'],
-    [/^empty$/, () => '空欄です'],
-    [/^required for the coated deck$/, () => 'ソネリカーデッキには必要です'],
-    [/^is for the coated deck only$/, () => 'ソネリカーデッキだけのものです'],
-    [/^'(.*)' is not DECK or KEYS$/s, (m) => '「' + m[1] + '」は DECK でも KEYS でもありません'],
-    [/^'(.*)' is not steel or coated$/s, (m) => '「' + m[1] + '」は steel でも coated でもありません'],
-    [/^'(.*)' is not in the grade table \((.*)\)$/s, (m) => '「' + m[1] + '」は材質の表にありません（' + m[2] + '）'],
-    [/^longer than 20 bytes of code page 932$/, () => 'コードページ932で20バイトを超えます'],
-    [/^holds a control byte$/, () => '制御文字を含みます'],
-    [/^(M\d+ .*)$/s, (m) => '計算は浮動小数点の例外で止まりました: ' + m[1]],
-  ];
-
-  function in_language(message) {
-    if (language !== 'ja') return message;
-    // A table's row: "table.csv:4: column H: ..." keeps where it is.
-    const row = message.match(/^([^:]*:\d+: (?:column [^:]+: )?)(.*)$/s);
-    if (row) return row[1] + in_language(row[2]);
-    for (const [pattern, words_of] of japanese_messages) {
-      const m = message.match(pattern);
-      if (m) return words_of(m);
-    }
-    return message;
+  // An error's words in the page's language: the server gives each message
+  // in English and in Japanese (message_ja).
+  function message_of(error) {
+    return language === 'ja' && error.message_ja ? error.message_ja : error.message;
   }
 
   // A field's label without its unit: "板厚 t(mm)" -> "板厚 t".
@@ -196,7 +161,7 @@
   // A message names the field by its label, in the page's language, with
   // the dialogue's code: "高さ H: H は 0 より大きくしてください (INPUT)".
   function show_error(field, error) {
-    const text = in_language(error.message) + ' (' + error.code + ')';
+    const text = message_of(error) + ' (' + error.code + ')';
     if (field && $(field + '-error')) {
       $(field + '-error').textContent = label_of(field) + ': ' + text;
       $(field).setAttribute('aria-invalid', 'true');
@@ -370,17 +335,24 @@
     const sweep = ['sweep-from', 'sweep-to', 'sweep-step'].map((id) => $(id).value.trim());
     if (sweep.some((v) => v !== '')) q.set('thickness', sweep.join(':'));
     const typed = (await file.text()).replace(/^\uFEFF/, '').split(/\r?\n/);
-    const answer = await fetch('/api/table?' + q, { method: 'POST', body: file,
+    const post = (query) => fetch('/api/table?' + query, { method: 'POST', body: file,
       headers: { 'Content-Type': 'text/csv' } });
+    // table's CSV as it is, and in Japanese the same rows with their
+    // messages in Japanese (language=ja), for beside the rows.
+    const japanese_query = new URLSearchParams(q);
+    japanese_query.set('language', 'ja');
+    const [answer, japanese] = await Promise.all(
+      [post(q), language === 'ja' ? post(japanese_query) : null]);
     if (!answer.ok) {
       const body = await answer.json();
-      $('table-error').textContent = in_language(body.error.message) + ' (' + body.error.code + ')';
+      $('table-error').textContent = message_of(body.error) + ' (' + body.error.code + ')';
       return;
     }
     // The bytes as table writes them, byte-order mark and all, for the
     // download; the text (which loses the mark) for the page.
     const bytes = await answer.arrayBuffer();
     const records = csv_records(new TextDecoder().decode(bytes));
+    const messages = japanese && japanese.ok ? csv_records(await japanese.text()) : records;
     // Each row's status, then its error beside it with the row as typed,
     // then table's columns under the report's labels.
     const t = document.createElement('table');
@@ -392,12 +364,13 @@
     const error = records[0].indexOf('error');
     const line = records[0].indexOf('line');
     const body = t.createTBody();
-    for (const record of records.slice(1)) {
+    for (const [i, record] of records.slice(1).entries()) {
       const r = body.insertRow();
       const failed = record[code] !== '';
       if (failed) r.className = 'failed';
       cell(r, failed ? '✗ ' + word('failed') : word('ok'), false);
-      const beside = cell(r, failed ? in_language(record[error]) + ' (' + record[code] + '): ' +
+      const message = (messages[i + 1] || record)[error];
+      const beside = cell(r, failed ? message + ' (' + record[code] + '): ' +
         (typed[Number(record[line]) - 1] || '') : '', false);
       beside.className = 'row-error';
       for (const value of record) cell(r, value, false);
