@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/guarded_main.h"
 #include "commands/commands.h"
 #include "commands/draw_command.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   // A file size limit (ulimit -f) makes a write fail with EFBIG, which each
   // command reports as the write error it is, instead of ending the program
   // without a word.
@@ -26,3 +29,7 @@ int main(int argc, char** argv) {
                      "... (try 'deckprop --help')\n");
   return 2;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return app::run_guarded(run, argc, argv); }

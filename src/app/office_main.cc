@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/guarded_main.h"
 #include "commands/commands.h"
 #include "render/xlsx/figure_book.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "calc" || command == "table" || command == "check") {
     return commands::run_command(argc, argv, &xlsx::open_figure_book);
@@ -19,3 +22,7 @@ int main(int argc, char** argv) {
       "xlsx ... (try 'deckprop --help')\n");
   return 2;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return app::run_guarded(run, argc, argv); }

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/guarded_main.h"
 #include "web/http_server/serve_command.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "serve") {
     return http_server::run_serve_command(argc - 1, argv + 1);
@@ -17,3 +20,7 @@ int main(int argc, char** argv) {
                      "'deckprop --help')\n");
   return 2;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return app::run_guarded(run, argc, argv); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/deck_options.h"
+#include "commands/sheet_options.h"
 #include "commands/workbook_output.h"
 #include "core/span_check.h"
 #include "deck_io/check_inputs.h"
@@ -160,6 +161,7 @@ struct CheckArguments {
   deck_io::CheckTexts check;
   std::string format = "report";
   std::string output;  // the workbook's file
+  SheetOptions sheet;  // the calculation sheet's title block (html)
 };
 
 // The check's workbook: the deck's figures, the check's or the span
@@ -305,8 +307,10 @@ int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
     } else {
       const html::CheckReport check{&in, &r};
       out = q.family == Family::kSteel
-                ? html::write_html_report(q.profile, result.steel, {}, &check)
-                : html::write_html_report(q.profile, result.coated, {}, &check);
+                ? html::write_html_report(q.profile, result.steel, {}, &check,
+                                          nullptr, a.sheet.info())
+                : html::write_html_report(q.profile, result.coated, {}, &check,
+                                          nullptr, a.sheet.info());
     }
   } else {
     deck_io::SpanTable t;
@@ -337,9 +341,9 @@ int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
                                          &t.longest};
       out = q.family == Family::kSteel
                 ? html::write_html_report(q.profile, result.steel, {}, nullptr,
-                                          &report)
+                                          &report, a.sheet.info())
                 : html::write_html_report(q.profile, result.coated, {}, nullptr,
-                                          &report);
+                                          &report, a.sheet.info());
     }
   }
   if (format == "xlsx") {
@@ -415,9 +419,8 @@ int run_check_command(int argc, const char* const* argv,
                     "what to write: the check's report (default), JSON, CSV, "
                     "the printable HTML page with the check, or an Excel "
                     "workbook (to --output)");
-  app.add_option("--output", a.output,
-                 "the workbook to write for --format xlsx")
-      ->type_name("FILE");
+  add_output_option(app, a.output);
+  add_sheet_options(app, a.sheet);
   if (const auto missing = option_missing_its_value(app, argc, argv)) {
     return usage_error(*missing);
   }
@@ -429,15 +432,11 @@ int run_check_command(int argc, const char* const* argv,
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());
   }
-  if (a.format != "xlsx" && !a.output.empty()) {
-    return usage_error(
-        "--output is for --format xlsx (the other formats go to standard "
-        "output)");
+  if (const auto p = workbook_output_problem(a.format, a.output)) {
+    return usage_error(*p);
   }
-  if (a.format == "xlsx" && (a.output.empty() || a.output == "-")) {
-    return usage_error(
-        "--format xlsx writes a workbook to --output FILE, not to standard "
-        "output");
+  if (const auto p = sheet_options_problem(app, a.format)) {
+    return usage_error(*p);
   }
   // This program writes no workbook: the office program does, given the
   // whole command line (argv[-1] is the program's name).

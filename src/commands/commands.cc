@@ -15,12 +15,12 @@
 #include "commands/check_command.h"
 #include "commands/deck_options.h"
 #include "commands/report_text.h"
+#include "commands/sheet_options.h"
 #include "commands/workbook_output.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "render/html/html_report.h"
 #include "table/table_command.h"
-#include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/escaped_text.h"
 #include "text/quoted_text.h"
@@ -81,29 +81,11 @@ const std::map<std::string, OutputFormat> kFormats = {
     {"html", OutputFormat::kHtml},
     {"xlsx", OutputFormat::kCells}};  // a workbook of typed cells
 
-// A workbook goes to --output FILE only: never into a terminal, nor mixed
-// with the messages of standard output.
-std::optional<std::string> workbook_output_problem(const std::string& format,
-                                                   const std::string& output) {
-  if (format != "xlsx" && !output.empty()) {
-    return std::string(
-        "--output is for --format xlsx (the other formats go "
-        "to standard output)");
-  }
-  if (format == "xlsx" && (output.empty() || output == "-")) {
-    return std::string(
-        "--format xlsx writes a workbook to --output FILE, "
-        "not to standard output");
-  }
-  return std::nullopt;
-}
-
 struct CalcArguments {
   DeckOptions deck;
   std::string format = "report";  // a name of kFormats
   std::string output;             // the workbook's file
-  // The calculation sheet's title block (--format html).
-  std::string project, author, checker, date;
+  SheetOptions sheet;             // the calculation sheet's title block (html)
 };
 
 int run_calc(const CalcArguments& a, deck_io::OpenFigureBook open_book) {
@@ -146,8 +128,7 @@ int run_calc(const CalcArguments& a, deck_io::OpenFigureBook open_book) {
   } else if (format == OutputFormat::kHtml) {
     // The printable page: the figures found, with the top fibre's moduli
     // beside the report's, and the drawing when nothing faulted.
-    const std::string date = a.date.empty() ? text::today_date() : a.date;
-    const html::SheetInfo sheet{a.project, a.author, a.checker, date};
+    const html::SheetInfo sheet = a.sheet.info();
     out = q.family == Family::kSteel
               ? html::write_html_report(q.profile, result.steel, {}, nullptr,
                                         nullptr, sheet)
@@ -283,35 +264,15 @@ int run_command(int argc, const char* const* argv,
                       "what to write: the report (default), the figures as "
                       "JSON or CSV, the printable HTML page, or an Excel "
                       "workbook (to --output)");
-    app.add_option("--output", calc.output,
-                   "the workbook to write for --format xlsx")
-        ->type_name("FILE");
-    // The calculation sheet's title block.
-    app.add_option("--project", calc.project,
-                   "the project the HTML sheet's title block names")
-        ->type_name("TEXT");
-    app.add_option("--author", calc.author,
-                   "who made the calculation (HTML sheet)")
-        ->type_name("TEXT");
-    app.add_option("--checker", calc.checker,
-                   "who checks it (HTML sheet; blank to sign by hand)")
-        ->type_name("TEXT");
-    app.add_option("--date", calc.date,
-                   "the HTML sheet's date, YYYY-MM-DD (default: today)")
-        ->type_name("DATE")
-        ->check([](const std::string& d) {
-          return text::is_date(d) ? std::string()
-                                  : "'" + d + "' is not a date YYYY-MM-DD";
-        });
+    add_output_option(app, calc.output);
+    add_sheet_options(app, calc.sheet);
   } else {
     app.add_option("file", table.file, "the CSV table, - for standard input")
         ->type_name("FILE|-");
     add_choice_option(app, "--format", table.format, {"csv", "json", "xlsx"},
                       "what to write: CSV (default), JSON Lines, or an Excel "
                       "workbook (to --output)");
-    app.add_option("--output", table.output,
-                   "the workbook to write for --format xlsx")
-        ->type_name("FILE");
+    add_output_option(app, table.output);
     app.add_option("--thickness", table.thickness,
                    "every thickness FROM, FROM+STEP, ... up to TO for each "
                    "row, instead of its t")
@@ -350,6 +311,12 @@ int run_command(int argc, const char* const* argv,
   if (const std::optional<std::string> p = workbook_output_problem(
           format, command == "calc" ? calc.output : table.output)) {
     return usage_error(*p, command);
+  }
+  if (command == "calc") {
+    if (const std::optional<std::string> p =
+            sheet_options_problem(app, format)) {
+      return usage_error(*p, command);
+    }
   }
   // This program writes no workbook: the office program does.
   if (format == "xlsx" && open_book == nullptr) {

@@ -49,6 +49,11 @@ void add_deck_options(CLI::App& app, DeckOptions& o) {
   }
 }
 
+void add_output_option(CLI::App& app, std::string& output) {
+  app.add_option("--output", output, "the workbook to write for --format xlsx")
+      ->type_name("FILE");
+}
+
 CLI::Option* add_choice_option(CLI::App& app, const std::string& option,
                                std::string& value,
                                std::vector<std::string> names,

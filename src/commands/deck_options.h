@@ -43,6 +43,10 @@ CLI::Option* add_choice_option(CLI::App& app, const std::string& option,
                                std::vector<std::string> names,
                                const std::string& help);
 
+// Adds --output FILE, the workbook to write for --format xlsx, storing
+// into `output`.
+void add_output_option(CLI::App& app, std::string& output);
+
 // The first option of `app` given without its value, last or followed by
 // another option, which would be taken for the value (`--t --w 600`,
 // `--name --format json`): its message ("--t: missing its value (--w,

@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "commands/deck_options.h"
+#include "commands/sheet_options.h"
 #include "core/coated_section.h"
 #include "core/steel_section.h"
 #include "deck_io/deck_request.h"
 #include "render/draw/deck_drawing.h"
 #include "render/dxf/deck_dxf.h"
-#include "text/calendar_date.h"
 #include "text/escaped_text.h"
 
 namespace commands {
@@ -108,13 +108,8 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
       "what to draw: SVG (default), or DXF (release 12, millimetres, texts "
       "in code page 932) for CAD programs");
   std::string date;
-  app.add_option("--date", date,
-                 "the date of the title block, YYYY-MM-DD (default: today)")
-      ->type_name("DATE")
-      ->check([](const std::string& d) {
-        return text::is_date(d) ? std::string()
-                                : "'" + d + "' is not a date YYYY-MM-DD";
-      });
+  add_date_option(app, date,
+                  "the date of the title block, YYYY-MM-DD (default: today)");
   if (const std::optional<std::string> missing =
           commands::option_missing_its_value(app, argc, argv)) {
     say_line(err, commands::usage_line(*missing, "draw"));
@@ -162,7 +157,6 @@ int run_draw_command(int argc, const char* const* argv, std::FILE* out,
     say(err, commands::option_message(*p) + "; nothing is drawn");
     return 1;
   }
-  if (date.empty()) date = text::today_date();
   const draw::TitleBlock title{date};
   const bool steel = r.family == deck_io::Family::kSteel;
   std::string bytes;

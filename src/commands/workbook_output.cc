@@ -84,6 +84,21 @@ std::string closed(deck_io::FigureBook& book, TemporaryFile& file,
 
 }  // namespace
 
+std::optional<std::string> workbook_output_problem(const std::string& format,
+                                                   const std::string& output) {
+  if (format != "xlsx" && !output.empty()) {
+    return std::string(
+        "--output is for --format xlsx (the other formats go "
+        "to standard output)");
+  }
+  if (format == "xlsx" && (output.empty() || output == "-")) {
+    return std::string(
+        "--format xlsx writes a workbook to --output FILE, "
+        "not to standard output");
+  }
+  return std::nullopt;
+}
+
 int run_office_program(const char* const* argv) {
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);

@@ -6,6 +6,7 @@
 #ifndef DECKPROP_COMMANDS_WORKBOOK_OUTPUT_H_
 #define DECKPROP_COMMANDS_WORKBOOK_OUTPUT_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace commands {
 // The program that writes workbooks, beside this one or in
 // ../libexec/deckprop/.
 inline constexpr const char* kOfficeProgram = "deckprop-office";
+
+// Why --format and --output do not go together, or nothing: a workbook
+// goes to --output FILE only (never into a terminal, nor mixed with the
+// messages of standard output), and only a workbook goes there.
+std::optional<std::string> workbook_output_problem(const std::string& format,
+                                                   const std::string& output);
 
 // Runs argv again as the office program; returns only when it cannot, with
 // status 2 and one line on standard error.

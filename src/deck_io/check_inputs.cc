@@ -32,7 +32,8 @@ constexpr CheckInputSpec kInputs[] = {
     {CheckInput::kSelfWeight, "--self-weight", "self_weight", "on|off",
      "the deck's own weight, 77 kN/m3 x AL1P x t / B0 (default on)"},
     {CheckInput::kConstructionLoad, "--construction-load", "construction_load",
-     "N_M2", "working load of placing the concrete (N/m2; default 1470)"},
+     "N_M2|none", "working load of placing the concrete (N/m2; default "
+     "1470), 0 or none: the concrete and the deck alone"},
     {CheckInput::kYoung, "--young", "young", "N_MM2",
      "Young's modulus E of the steel (N/mm2; default 205000)"},
     {CheckInput::kFb, "--fb", "fb", "N_MM2|none",
@@ -74,8 +75,12 @@ const CheckInputSpec& check_input_spec(CheckInput input) {
 }
 
 std::optional<std::string> read_positive(std::string_view text, float& value) {
-  const std::optional<Problem> p = read_dimension(text, value);
-  if (p || !(value > 0) || !std::isfinite(value)) {
+  // What is not a number at all is said in the reader's words (a comma, a
+  // text past the field), as every dimension's.
+  if (const std::optional<Problem> p = read_dimension(text, value)) {
+    return p->message;
+  }
+  if (!(value > 0) || !std::isfinite(value)) {
     return text::quoted_text(text) + std::string(text::kNotPositive);
   }
   return std::nullopt;
@@ -129,7 +134,12 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
         return std::nullopt;
       }
       float v = 0;
-      if (read_positive(text, v)) return refuse(text::kNotPositiveOrNone);
+      if (const std::optional<Problem> p = read_dimension(text, v)) {
+        return CheckProblem{spec.input, p->message};
+      }
+      if (!(v > 0) || !std::isfinite(v)) {
+        return refuse(text::kNotPositiveOrNone);
+      }
       value = v;
       return std::nullopt;
     };
@@ -180,9 +190,23 @@ std::optional<CheckProblem> read_check_inputs(const CheckTexts& texts,
           problem = refuse(text::kNotOnOff);
         }
         break;
-      case CheckInput::kConstructionLoad:
-        problem = number(in.construction_N_m2);
+      case CheckInput::kConstructionLoad: {
+        // No construction load (0 or none) is a load case, not a limit: the
+        // deck under its concrete alone.
+        if (word_of(text) == "none") {
+          in.construction_N_m2 = 0;
+          break;
+        }
+        float v = 0;
+        if (const std::optional<Problem> p = read_dimension(text, v)) {
+          problem = CheckProblem{spec.input, p->message};
+        } else if (!(v >= 0) || !std::isfinite(v)) {
+          problem = refuse(text::kNotZeroOrMore);
+        } else {
+          in.construction_N_m2 = v;
+        }
         break;
+      }
       case CheckInput::kYoung:
         problem = number(in.young_N_mm2);
         break;

@@ -28,7 +28,9 @@ struct CsvRecord {
 class CsvReader {
  public:
   static constexpr std::size_t kRecordLimit = std::size_t{1} << 20;  // bytes
-  static constexpr std::size_t kKeptFields = 64;  // fields kept a record
+  // Fields kept a record: room for the table's own output, the span
+  // check's columns included (92).
+  static constexpr std::size_t kKeptFields = 128;
 
   // on_record is called with each record as it ends, in input order; the
   // first byte is on line first_line.

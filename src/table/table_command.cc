@@ -149,7 +149,7 @@ std::vector<std::string> sweep_texts(const ThicknessSweep& s) {
 
 namespace {
 
-constexpr std::size_t kMaxHeaderFields = 64;
+constexpr std::size_t kMaxHeaderFields = CsvReader::kKeptFields;
 constexpr std::size_t kReadBytes = std::size_t{64} * 1024;  // a read's most
 
 // The record holds nothing but separators and blanks: a spreadsheet's
@@ -565,6 +565,10 @@ class TableRun {
     }
     if (check_ && check_->slab_mm == 0 && header_.slab_field == kNoField) {
       usage_failure(where + std::string(text::kTableNeedsSlab));
+      return;
+    }
+    if (check_ && options_.format == OutputFormat::kCells) {
+      usage_failure(where + std::string(text::kCheckNotInWorkbook));
       return;
     }
     if (check_) deck_io::append_check_input_cells(check_cells_, *check_);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "text/quoted_text.h"
+
 namespace text {
 
 std::string today_date() {
@@ -32,6 +34,10 @@ bool is_date(std::string_view s) {
       std::chrono::month{static_cast<unsigned>(parts[1])},
       std::chrono::day{static_cast<unsigned>(parts[2])}};
   return d.ok();
+}
+
+std::string not_a_date(std::string_view s) {
+  return quoted_text(s) + " is not a date YYYY-MM-DD";
 }
 
 }  // namespace text

@@ -15,6 +15,10 @@ std::string today_date();
 // to 9999): "2026-02-29" is not, "2028-02-29" is.
 bool is_date(std::string_view s);
 
+// Why `s` is refused as a date, as every front-end says it:
+//   "'31.1.2026' is not a date YYYY-MM-DD"
+std::string not_a_date(std::string_view s);
+
 }  // namespace text
 
 #endif  // DECKPROP_TEXT_CALENDAR_DATE_H_

@@ -60,6 +60,8 @@ inline constexpr std::string_view kBothFibres =
 inline constexpr std::string_view kNotPositive = " is not a positive number";
 inline constexpr std::string_view kNotPositiveOrNone =
     " is not a positive number or none";
+inline constexpr std::string_view kNotZeroOrMore =
+    " is not a number of 0 or more, or none";
 inline constexpr std::string_view kNotOnOff = " is not on or off";
 inline constexpr std::string_view kNotSupports = " is not 1, 2 or 3";
 inline constexpr std::string_view kNotSection = " is not 50t or full";
@@ -76,6 +78,10 @@ inline constexpr std::string_view kRowSlabRequired =
     "required for the span check";
 inline constexpr std::string_view kTableNeedsSlab =
     "the span check needs --slab or a column 'slab' (mm)";
+// A checked table asked for as a workbook, which holds no check's columns.
+inline constexpr std::string_view kCheckNotInWorkbook =
+    "a table's workbook holds no span check: write the checked table as "
+    "--format csv or json (deckprop check --format xlsx makes one deck's)";
 
 }  // namespace text
 

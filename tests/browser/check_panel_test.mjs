@@ -62,6 +62,7 @@ try {
   const page = await browser.newPage();
   const errors = [];
   let refused = 0;
+  let typing_span = false;  // a span typed in: its refusals and its fault
   page.on('console', (m) => {
     if (m.type() !== 'error') return;
     const at = m.location().url || '';
@@ -70,6 +71,7 @@ try {
       ++refused;
       return;
     }
+    if (typing_span && /status of 4(00|22)/.test(m.text()) && at.startsWith(url + 'api/check?')) return;
     errors.push('console: ' + m.text() + ' (' + at + ')');
   });
   page.on('pageerror', (e) => errors.push('page: ' + e.message));
@@ -99,6 +101,14 @@ try {
   const error = await page.$eval('#check-slab-error', (e) => e.textContent);
   check(error.includes('not a positive number'), `a refused slab is named by its field (${error})`);
   check(refused > 0, 'the refusal was an answer of the server');
+
+  // A check that faults shows the dialogue's code, not a broken panel.
+  await page.$eval('#check-slab', (e) => { e.value = ''; });
+  await page.type('#check-slab', '100');
+  typing_span = true;
+  await page.type('#check-span', '1E30');
+  await page.waitForFunction(() => document.querySelector('#check-result').textContent.includes('M6104'), { timeout: 30000 })
+    .then(() => check(true, 'a faulting check shows its code'), () => check(false, 'a faulting check shows its code'));
   const violations = await page.evaluate(() => window.violations);
   check(violations.length === 0, 'no policy violations' + (violations.length ? ': ' + violations : ''));
   check(errors.length === 0, 'no errors in the console' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));

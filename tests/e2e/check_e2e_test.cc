@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -270,6 +271,57 @@ TEST(CheckOutputTest, EveryFormatStatesTheInputsAndDefaults) {
   EXPECT_NE(html.out.find("engineer&apos;s to set"), std::string::npos);
 }
 
+// The check's sheet has calc's title block: what is given, and today's
+// date (taken here from the clock, as an engineer reads it) when none is.
+TEST(CheckOutputTest, TheSheetsTitleBlockIsCalcs) {
+  const Deck& k = decks()[0];
+  const Outcome given =
+      check(k, {"--slab", "80", "--format", "html", "--project", "P-7 <east>",
+                "--author", "A. Author", "--checker", "C. Checker", "--date",
+                "2026-01-31"});
+  ASSERT_EQ(given.status, 0) << given.err;
+  for (const char* cell : {"data-title=\"PROJECT\">P-7 &lt;east&gt;</td>",
+                           "data-title=\"AUTHOR\">A. Author</td>",
+                           "data-title=\"CHECKER\">C. Checker</td>",
+                           "data-title=\"DATE\">2026-01-31</td>"}) {
+    EXPECT_NE(given.out.find(cell), std::string::npos) << cell;
+  }
+  const Outcome table = check(
+      k, {"--slab", "80:100:10", "--format", "html", "--date", "2026-02-01"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("data-title=\"DATE\">2026-02-01</td>"),
+            std::string::npos);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ASSERT_NE(localtime_r(&now, &local), nullptr);
+  char today[11];
+  std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+  const Outcome dated = check(k, {"--slab", "80", "--format", "html"});
+  EXPECT_NE(dated.out.find("data-title=\"DATE\">" + std::string(today)),
+            std::string::npos);
+  EXPECT_EQ(
+      check(k, {"--slab", "80", "--format", "html", "--date", "31.1.2026"})
+          .status,
+      2);
+  // The title block's options go with the sheet only, for calc as for
+  // check: anywhere else they would be said nowhere.
+  for (const char* format : {"report", "json", "csv"}) {
+    const Outcome c =
+        check(k, {"--slab", "80", "--format", format, "--author", "A. Author"});
+    EXPECT_EQ(c.status, 2) << format;
+    EXPECT_NE(c.err.find("--author is for --format html"), std::string::npos)
+        << c.err;
+    std::vector<std::string> calc = {"calc"};
+    calc.insert(calc.end(), k.args.begin(), k.args.end());
+    calc.insert(calc.end(), {"--format", format, "--date", "2026-01-31"});
+    const Outcome r = run_deckprop(
+        "", {.env = {{"DECKPROP_CONSOLE", "utf-8"}}, .args = calc});
+    EXPECT_EQ(r.status, 2) << format;
+    EXPECT_NE(r.err.find("--date is for --format html"), std::string::npos)
+        << r.err;
+  }
+}
+
 // What an input method gives reads as its ASCII.
 TEST(CheckInputTest, FullWidthReadsAsAscii) {
   const Deck& k = decks()[0];
@@ -332,6 +384,43 @@ TEST(CheckInputTest, BadInputIsAUsageErrorNamingTheOption) {
   // A step of 10,000 rows is not too many.
   const Outcome most = check(k, {"--slab", "1:10000:1", "--format", "csv"});
   EXPECT_EQ(most.status, 0) << most.err;
+}
+
+// The check's numbers are read as calc reads a dimension, and refused in
+// its words; no construction load (0 or none) is a load case, not an error.
+TEST(CheckInputTest, NumbersAreReadAndRefusedAsCalcReadsThem) {
+  const Deck& k = decks()[0];
+  struct Case {
+    std::vector<std::string> options;
+    const char* words;  // calc's, for the same text as --t
+  };
+  const Case cases[] = {
+      {{"--slab", "1,5"}, "--slab: '1,5': a comma ends the number"},
+      {{"--slab", "80", "--span", "2833.3333333"},
+       "--span: '2833.3333333' runs past the dimension's field of 10 bytes"},
+      {{"--slab", "80", "--fb", "2,05"}, "--fb: '2,05': a comma ends"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = check(k, c.options);
+    EXPECT_EQ(r.status, 2) << c.words;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+  }
+  for (const char* none : {"0", "none", "０"}) {
+    const Outcome r = check(
+        k, {"--slab", "80", "--construction-load", none, "--format", "json"});
+    ASSERT_EQ(r.status, 0) << none << r.err;
+    EXPECT_NE(r.out.find("\"construction_N_m2\": 0,"), std::string::npos)
+        << r.out;
+    // w is the concrete and the deck alone: 24 kN/m3 x (80 + 10 X1) mm and
+    // 77 kN/m3 x AL1P x t / B0, from the deck's own figures.
+    const Section f = section_of(k);
+    const double w =
+        24e3 * (80 + 10 * f.X1) / 1e3 + 77e3 * f.AL1P * f.t / f.B0 / 1e3;
+    const std::size_t at = r.out.find("\"total_N_m2\": ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(r.out.substr(at + 14)), w, w * 1e-6) << none;
+  }
+  EXPECT_EQ(check(k, {"--slab", "80", "--construction-load", "-1"}).status, 2);
 }
 
 TEST(CheckInputTest, AFaultingDeckGivesTheDialoguesCode) {

@@ -10,6 +10,7 @@ failed" and exits 1 when a case fails, 77 when a reader is missing.
 import csv
 import io
 import json
+import resource
 import os
 import shutil
 import struct
@@ -133,6 +134,34 @@ def calc_refusals(tmp):
           "no temporary file is left behind")
 
 
+def workbook_failures(tmp):
+    """A workbook that cannot be written whole is an error, and the old file
+    stays; a checked table is refused rather than written without its
+    check."""
+    rows = ["family,t,W,H,B0,B1,B2,F0,D", "steel,1.2,600,75,200,118,58,20,25"]
+    with open(os.path.join(tmp, "one.csv"), "w") as f:
+        f.write("\n".join(rows) + "\n")
+    keep = os.path.join(tmp, "keep.xlsx")
+    for args, limit in [
+            (["table", "one.csv", "--thickness", "0.5:3:0.001"], 8192),
+            (["table", "one.csv", "--slab", "80"], None)]:
+        with open(keep, "w") as f:
+            f.write("OLD")
+
+        def limited(limit=limit):
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        r = subprocess.run([DECKPROP] + args + ["--format", "xlsx", "--output",
+                                                "keep.xlsx"],
+                           cwd=tmp, capture_output=True, preexec_fn=limited)
+        check(r.returncode == 2, f"{args}: status {r.returncode}, not 2")
+        with open(keep) as f:
+            check(f.read() == "OLD", f"{args}: the old file is kept")
+        check(not [n for n in os.listdir(tmp) if ".part-" in n],
+              f"{args}: no temporary file is left behind")
+    check(b"holds no span check" in r.stderr, "--slab to a workbook refused")
+
+
 def table_workbook(tmp):
     rows = ["family,name,kind,t,W,H,B0,B1,B2,F0,D,grade",
             "steel,DP-75,DECK,1.2,600,75,200,118,58,20,25,",
@@ -247,14 +276,21 @@ def libreoffice(tmp):
     if soffice is None:
         print("skipped: the LibreOffice round trip (soffice is not installed)")
         return
-    r = subprocess.run([soffice, "--headless", "--convert-to", "csv",
+    # The CSV filter's options: comma, double quote, UTF-8 (76), from row
+    # 1, ..., and the cells' text as shown (the last), so that the number
+    # formats are read as LibreOffice applies them.
+    csv_filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"
+    r = subprocess.run([soffice, "--headless", "--convert-to", csv_filter,
                         "--outdir", tmp, os.path.join(tmp, "deck.xlsx")],
                        capture_output=True, timeout=120)
     check(r.returncode == 0, "soffice converts the workbook")
     with open(os.path.join(tmp, "deck.csv"), encoding="utf-8",
               errors="replace") as f:
         rows = list(csv.reader(f))
-    check(len(rows) >= 3 and rows[2][3] == "1.20", f"t shown as 1.20: {rows[2][:5]}")
+    check(len(rows) >= 3 and rows[0][3] == "板厚 T" and rows[1][3] == "mm",
+          f"the label and unit rows: {rows[:2]}")
+    check(len(rows) >= 3 and rows[2][3:5] == ["1.20", "600.00"],
+          f"t and W shown as the report prints them: {rows[2][:5]}")
 
 
 def dxf_drawing(tmp, family, extra, sheet=False):
@@ -305,6 +341,7 @@ def main():
         calc_workbook(tmp)
         calc_refusals(tmp)
         table_workbook(tmp)
+        workbook_failures(tmp)
         check_workbooks(tmp)
         large_table(tmp)
         libreoffice(tmp)

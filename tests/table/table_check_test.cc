@@ -148,5 +148,38 @@ TEST(TableCheckTest, WithoutSlabNoCheckAndWithoutAnySlabRefused) {
   EXPECT_TRUE(json.out.ends_with("]}}\n")) << json.out;
 }
 
+// A checked table's own output reads back as a table (every one of its
+// columns in its header), and its rows are the same decks; a checked table
+// is never written to a workbook, which would leave the check out.
+TEST(TableCheckTest, ItsOwnOutputReadsBackAndNoWorkbookDropsIt) {
+  const std::string table =
+      "family,t,W,H,B0,B1,B2,F0,D\n"
+      "steel,1.2,600,50,200,118,58,20,25\n";
+  core::SpanCheckInputs given;
+  given.slab_mm = 80;
+  const Outcome first = run(table, given);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Outcome again = run(first.out, given);
+  EXPECT_EQ(again.status, 0) << again.err;
+  const auto a = csv_records(first.out.substr(3));
+  const auto b = csv_records(again.out.substr(3));
+  ASSERT_EQ(b.size(), 2u);
+  const std::size_t longest = column(b[0], "longest_span_mm");
+  EXPECT_EQ(b[1][longest], a[1][column(a[0], "longest_span_mm")]);
+  EXPECT_EQ(b[1][longest],
+            text::shortest_text(core_check(80, std::nullopt).longest_span_mm));
+  for (const std::optional<core::SpanCheckInputs>& check :
+       {std::optional<core::SpanCheckInputs>(given),
+        std::optional<core::SpanCheckInputs>()}) {
+    const Outcome cells = run(check ? table
+                                    : "family,t,W,H,B0,B1,B2,F0,D,slab\n"
+                                      "steel,1.2,600,50,200,118,58,20,25,80\n",
+                              check, OutputFormat::kCells);
+    EXPECT_EQ(cells.status, 2);
+    EXPECT_NE(cells.err.find("holds no span check"), std::string::npos)
+        << cells.err;
+  }
+}
+
 }  // namespace
 }  // namespace table

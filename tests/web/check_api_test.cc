@@ -111,6 +111,14 @@ TEST(CheckApi, ARefusedParameterIsNamed) {
   }
   EXPECT_NE(get("/api/check?" + std::end(cases)[-1].query).body.find("M6104"),
             std::string::npos);
+  // A refused profile is refused as /api/calc refuses it: every problem.
+  const std::string bad =
+      "family=steel&t=x&w=600&h=-1&b0=200&b1=118&b2=58&f0=20&d=25";
+  const Answer calc = get("/api/calc?" + bad);
+  const Answer check = get("/api/check?" + bad + "&slab=80");
+  EXPECT_EQ(check.status, calc.status);
+  EXPECT_EQ(check.body, calc.body);
+  EXPECT_NE(check.body.find("\"problems\": ["), std::string::npos);
 }
 
 TEST(CheckApi, ThePageLoadsThePanel) {

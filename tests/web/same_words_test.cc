@@ -266,4 +266,34 @@ TEST(SameWords, ASpellingTakenGivesTheSameFiguresEverywhere) {
   }
 }
 
+// The calculation sheet's date, refused by calc, check and the API alike.
+TEST(SameWords, ADateRefusedIsRefusedInTheSameWords) {
+  const std::vector<std::string> deck = {
+      "--t",  "1.2", "--w",  "600", "--h",  "75", "--b0", "200",
+      "--b1", "118", "--b2", "58",  "--f0", "20", "--d",  "25"};
+  for (const char* date : {"2026-02-30", "31.1.2026"}) {
+    const std::string words =
+        "'" + std::string(date) + "' is not a date YYYY-MM-DD";
+    for (const char* command : {"calc", "check"}) {
+      std::vector<std::string> args = {command, "steel"};
+      args.insert(args.end(), deck.begin(), deck.end());
+      args.insert(args.end(), {"--format", "html", "--date", date});
+      if (std::string_view(command) == "check") {
+        args.insert(args.end(), {"--slab", "80"});
+      }
+      const Outcome r = run_deckprop(args, "");
+      EXPECT_EQ(r.status, 2) << command;
+      EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    }
+    const serve::Answer api = serve::answer(
+        {"GET",
+         "/api/report.html?family=steel&t=1.2&w=600&h=75&b0=200&b1=118&b2=58&"
+         "f0=20&d=25&date=" +
+             std::string(date),
+         ""});
+    EXPECT_EQ(api.status, 400);
+    EXPECT_NE(api.body.find(words), std::string::npos) << api.body;
+  }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "web/run_deckprop.h"
+#include "web/serve/api.h"
 
 namespace {
 
@@ -746,6 +747,22 @@ TEST(Serve, EveryAnswerCarriesTheSafetyHeaders) {
     EXPECT_EQ(a->get_header_value("X-Content-Type-Options"), "nosniff");
     EXPECT_EQ(a->get_header_value("X-Frame-Options"), "DENY");
     EXPECT_EQ(a->get_header_value("Referrer-Policy"), "no-referrer");
+  }
+}
+
+// The server routes every path the answers know, each to its answer (a
+// page's file, or the API's refusal of a missing profile).
+TEST(Serve, EveryPathOfTheAnswersIsServed) {
+  const auto c = server().client();
+  for (const std::string_view path : serve::paths()) {
+    const std::string target(path);
+    const bool post = path == "/api/table";
+    const serve::Answer expected =
+        serve::answer({post ? "POST" : "GET", target, ""});
+    const auto a = post ? c->Post(target, "", "text/csv") : c->Get(target);
+    ASSERT_TRUE(a) << target;
+    EXPECT_NE(a->status, 404) << target;
+    EXPECT_EQ(a->status, expected.status) << target;
   }
 }
 

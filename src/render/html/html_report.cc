@@ -12,6 +12,7 @@
 #include "render/draw/report_text.h"
 #include "render/draw/svg_writer.h"
 #include "text/encoding.h"
+#include "text/figure_label.h"
 #include "text/glossary.h"
 #include "text/labels_report.h"
 
@@ -58,25 +59,6 @@ constexpr std::string_view kDeckName = DECKPROP_HEADING_NAME;
 constexpr std::string_view kDimensions = DECKPROP_HEADING_DIMENSIONS;
 constexpr std::string_view kTechnicalData = DECKPROP_HEADING_TECHNICAL_DATA;
 constexpr std::string_view kGroove = DECKPROP_HEADING_GROOVES;
-
-// The labels the report gives the figures of the technical data that it
-// prints with words, and the coated deck's equivalent section.
-struct WordedLabel {
-  std::string_view name;
-  // cppcheck-suppress unusedStructMember
-  std::string_view label;
-};
-#define DECKPROP_WORDED_LABEL(name, label) WordedLabel{name, label},
-constexpr WordedLabel kWordedLabels[] = {
-    DECKPROP_WORDED_FIGURE_LABELS(DECKPROP_WORDED_LABEL)};
-#undef DECKPROP_WORDED_LABEL
-
-std::string_view label_of(std::string_view name, std::string_view label) {
-  const auto* const w =
-      std::find_if(std::begin(kWordedLabels), std::end(kWordedLabels),
-                   [&](const WordedLabel& l) { return l.name == name; });
-  return w == std::end(kWordedLabels) ? label : w->label;
-}
 
 // The report's unit text: a ratio is "SYOUSU" (decimal), as it prints.
 std::string_view unit_of(std::string_view unit) {
@@ -358,7 +340,7 @@ class Report {
     for (const core::Figure<Figures>& g : core::figure_table<Figures>()) {
       if (g.group != group || !g.applies(p_) || g.extra) continue;
       if (!typed && !f_.reached(g.stage)) continue;
-      const std::string label = xml_escape(label_of(g.name, g.label));
+      const std::string label = xml_escape(text::report_label(g.name, g.label));
       const std::string unit = "(" + xml_escape(unit_of(g.unit)) + ")";
       const std::string cell =
           "<td class=\"value\" data-figure=\"" + std::string(g.name) + "\">" +

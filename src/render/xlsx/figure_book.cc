@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/figure_table.h"
 #include "deck_io/deck_inputs.h"
+#include "text/figure_label.h"
 #include "text/labels.h"
 #include "text/labels_report.h"
 #include "text/shortest_float.h"
@@ -49,16 +53,6 @@ std::optional<FigureInfo> figure_info(const deck_io::CsvColumns::Column& c) {
   if (c.steel != nullptr) return from(*c.steel);
   return std::nullopt;
 }
-
-struct WordedLabel {
-  std::string_view name;
-  // cppcheck-suppress unusedStructMember
-  std::string_view label;
-};
-#define DECKPROP_XLSX_WORDED(name, label) WordedLabel{name, label},
-constexpr WordedLabel kWorded[] = {
-    DECKPROP_WORDED_FIGURE_LABELS(DECKPROP_XLSX_WORDED)};
-#undef DECKPROP_XLSX_WORDED
 
 constexpr std::string_view kFullWidthColon = "：";
 
@@ -169,17 +163,11 @@ std::string column_label(const deck_io::CsvColumns::Column& c) {
     }
     return std::string(symbol);
   }
-  const auto* worded =
-      std::find_if(std::begin(kWorded), std::end(kWorded),
-                   [&](const WordedLabel& w) { return w.name == f->name; });
-  if (worded != std::end(kWorded)) {
+  if (const auto worded = text::worded_label(f->name)) {
     // "断面積（幅Ｗ当り）：" names the figure AW; "相当厚さ Teq" has its
     // symbol.
-    if (!worded->label.ends_with(kFullWidthColon)) {
-      return std::string(worded->label);
-    }
-    return std::string(without_colon(worded->label)) + " " +
-           std::string(symbol);
+    if (!worded->ends_with(kFullWidthColon)) return std::string(*worded);
+    return std::string(without_colon(*worded)) + " " + std::string(symbol);
   }
   std::string label(group_words(f->group));
   if (f->column == SectionColumn::kFull) label += DECKPROP_FULL_SECTION;
@@ -326,7 +314,19 @@ class XlsxFigureBook final : public deck_io::FigureBook {
   std::string close() override {
     lxw_workbook* const book = book_;
     book_ = nullptr;
+    // In constant-memory mode the rows go to a temporary file the library
+    // never checks: a write it lost (a full disk, a file size limit) would
+    // leave a sheet cut short in a workbook that closes without an error.
+    std::string lost;
+    if (FILE* const rows = figures_->optimize_tmpfile; rows != nullptr) {
+      errno = 0;
+      if (std::fflush(rows) != 0 || std::ferror(rows) != 0) {
+        lost = std::string("the figures sheet was not written whole") +
+               (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+      }
+    }
     const lxw_error e = workbook_close(book);
+    if (!lost.empty()) return lost;
     return e == LXW_NO_ERROR ? "" : lxw_strerror(e);
   }
 

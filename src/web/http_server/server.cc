@@ -675,18 +675,19 @@ bool serve(const ListenAddress& address,
   const httplib::Server::Handler handler = answer_with;
   // Every address the program answers, under every method, so that
   // serve::answer() says which method an address takes; the rest are 404.
-  for (const char* path :
-       {"/", R"(/deckprop\.js)", R"(/deckprop\.css)", R"(/favicon\.svg)",
-        R"(/favicon\.ico)", "/api/grades", "/api/calc", R"(/api/calc\.csv)",
-        R"(/api/drawing\.svg)", R"(/api/report\.html)", "/api/table",
-        "/api/check", R"(/check_panel\.js)", R"(/check_panel\.css)",
-        R"(/api/calc\.xlsx)", R"(/api/drawing\.dxf)", "/api/figures"}) {
-    server.Get(path, handler);
-    server.Post(path, handler);
-    server.Put(path, handler);
-    server.Delete(path, handler);
-    server.Patch(path, handler);
-    server.Options(path, handler);
+  for (const std::string_view path : serve::paths()) {
+    // httplib takes a path as a regular expression: its dots are escaped.
+    std::string pattern;
+    for (const char c : path) {
+      if (c == '.') pattern += '\\';
+      pattern += c;
+    }
+    server.Get(pattern, handler);
+    server.Post(pattern, handler);
+    server.Put(pattern, handler);
+    server.Delete(pattern, handler);
+    server.Patch(pattern, handler);
+    server.Options(pattern, handler);
   }
   server.set_pre_routing_handler(
       [hosts = HostCheck(address, allowed_hosts)](const httplib::Request& req,

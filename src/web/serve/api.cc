@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 
 #include "core/grade_table.h"
@@ -25,6 +26,7 @@
 #include "text/calendar_date.h"
 #include "text/encoding.h"
 #include "text/shortest_float.h"
+#include "web/serve/api_error.h"
 #include "web/serve/check_api.h"
 #include "web/serve/page.h"
 #include "web/serve/query.h"
@@ -35,82 +37,6 @@ namespace {
 
 constexpr std::string_view kJson = "application/json; charset=utf-8";
 constexpr std::string_view kCsv = "text/csv; charset=utf-8";
-
-// Why a request gets no figures, as its answer says it.
-struct ApiError {
-  int status = 400;
-  std::string code = "REQUEST";
-  std::string message;
-  std::string field;  // the query parameter it is about, or ""
-  // Every problem of a refused profile, the first one the same as this.
-  std::vector<ApiError> all = {};
-};
-
-Answer error_body(const ApiError& p) {
-  Answer a;
-  a.status = p.status;
-  a.content_type = kJson;
-  const auto object = [](const ApiError& q) {
-    return "{\"code\": " + deck_io::json_string(q.code) +
-           ", \"message\": " + deck_io::json_string(q.message) +
-           ", \"field\": " +
-           (q.field.empty() ? "null" : deck_io::json_string(q.field)) + "}";
-  };
-  a.body = "{\"error\": " + object(p);
-  if (!p.all.empty()) {
-    a.body += ", \"problems\": [";
-    for (std::size_t i = 0; i < p.all.size(); ++i) {
-      a.body += (i == 0 ? "" : ", ") + object(p.all[i]);
-    }
-    a.body += ']';
-  }
-  a.body += "}\n";
-  return a;
-}
-
-// A profile's query parameter: an input's, or one of `extra`.
-bool allowed(std::string_view name, std::span<const std::string_view> extra) {
-  return std::ranges::any_of(deck_io::deck_inputs(),
-                             [&](const deck_io::InputSpec& in) {
-                               return in.parameter() == name;
-                             }) ||
-         std::ranges::any_of(extra,
-                             [&](std::string_view n) { return n == name; });
-}
-
-// The problem as an answer names its field: the query parameter.
-ApiError input_error(const deck_io::Problem& p, int status = 400) {
-  return ApiError{status, p.code, p.message,
-                  p.field
-                      ? std::string(deck_io::input_spec(*p.field).parameter())
-                      : std::string()};
-}
-
-// Reads the profile's parameters through the deck reader.
-std::optional<ApiError> read_deck(const std::vector<QueryParameter>& query,
-                                  std::span<const std::string_view> extra,
-                                  deck_io::DeckRequest& deck) {
-  for (const QueryParameter& p : query) {
-    if (!allowed(p.name, extra)) {
-      return ApiError{400, "REQUEST",
-                      "unknown query parameter '" + p.name + "'", p.name};
-    }
-  }
-  deck_io::DeckTexts texts;
-  for (const deck_io::InputSpec& in : deck_io::deck_inputs()) {
-    if (const std::string* v = find_parameter(query, in.parameter())) {
-      texts.set(in.input, *v);
-    }
-  }
-  const std::vector<deck_io::Problem> problems =
-      deck_io::read_deck(texts, deck);
-  if (problems.empty()) return std::nullopt;
-  ApiError first = input_error(problems.front());
-  for (const deck_io::Problem& p : problems) {
-    first.all.push_back(input_error(p));
-  }
-  return first;
-}
 
 // A computed deck, and what calc's JSON or CSV shows of it.
 struct Computed {
@@ -130,7 +56,7 @@ struct Computed {
 std::optional<ApiError> compute(const std::vector<QueryParameter>& query,
                                 std::span<const std::string_view> extra,
                                 Computed& c) {
-  if (auto p = read_deck(query, extra, c.request)) return p;
+  if (auto p = read_profile(query, extra, c.request)) return p;
   deck_io::evaluate(c.request, c.result);
   if (std::optional<deck_io::Problem> p = deck_io::result_problem(c.result)) {
     if (!p->fault) {
@@ -314,8 +240,7 @@ Answer report(const std::vector<QueryParameter>& query) {
   if (date.empty()) {
     date = text::today_date();
   } else if (!text::is_date(date)) {
-    return error_body(
-        {400, "REQUEST", "date must be a date YYYY-MM-DD", "date"});
+    return error_body({400, "REQUEST", text::not_a_date(date), "date"});
   }
   const std::string project = given("project"), author = given("author"),
                     checker = given("checker");
@@ -439,6 +364,31 @@ Answer asset(std::string_view content_type, std::string_view body) {
   return a;
 }
 
+// Every address answer() serves, with the method it takes.
+struct Route {
+  std::string_view path;
+  bool post;  // else GET and HEAD
+};
+constexpr Route kRoutes[] = {
+    {"/", false},
+    {"/deckprop.js", false},
+    {"/deckprop.css", false},
+    {"/favicon.svg", false},
+    {"/favicon.ico", false},
+    {"/api/grades", false},
+    {"/api/calc", false},
+    {"/api/calc.csv", false},
+    {"/api/calc.xlsx", false},
+    {"/api/figures", false},
+    {"/api/drawing.svg", false},
+    {"/api/drawing.dxf", false},
+    {"/api/report.html", false},
+    {"/api/table", true},
+    {"/api/check", false},
+    {"/check_panel.js", false},
+    {"/check_panel.css", false},
+};
+
 }  // namespace
 
 std::string_view status_message(int status) {
@@ -472,6 +422,12 @@ Answer error_answer(int status, std::string_view message) {
   return error_body({status, "REQUEST", std::string(message), ""});
 }
 
+std::vector<std::string_view> paths() {
+  std::vector<std::string_view> out;
+  std::ranges::transform(kRoutes, std::back_inserter(out), &Route::path);
+  return out;
+}
+
 Answer answer(const Request& request) {
   const std::string_view target = request.target;
   const bool get = request.method == "GET" || request.method == "HEAD";
@@ -492,29 +448,6 @@ Answer answer(const Request& request) {
                                          ? std::string_view{}
                                          : target.substr(question + 1);
 
-  struct Route {
-    std::string_view path;
-    bool post;  // else GET and HEAD
-  };
-  static constexpr Route kRoutes[] = {
-      {"/", false},
-      {"/deckprop.js", false},
-      {"/deckprop.css", false},
-      {"/favicon.svg", false},
-      {"/favicon.ico", false},
-      {"/api/grades", false},
-      {"/api/calc", false},
-      {"/api/calc.csv", false},
-      {"/api/calc.xlsx", false},
-      {"/api/figures", false},
-      {"/api/drawing.svg", false},
-      {"/api/drawing.dxf", false},
-      {"/api/report.html", false},
-      {"/api/table", true},
-      {"/api/check", false},
-      {"/check_panel.js", false},
-      {"/check_panel.css", false},
-  };
   const Route* route = std::ranges::find(kRoutes, path, &Route::path);
   if (route == std::end(kRoutes)) return error_answer(404, status_message(404));
   if (route->post ? !post : !get) {

@@ -56,6 +56,9 @@ inline constexpr std::size_t kMaxTableRows = 10000;
 // JSON: {"error": {"code": ..., "message": ..., "field": ...}}.
 Answer answer(const Request& request);
 
+// Every path answer() serves ("/", "/api/calc", ...); any other is a 404.
+std::vector<std::string_view> paths();
+
 // An error answer of the status with the message, as answer() gives them;
 // for the HTTP server's own refusals (414, 431, 503, ...).
 Answer error_answer(int status, std::string_view message);

@@ -1,6 +1,7 @@
 #include "web/serve/check_api.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/span_check.h"
@@ -11,7 +12,7 @@
 #include "deck_io/figure_output.h"
 #include "table/table_command.h"
 #include "text/check_words.h"
-#include "text/fault_message.h"
+#include "web/serve/api_error.h"
 
 namespace serve {
 namespace {
@@ -20,22 +21,11 @@ using deck_io::CheckInput;
 
 constexpr std::string_view kJson = "application/json; charset=utf-8";
 
-// An error answer as the other addresses give them.
+// A refusal of the check's input, naming its query parameter.
 Answer error(int status, std::string_view code, std::string_view message,
              std::string_view field) {
-  Answer a;
-  a.status = status;
-  a.content_type = kJson;
-  a.body = "{\"error\": {\"code\": " + deck_io::json_string(code) +
-           ", \"message\": " + deck_io::json_string(message) + ", \"field\": " +
-           (field.empty() ? std::string("null") : deck_io::json_string(field)) +
-           "}}\n";
-  return a;
-}
-
-Answer fault_error(core::Fault fault) {
-  const text::FaultMessage m = text::fault_message(fault);
-  return error(422, m.code, m.words, "");
+  return error_body(ApiError{status, std::string(code), std::string(message),
+                             std::string(field)});
 }
 
 std::string_view key_of(CheckInput input) {
@@ -45,30 +35,22 @@ std::string_view key_of(CheckInput input) {
 }  // namespace
 
 Answer check_answer(const std::vector<QueryParameter>& query) {
-  deck_io::DeckTexts deck_texts;
+  // The profile's parameters, and the check's by their keys.
+  std::vector<std::string_view> check_keys;
+  std::ranges::transform(deck_io::check_inputs(),
+                         std::back_inserter(check_keys),
+                         &deck_io::CheckInputSpec::key);
+  deck_io::DeckRequest q;
+  if (const auto refused = read_profile(query, check_keys, q)) {
+    return error_body(*refused);
+  }
   deck_io::CheckTexts check_texts;
   for (const QueryParameter& p : query) {
-    const auto* const deck = std::ranges::find_if(
-        deck_io::deck_inputs(),
-        [&](const deck_io::InputSpec& in) { return in.parameter() == p.name; });
-    if (deck != deck_io::deck_inputs().end()) {
-      deck_texts.set(deck->input, p.value);
-      continue;
-    }
     const auto check = std::ranges::find(deck_io::check_inputs(), p.name,
                                          &deck_io::CheckInputSpec::key);
-    if (check == deck_io::check_inputs().end()) {
-      return error(400, "REQUEST", "unknown query parameter '" + p.name + "'",
-                   p.name);
+    if (check != deck_io::check_inputs().end()) {
+      deck_io::set_text(check_texts, check->input, p.value);
     }
-    deck_io::set_text(check_texts, check->input, p.value);
-  }
-  deck_io::DeckRequest q;
-  if (const auto problems = deck_io::read_deck(deck_texts, q);
-      !problems.empty()) {
-    const deck_io::Problem& p = problems.front();
-    return error(400, p.code, p.message,
-                 p.field ? deck_io::input_spec(*p.field).parameter() : "");
   }
 
   // A sweep of slabs or a list of supports makes a span table.
@@ -114,15 +96,16 @@ Answer check_answer(const std::vector<QueryParameter>& query) {
   deck_io::DeckResult result;
   deck_io::evaluate(q, result);
   if (const auto p = deck_io::result_problem(result)) {
-    if (p->fault) return fault_error(result.fault());
-    return error(400, p->code, p->message,
-                 p->field ? deck_io::input_spec(*p->field).parameter() : "");
+    if (p->fault) return error_body(fault_error(result.fault()));
+    return error_body(input_error(*p));
   }
   const core::SpanSectionOrFault section =
       q.family == deck_io::Family::kSteel
           ? core::span_section(q.profile, result.steel)
           : core::span_section(q.profile, result.coated);
-  if (section.fault != core::Fault::kNone) return fault_error(section.fault);
+  if (section.fault != core::Fault::kNone) {
+    return error_body(fault_error(section.fault));
+  }
 
   Answer a;
   a.content_type = kJson;

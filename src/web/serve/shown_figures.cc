@@ -6,30 +6,13 @@
 #include "core/figure_table.h"
 #include "deck_io/figure_output.h"
 #include "render/draw/report_text.h"
+#include "text/figure_label.h"
 #include "text/glossary.h"
 #include "text/labels_report.h"
 #include "text/shortest_float.h"
 
 namespace serve {
 namespace {
-
-// The report's words for the figures it labels with words.
-// (cppcheck does not see the member read through a pointer.)
-struct WordedLabel {
-  std::string_view name;
-  // cppcheck-suppress unusedStructMember
-  std::string_view label;
-};
-#define DECKPROP_WORDED_LABEL(name, label) WordedLabel{name, label},
-constexpr WordedLabel kWordedLabels[] = {
-    DECKPROP_WORDED_FIGURE_LABELS(DECKPROP_WORDED_LABEL)};
-#undef DECKPROP_WORDED_LABEL
-
-std::string_view label_of(std::string_view name, std::string_view label) {
-  const auto* const w =
-      std::ranges::find(kWordedLabels, name, &WordedLabel::name);
-  return w == std::end(kWordedLabels) ? label : w->label;
-}
 
 // The glossary's entry that explains the figure `name`, or none.
 const text::GlossaryEntry* meaning_of(std::string_view name) {
@@ -75,8 +58,8 @@ void append_figures(std::string& out, const deck_io::DeckRequest& request,
     const text::GlossaryEntry* m = meaning_of(g.name);
     out += first ? "\n  " : ",\n  ";
     first = false;
-    out += "{\"name\": " + deck_io::json_string(g.name) +
-           ", \"label\": " + deck_io::json_string(label_of(g.name, g.label)) +
+    out += "{\"name\": " + deck_io::json_string(g.name) + ", \"label\": " +
+           deck_io::json_string(text::report_label(g.name, g.label)) +
            ", \"unit\": " + deck_io::json_string(g.unit) +
            ", \"group\": " + deck_io::json_string(core::group_key(g.group)) +
            ", \"column\": " + deck_io::json_string(core::column_key(g.column)) +

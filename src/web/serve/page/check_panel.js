@@ -114,10 +114,15 @@
       ['σ top', s.top_N_mm2, 'N/mm2 (' + s.top_ratio + ')'],
       ['δ', body.deflection_mm, 'mm (' + r.to_L_ratio + ', ' + r.to_max + ')'],
     ]));
-    if (spans) {
-      const row = spans.rows[0];
+    if (spans) show_spans(spans);
+  }
+
+  // A span table's rows: each slab's longest span for each support condition.
+  function show_spans(spans) {
+    for (const row of spans.rows) {
       result.append(rows_table(row.spans.map((c) =>
-        ['supports ' + c.supports, c.longest_span_mm === undefined ? c.fault : c.longest_span_mm, 'mm ' + (c.governing || '')])));
+        ['slab ' + row.slab_mm + ' mm, supports ' + c.supports,
+          c.longest_span_mm === undefined ? c.fault : c.longest_span_mm, 'mm ' + (c.governing || '')])));
     }
   }
 
@@ -139,6 +144,18 @@
         f.textContent = body.error.message;
         document.getElementById('check-' + body.error.field).setAttribute('aria-invalid', 'true');
       }
+      return;
+    }
+    // A check that faults (a span of 1e30 mm overflows): its code, as the
+    // dialogue gives it.
+    if (body.fault) {
+      result.replaceChildren(element('p', { class: 'error' }, body.fault.code + ' ' + body.fault.message));
+      return;
+    }
+    // A slab range makes a span table, not one check.
+    if (!body.loads) {
+      result.replaceChildren();
+      show_spans(body);
       return;
     }
     show(body, spans);
