@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <type_traits>
 
@@ -386,12 +387,19 @@ class JsonText {
 template <class Figures>
 void append_row_line(std::string& out, const OutputRow& row,
                      const Figures& figures) {
-  static const auto kMade = [] {
+  // The row's JSON made once for each of the 12 kinds of row.
+  const auto index = [](Shown shown, bool line, bool error) {
+    return static_cast<std::size_t>(shown) * 4 + (line ? 1U : 0U) +
+           (error ? 2U : 0U);
+  };
+  static const auto kMade = [&index] {
     std::array<RowJson<Figures>, 12> made;
     for (const Shown shown : {Shown::kDeck, Shown::kKeys, Shown::kUnread}) {
-      for (int i = 0; i < 4; ++i) {
-        made[static_cast<std::size_t>(shown) * 4 + i] =
-            make_row_json<Figures>(shown, (i & 1) != 0, (i & 2) != 0);
+      for (const bool line : {false, true}) {
+        for (const bool error : {false, true}) {
+          made[index(shown, line, error)] =
+              make_row_json<Figures>(shown, line, error);
+        }
       }
     }
     return made;
@@ -400,8 +408,7 @@ void append_row_line(std::string& out, const OutputRow& row,
                       : core::is_deck(row.request->profile.kind) ? Shown::kDeck
                                                                  : Shown::kKeys;
   const RowJson<Figures>& made =
-      kMade[static_cast<std::size_t>(shown) * 4 + (row.line != 0 ? 1 : 0) +
-            (row.error != nullptr ? 2 : 0)];
+      kMade[index(shown, row.line != 0, row.error != nullptr)];
   const std::string_view none;
   const JsonText texts[kTextValues] = {
       JsonText(row.family),
@@ -411,8 +418,9 @@ void append_row_line(std::string& out, const OutputRow& row,
       JsonText(row.error != nullptr ? std::string_view(row.error->code) : none),
       JsonText(row.error != nullptr ? std::string_view(row.error->message)
                                     : none)};
-  std::size_t room = made.room;
-  for (const JsonText& t : texts) room += t.size();
+  const std::size_t room = std::accumulate(
+      std::begin(texts), std::end(texts), made.room,
+      [](std::size_t sum, const JsonText& t) { return sum + t.size(); });
   // Written into room made for the longest values, then cut, as a CSV row.
   const std::size_t at = out.size();
   out.resize(at + room);
