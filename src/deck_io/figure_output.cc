@@ -3,12 +3,16 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
+#include <type_traits>
 
 #include "core/figure_table.h"
 #include "text/shortest_float.h"
+#include "text/utf8.h"
 
 using text::append_shortest;
 
@@ -85,6 +89,18 @@ char* write_csv_text(char* out, std::string_view text) {
   return out + csv_write(out, csv_text_bound(text), text.data(), text.size());
 }
 
+// Whether a text's JSON is the text itself between quotes, as the JSON
+// library writes it: no control byte (below 0x20), quote or backslash, and
+// well-formed UTF-8, whose characters it writes as they are.
+bool is_plain_json_text(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) {
+                        return static_cast<unsigned char>(c) < 0x20 ||
+                               c == '"' || c == '\\';
+                      }) &&
+         (!text::has_high_byte(text) || text::is_valid_utf8(text));
+}
+
 // Where a figure's value goes in JSON made once for many rows: no key or
 // brace is this byte.
 constexpr char kValueMark = '\x01';
@@ -94,10 +110,6 @@ constexpr char kValueMark = '\x01';
 class JsonWriter {
  public:
   JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
-  // Going on inside objects already open, each with members (depth: how
-  // many), as the writer that opened them left them.
-  JsonWriter(std::string& out, bool pretty, std::size_t depth)
-      : out_(out), pretty_(pretty), first_(depth, false) {}
 
   void open(std::string_view key) {
     key_of_next(key);
@@ -132,8 +144,6 @@ class JsonWriter {
     key_of_next(key);
     out_ += "null";
   }
-  // The objects open, each with members, after bytes written elsewhere.
-  void set_depth(std::size_t depth) { first_.assign(depth, false); }
   // A member whose value is written later, at the marker byte.
   void mark(std::string_view key) {
     key_of_next(key);
@@ -160,21 +170,43 @@ class JsonWriter {
   std::vector<bool> first_;
 };
 
-// The figures' values written, or (`order` given) a marker byte in place of
-// each and the figure it stands for in `order`.
+// What a value of a row's JSON made once for many rows is: a text or the
+// line of the row, or one of its figures.
+enum class Value {
+  kFamily,
+  kName,
+  kKind,
+  kGrade,
+  kCode,
+  kMessage,
+  kLine,
+  kFigure
+};
+constexpr std::size_t kTextValues = 6;  // kFamily up to kMessage
+
 template <class Figures>
-using FigureOrder = std::vector<const Figure<Figures>*>;
+struct Hole {
+  Value value;
+  const Figure<Figures>* figure = nullptr;  // of a kFigure
+};
+
+// The holes of a row's JSON made once, in order; nullptr: the values are
+// written.
+template <class Figures>
+using Holes = std::vector<Hole<Figures>>;
 
 template <class Figures>
 void json_group(JsonWriter& json, std::span<const Figure<Figures>> table,
                 FigureGroup group, SectionColumn column, const OutputRow& row,
-                const Figures& figures, FigureOrder<Figures>* order) {
+                const Figures& figures, Holes<Figures>* holes) {
   for (const Figure<Figures>& f : table) {
     if (f.group != group || f.column != column) continue;
     if (row.request != nullptr && !f.applies(row.request->profile)) continue;
-    if (order != nullptr) {
+    // A row that was not read has no figures: its JSON made once has
+    // them all null.
+    if (holes != nullptr && row.request != nullptr) {
       json.mark(f.key);
-      order->push_back(&f);
+      holes->push_back({Value::kFigure, &f});
     } else {
       json.number(f.key, figure_value(f, row, figures));
     }
@@ -186,11 +218,10 @@ void json_group(JsonWriter& json, std::span<const Figure<Figures>> table,
 // group.
 template <class Figures>
 void json_figures(JsonWriter& json, const OutputRow& row,
-                  const Figures& figures,
-                  FigureOrder<Figures>* order = nullptr) {
+                  const Figures& figures, Holes<Figures>* holes) {
   const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
   json_group(json, table, FigureGroup::kDimensions, SectionColumn::kNone, row,
-             figures, order);
+             figures, holes);
   json.close();  // "input", opened by the caller
   std::optional<FigureGroup> last;
   bool technical = false;
@@ -208,12 +239,12 @@ void json_figures(JsonWriter& json, const OutputRow& row,
     json.open(core::group_key(f.group));
     if (f.column == SectionColumn::kNone) {
       json_group(json, table, f.group, SectionColumn::kNone, row, figures,
-                 order);
+                 holes);
     } else {
       for (SectionColumn c :
            {SectionColumn::kFull, SectionColumn::kEffective}) {
         json.open(core::column_key(c));
-        json_group(json, table, f.group, c, row, figures, order);
+        json_group(json, table, f.group, c, row, figures, holes);
         json.close();
       }
     }
@@ -222,76 +253,206 @@ void json_figures(JsonWriter& json, const OutputRow& row,
   if (technical) json.close();
 }
 
-// The one-line JSON of json_figures made once for every row of a family
-// and kind: the bytes between the values, and the figure of each value.
-// (The keys, groups and commas are the same for every such row; only the
-// values differ.)
+// The row as one JSON object of the family of `Figures`, without its line
+// end; (`holes` given) a marker byte in place of each value but the
+// datums' texts, and what it stands for in `holes`.
 template <class Figures>
-struct FigureJson {
-  std::vector<std::string> pieces;  // one more than the values
-  FigureOrder<Figures> order;
-  std::size_t room = 0;  // the most bytes of the whole, with its values
-};
+void json_row(JsonWriter& json, const OutputRow& row, const Figures& figures,
+              Holes<Figures>* holes) {
+  const auto text = [&](std::string_view key, Value value,
+                        std::string_view shown) {
+    if (holes != nullptr) {
+      json.mark(key);
+      holes->push_back({value});
+    } else {
+      json.text(key, shown);
+    }
+  };
+  json.open("");
+  if (row.line != 0) {
+    if (holes != nullptr) {
+      json.mark("line");
+      holes->push_back({Value::kLine});
+    } else {
+      json.integer("line", row.line);
+    }
+  }
+  text("family", Value::kFamily, row.family);
+  json.open("input");
+  text("name", Value::kName, row.name);
+  text("kind", Value::kKind, row.kind);
+  constexpr bool kCoated = std::is_same_v<Figures, CoatedDeckFigures>;
+  if (kCoated) text("grade", Value::kGrade, row.grade);
+  json_figures(json, row, figures, holes);
+  json.open("datums");
+  if (kCoated) {
+    json.text("CY0_cm",
+              "height of the full section's centroid above the nominal "
+              "(coated) underside; its top fibre is the nominal top face, at "
+              "H");
+    json.text("CY0E_cm",
+              "height of the 50t section's centroid above the steel core's "
+              "underside; its top fibre is the core's top face, at H1");
+  } else {
+    json.text("CY0_cm",
+              "height of the full section's centroid above the lower face");
+    json.text("CY0E_cm",
+              "height of the 50t section's centroid above the lower face");
+  }
+  json.close();
+  if (row.error != nullptr) {
+    json.open("error");
+    text("code", Value::kCode, row.error->code);
+    text("message", Value::kMessage, row.error->message);
+    json.close();
+  } else {
+    json.null("error");
+  }
+  json.close();
+}
 
 // Which figures a row shows: those of a DECK, of a KEYS sheet, or, for a
 // row that was not read, all of them.
 enum class Shown { kDeck, kKeys, kUnread };
 
+// The one-line JSON of json_row made once for every row of a family, kind,
+// with or without a line and an error: the bytes between the values, and
+// what each value is.  (The keys, groups, commas and datums are the same
+// for every such row; only the values differ.)
 template <class Figures>
-FigureJson<Figures> make_figure_json(Shown shown) {
+struct RowJson {
+  std::string bytes;  // the pieces, one more than the holes, one after another
+  std::vector<std::size_t> ends;  // of each piece in bytes
+  Holes<Figures> holes;
+  std::size_t room = 0;  // the most bytes of the whole, without its texts
+};
+
+template <class Figures>
+RowJson<Figures> make_row_json(Shown shown, bool line, bool error) {
   DeckRequest request;
   request.profile.kind = shown == Shown::kKeys
                              ? core::DeckKind{'K', 'E', 'Y', 'S'}
                              : core::DeckKind{'D', 'E', 'C', 'K'};
+  const Problem problem;
   OutputRow row;
   if (shown != Shown::kUnread) row.request = &request;
+  row.line = line ? 1 : 0;
+  if (error) row.error = &problem;
   std::string text;
-  // Inside the row's object and its "input", each with members written.
-  JsonWriter json(text, /*pretty=*/false, 2);
-  FigureJson<Figures> made;
-  json_figures(json, row, Figures{}, &made.order);
-  std::size_t from = 0;
+  JsonWriter json(text, /*pretty=*/false);
+  RowJson<Figures> made;
+  json_row(json, row, Figures{}, &made.holes);
+  text += '\n';
   for (std::size_t at = text.find(kValueMark); at != std::string::npos;
-       at = text.find(kValueMark, from)) {
-    made.pieces.push_back(text.substr(from, at - from));
-    from = at + 1;
+       at = text.find(kValueMark, at)) {
+    text.erase(at, 1);
+    made.ends.push_back(at);
   }
-  made.pieces.push_back(text.substr(from));
-  for (const std::string& piece : made.pieces) made.room += piece.size();
-  made.room += made.order.size() * (text::kShortestFloatBytes + 4) +
-               text::kShortestFloatRoom;  // "null" or a value
+  made.ends.push_back(text.size());
+  made.bytes = std::move(text);
+  made.room = made.bytes.size() +
+              made.holes.size() * text::kShortestFloatBytes +
+              text::kShortestFloatRoom;  // "null", a value or a line
   return made;
 }
 
-// json_figures on one line, for a table's rows.
+// A text as it goes into JSON: itself between quotes, or its JSON text
+// made by the library.
+class JsonText {
+ public:
+  explicit JsonText(std::string_view text) : bytes_(text) {
+    if (!is_plain_json_text(text)) {
+      escaped_ = json_string(text);
+      bytes_ = escaped_;
+      quoted_ = true;
+    }
+  }
+  JsonText(const JsonText&) = delete;
+  JsonText& operator=(const JsonText&) = delete;
+  std::size_t size() const { return bytes_.size() + (quoted_ ? 0 : 2); }
+  char* write(char* p) const {
+    if (!quoted_) *p++ = '"';
+    p = std::copy(bytes_.begin(), bytes_.end(), p);
+    if (!quoted_) *p++ = '"';
+    return p;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::string escaped_;
+  bool quoted_ = false;
+};
+
+// json_row on one line, LF ended, from the row's JSON made once.
 template <class Figures>
-void append_figures_line(std::string& out, const OutputRow& row,
-                         const Figures& figures) {
-  static const FigureJson<Figures> kMade[] = {
-      make_figure_json<Figures>(Shown::kDeck),
-      make_figure_json<Figures>(Shown::kKeys),
-      make_figure_json<Figures>(Shown::kUnread)};
+void append_row_line(std::string& out, const OutputRow& row,
+                     const Figures& figures) {
+  // The row's JSON made once for each of the 12 kinds of row.
+  const auto index = [](Shown shown, bool line, bool error) {
+    return static_cast<std::size_t>(shown) * 4 + (line ? 1U : 0U) +
+           (error ? 2U : 0U);
+  };
+  static const auto kMade = [&index] {
+    std::array<RowJson<Figures>, 12> made;
+    for (const Shown shown : {Shown::kDeck, Shown::kKeys, Shown::kUnread}) {
+      for (const bool line : {false, true}) {
+        for (const bool error : {false, true}) {
+          made[index(shown, line, error)] =
+              make_row_json<Figures>(shown, line, error);
+        }
+      }
+    }
+    return made;
+  }();
   const Shown shown = row.request == nullptr ? Shown::kUnread
                       : core::is_deck(row.request->profile.kind) ? Shown::kDeck
                                                                  : Shown::kKeys;
-  const FigureJson<Figures>& made = kMade[static_cast<int>(shown)];
+  const RowJson<Figures>& made =
+      kMade[index(shown, row.line != 0, row.error != nullptr)];
+  const std::string_view none;
+  const JsonText texts[kTextValues] = {
+      JsonText(row.family),
+      JsonText(row.name),
+      JsonText(row.kind),
+      JsonText(row.grade),
+      JsonText(row.error != nullptr ? std::string_view(row.error->code) : none),
+      JsonText(row.error != nullptr ? std::string_view(row.error->message)
+                                    : none)};
+  const std::size_t room = std::accumulate(
+      std::begin(texts), std::end(texts), made.room,
+      [](std::size_t sum, const JsonText& t) { return sum + t.size(); });
   // Written into room made for the longest values, then cut, as a CSV row.
   const std::size_t at = out.size();
-  out.resize(at + made.room);
+  out.resize(at + room);
   char* p = out.data() + at;
-  const auto put = [&p](std::string_view bytes) {
-    p = std::copy(bytes.begin(), bytes.end(), p);
+  const char* piece = made.bytes.data();
+  const auto put_piece = [&](std::size_t i) {
+    const char* end = made.bytes.data() + made.ends[i];
+    p = std::copy(piece, end, p);
+    piece = end;
   };
-  for (std::size_t i = 0; i < made.order.size(); ++i) {
-    put(made.pieces[i]);
-    if (const std::optional<float> v =
-            figure_value(*made.order[i], row, figures)) {
-      p = text::write_shortest(p, *v);
+  // A figure is there only for a row that was read (made.holes has the
+  // figures its kind shows): a dimension, and any other once the row was
+  // evaluated without a fault, as figure_value has it.
+  const bool evaluated = row.result != nullptr && row.result->ok();
+  for (std::size_t i = 0; i < made.holes.size(); ++i) {
+    put_piece(i);
+    const Hole<Figures>& hole = made.holes[i];
+    if (hole.value == Value::kFigure) {
+      const Figure<Figures>& f = *hole.figure;
+      if (f.group == FigureGroup::kDimensions ||
+          (evaluated && f.available(figures))) {
+        p = text::write_shortest(p, f.get(row.request->profile, figures));
+      } else {
+        p = std::copy_n("null", 4, p);
+      }
+    } else if (hole.value == Value::kLine) {
+      p = std::to_chars(p, p + 20, row.line).ptr;
     } else {
-      put("null");
+      p = texts[static_cast<std::size_t>(hole.value)].write(p);
     }
   }
-  put(made.pieces.back());
+  put_piece(made.holes.size());
   out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
@@ -430,12 +591,7 @@ void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-  // Printable ASCII but the quote and the backslash stands for itself, as
-  // in every key and in most names: appended as it is.
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
-  });
-  if (plain) {
+  if (is_plain_json_text(text)) {
     out += '"';
     out += text;
     out += '"';
@@ -452,59 +608,26 @@ std::string json_string(std::string_view text) {
 }
 
 void append_json(std::string& out, const OutputRow& row, bool pretty) {
-  JsonWriter json(out, pretty);
-  json.open("");
-  if (row.line != 0) json.integer("line", row.line);
-  json.text("family", row.family);
-  json.open("input");
-  json.text("name", row.name);
-  json.text("kind", row.kind);
   const bool coated = row.request != nullptr
                           ? row.request->family == Family::kCoated
                           : row.family == "coated";
-  if (coated) json.text("grade", row.grade);
   static const DeckResult kNone{};
   const DeckResult& r = row.result != nullptr ? *row.result : kNone;
-  // A table's row (one line) from the figures' JSON made once; the writer
-  // goes on after it at the top level of the row's object.
-  const auto figures = [&](const auto& of_family) {
+  const auto write = [&](const auto& figures) {
     if (pretty) {
-      json_figures(json, row, of_family);
-      return;
+      using Figures = std::decay_t<decltype(figures)>;
+      JsonWriter json(out, /*pretty=*/true);
+      json_row<Figures>(json, row, figures, nullptr);
+      out += '\n';
+    } else {
+      append_row_line(out, row, figures);
     }
-    append_figures_line(out, row, of_family);
-    json.set_depth(1);
   };
   if (coated) {
-    figures(r.coated);
-    json.open("datums");
-    json.text("CY0_cm",
-              "height of the full section's centroid above the nominal "
-              "(coated) underside; its top fibre is the nominal top face, at "
-              "H");
-    json.text("CY0E_cm",
-              "height of the 50t section's centroid above the steel core's "
-              "underside; its top fibre is the core's top face, at H1");
-    json.close();
+    write(r.coated);
   } else {
-    figures(r.steel);
-    json.open("datums");
-    json.text("CY0_cm",
-              "height of the full section's centroid above the lower face");
-    json.text("CY0E_cm",
-              "height of the 50t section's centroid above the lower face");
-    json.close();
+    write(r.steel);
   }
-  if (row.error != nullptr) {
-    json.open("error");
-    json.text("code", row.error->code);
-    json.text("message", row.error->message);
-    json.close();
-  } else {
-    json.null("error");
-  }
-  json.close();
-  out += '\n';
 }
 
 OutputRow evaluated_row(const DeckRequest& q, const DeckResult& result) {
