@@ -242,9 +242,7 @@ py::dict check_texts(const Texts& texts, const deck_io::CheckTexts& check) {
     if (std::optional<Problem> p = deck_io::result_problem(result)) {
       problems.push_back(std::move(*p));
     } else {
-      section = q.family == Family::kSteel
-                    ? core::span_section(q.profile, result.steel)
-                    : core::span_section(q.profile, result.coated);
+      section = deck_io::span_section_of(q, result);
       if (section.fault == core::Fault::kNone) {
         r = core::check_span(section.section, in);
       }
@@ -343,9 +341,7 @@ py::dict span_table_texts(const Texts& texts, deck_io::CheckTexts check,
     if (std::optional<Problem> p = deck_io::result_problem(result)) {
       problems.push_back(std::move(*p));
     } else {
-      section = q.family == Family::kSteel
-                    ? core::span_section(q.profile, result.steel)
-                    : core::span_section(q.profile, result.coated);
+      section = deck_io::span_section_of(q, result);
       if (section.fault == core::Fault::kNone) {
         fault = deck_io::compute_span_table(section.section, t);
         deck_io::append_span_table_json(json, t, &q, &section.section);

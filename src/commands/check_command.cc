@@ -260,9 +260,7 @@ int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
     (void)write_all(STDERR_FILENO, "deckprop: " + option_message(*p) + "\n");
     return 1;
   }
-  const core::SpanSectionOrFault section =
-      q.family == Family::kSteel ? core::span_section(q.profile, result.steel)
-                                 : core::span_section(q.profile, result.coated);
+  const core::SpanSectionOrFault section = deck_io::span_section_of(q, result);
   if (section.fault != core::Fault::kNone) {
     const text::FaultMessage m = text::fault_message(section.fault);
     (void)write_all(STDERR_FILENO, "deckprop: " + std::string(m.code) + " " +

@@ -22,4 +22,11 @@ core::Fault compute_span_table(const core::SpanSection& s, SpanTable& t) {
   return fault;
 }
 
+core::SpanSectionOrFault span_section_of(const DeckRequest& q,
+                                         const DeckResult& result) {
+  return q.family == Family::kSteel
+             ? core::span_section(q.profile, result.steel)
+             : core::span_section(q.profile, result.coated);
+}
+
 }  // namespace deck_io

@@ -6,6 +6,7 @@
 
 #include "core/span_check.h"
 #include "deck_io/check_output.h"
+#include "deck_io/deck_request.h"
 
 namespace deck_io {
 
@@ -13,6 +14,10 @@ namespace deck_io {
 // core::check_span of `s` with t.inputs, its slab and supports replaced.
 // t.inputs.span_mm must be empty.  The first cell's fault, or kNone.
 core::Fault compute_span_table(const core::SpanSection& s, SpanTable& t);
+
+// The figures the span check reads of the evaluated deck q: its family's.
+core::SpanSectionOrFault span_section_of(const DeckRequest& q,
+                                         const DeckResult& result);
 
 }  // namespace deck_io
 

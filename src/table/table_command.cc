@@ -19,6 +19,7 @@
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
 #include "deck_io/row_cells.h"
+#include "deck_io/span_table.h"
 #include "deck_io/typed_text.h"
 #include "table/csv_reader.h"
 #include "table/line_ends.h"
@@ -800,9 +801,7 @@ class TableRun {
       return;
     }
     const core::SpanSectionOrFault section =
-        q.family == deck_io::Family::kSteel
-            ? core::span_section(q.profile, result.steel)
-            : core::span_section(q.profile, result.coated);
+        deck_io::span_section_of(q, result);
     check.result.fault = section.fault;
     if (section.fault == core::Fault::kNone) {
       check.result = core::check_span(section.section, check.inputs);

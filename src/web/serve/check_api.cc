@@ -100,10 +100,7 @@ Answer check_answer(const std::vector<QueryParameter>& query) {
     if (p->fault) return error_body(fault_error(result.fault()));
     return error_body(input_error(*p));
   }
-  const core::SpanSectionOrFault section =
-      q.family == deck_io::Family::kSteel
-          ? core::span_section(q.profile, result.steel)
-          : core::span_section(q.profile, result.coated);
+  const core::SpanSectionOrFault section = deck_io::span_section_of(q, result);
   if (section.fault != core::Fault::kNone) {
     return error_body(fault_error(section.fault));
   }
