@@ -1,6 +1,6 @@
 """Builds the module deckprop._deckprop from deckprop's sources: the
 binding (python/src) and the libraries it uses (src/core, src/text,
-src/deck_io, src/render/draw and the table's header reader), compiled as
+src/deck_io, src/render/draw, the table's header reader and its sweeps), compiled as
 the CMake build compiles them, and linked with Debian's libcsv (C++20, -ffp-contract=off, never
 -ffast-math), so that the figures are calc's bit for bit."""
 
@@ -20,6 +20,7 @@ for folder in ("core", "text", "deck_io", "render/draw"):
     sources += sorted(f"../src/{folder}/{p.name}"
                       for p in (top / "src" / folder).glob("*.cc"))
 sources.append("../src/table/table_header.cc")
+sources.append("../src/table/thickness_sweep.cc")
 
 ParallelCompile("NPY_NUM_BUILD_JOBS").install()
 setup(
