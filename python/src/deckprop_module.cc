@@ -568,13 +568,15 @@ std::array<TableColumn, kInputCount> table_columns(const py::dict& data,
   }
   // The span check of a table's rows is deckprop table's; here it would be
   // left out without a word.
-  for (const std::size_t field : {header.slab_field, header.span_field}) {
-    if (field != table::kNoField) {
-      throw py::value_error(
-          names[field] +
-          ": the span check is not computed by table(); use check() or "
-          "span_table() for a deck, or deckprop table --slab");
-    }
+  const std::size_t checked[] = {header.slab_field, header.span_field};
+  const auto* const field =
+      std::find_if(std::begin(checked), std::end(checked),
+                   [](std::size_t f) { return f != table::kNoField; });
+  if (field != std::end(checked)) {
+    throw py::value_error(
+        names[*field] +
+        ": the span check is not computed by table(); use check() or "
+        "span_table() for a deck, or deckprop table --slab");
   }
   std::array<TableColumn, kInputCount> columns;
   for (std::size_t i = 0; i < kInputCount; ++i) {

@@ -85,7 +85,8 @@ std::optional<ThicknessSweep> read_sweep(std::string_view text,
   // dimension's field.
   for (const std::string& t : sweep_texts(s)) {
     float value = 0;
-    if (const std::optional<deck_io::Problem> p = deck_io::read_dimension(t, value)) {
+    if (const std::optional<deck_io::Problem> p =
+            deck_io::read_dimension(t, value)) {
       error = name + ": " + p->message;
       return std::nullopt;
     }
