@@ -325,7 +325,27 @@ int run_check(const CheckArguments& a, deck_io::OpenFigureBook open_book) {
     } else if (format == "json") {
       deck_io::append_span_table_json(out, t, &q, &section.section);
     } else if (format == "csv") {
-      deck_io::append_span_table_csv(out, t);
+      // Each row names its deck as the single check's CSV does: calc's
+      // columns of the deck, then the span table's.
+      const deck_io::CsvColumns columns =
+          deck_io::CsvColumns::for_family(q.family);
+      std::string deck_header, deck_row, table_csv;
+      columns.append_header(deck_header);
+      columns.append_row(deck_row, deck_io::evaluated_row(q, result));
+      deck_header.resize(deck_header.size() - 2);  // their CR LF
+      deck_row.resize(deck_row.size() - 2);
+      deck_io::append_span_table_csv(table_csv, t);
+      std::string_view rest(table_csv);
+      rest.remove_prefix(3);  // its byte-order mark, written first below
+      out = "\xEF\xBB\xBF";
+      for (bool header = true; !rest.empty(); header = false) {
+        const std::size_t end = rest.find("\r\n");
+        out.append(header ? deck_header : deck_row)
+            .append(",")
+            .append(rest.substr(0, end))
+            .append("\r\n");
+        rest.remove_prefix(end + 2);
+      }
     } else {
       const html::SpanTableReport report{&t.inputs, t.slabs_mm, t.supports,
                                          &t.longest};

@@ -211,18 +211,35 @@ TEST(CheckSpanTableTest, CellsAreTheSingleChecksLongestSpans) {
   const Outcome table = check(
       k, {"--slab", "70:100:10", "--supports", "1,2,3", "--format", "csv"});
   ASSERT_EQ(table.status, 0) << table.err;
+  // Each row names its deck: calc's CSV of it, then the span table's.
+  std::vector<std::string> calc = {"calc"};
+  calc.insert(calc.end(), k.args.begin(), k.args.end());
+  calc.insert(calc.end(), {"--format", "csv"});
+  const Outcome deck =
+      run_deckprop("", {.env = {{"DECKPROP_CONSOLE", "utf-8"}}, .args = calc});
+  ASSERT_EQ(deck.status, 0) << deck.err;
+  std::istringstream calc_lines(deck.out);
+  std::string calc_header, calc_row;
+  std::getline(calc_lines, calc_header);
+  std::getline(calc_lines, calc_row);
+  calc_header.pop_back();  // the CR
+  calc_row.pop_back();
   std::istringstream lines(table.out);
   std::string line;
   std::getline(lines, line);
   EXPECT_TRUE(line.starts_with(
-      "\xEF\xBB\xBFslab_mm,longest_span_1_mm,governing_1,longest_span_2_mm,"
-      "governing_2,longest_span_3_mm,governing_3,"));
+      calc_header +
+      ",slab_mm,longest_span_1_mm,governing_1,longest_span_2_mm,"
+      "governing_2,longest_span_3_mm,governing_3,"))
+      << line;
   int rows = 0;
   for (const char* slab : {"70", "80", "90", "100"}) {
     ASSERT_TRUE(std::getline(lines, line));
     ++rows;
+    ASSERT_TRUE(line.starts_with(calc_row + ",")) << line;
     std::vector<std::string> cells;
-    std::istringstream cut(line.substr(0, line.size() - 1));  // the CR
+    std::istringstream cut(
+        line.substr(calc_row.size() + 1, line.size() - calc_row.size() - 2));
     for (std::string c; std::getline(cut, c, ',');) cells.push_back(c);
     ASSERT_GE(cells.size(), 7u) << line;
     EXPECT_EQ(cells[0], slab);
