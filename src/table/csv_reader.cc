@@ -9,6 +9,11 @@ namespace {
 constexpr unsigned char kOptions = CSV_STRICT | CSV_STRICT_FINI;
 constexpr const char* kOpenQuote =
     "malformed CSV: a quoted field is not closed on its line";
+// What strict parsing refuses, in the table's words rather than libcsv's
+// ("error parsing data while strict checking enabled").
+constexpr const char* kStrayQuote =
+    "malformed CSV: a quote inside a field that is not quoted, or text after "
+    "a field's closing quote";
 
 bool blank_line(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) {
@@ -86,7 +91,10 @@ void CsvReader::feed_line(std::string_view line, bool ends_line) {
   const std::size_t parsed = csv_parse(&parser_, line.data(), line.size(),
                                        on_field, on_record_end, this);
   if (parsed != line.size()) {
-    fail(std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
+    const int error = csv_error(&parser_);
+    fail(error == CSV_EPARSE
+             ? std::string(kStrayQuote)
+             : std::string("malformed CSV: ") + csv_strerror(error));
     skipping_ = !ends_line;
     return;
   }

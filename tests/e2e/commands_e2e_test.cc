@@ -581,8 +581,8 @@ TEST(TableTest, GoodFaultingAndBadRows) {
        ",\"INPUT\",\"stdin:10: malformed CSV: a quoted field is not closed "
        "on its line\""},
       {"11,\"\",\"\",\"\",,",
-       ",\"INPUT\",\"stdin:11: malformed CSV: error parsing data while strict "
-       "checking enabled\""},
+       ",\"INPUT\",\"stdin:11: malformed CSV: a quote inside a field that "
+       "is not quoted, or text after a field's closing quote\""},
       {"12,\"steel\",\"last\",\"KEYS\",,1.2,", ",,"},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {

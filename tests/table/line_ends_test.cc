@@ -19,7 +19,8 @@ constexpr std::string_view kOpen =
     "malformed CSV: a quoted field is not closed on its line";
 // libcsv's words for a quote inside an unquoted field.
 constexpr std::string_view kStray =
-    "malformed CSV: error parsing data while strict checking enabled";
+    "malformed CSV: a quote inside a field that is not quoted, or text after "
+    "a field's closing quote";
 
 struct Read {
   std::size_t line;
