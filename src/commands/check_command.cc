@@ -90,11 +90,8 @@ std::string check_report(const DeckRequest& q, const core::SpanSection& s,
            (l.unit.empty() ? "" : " " + std::string(l.unit)) + "\n";
   }
   out += "\nformulas:\n";
-  std::string_view f = text::check_formulas();
-  while (!f.empty()) {
-    const std::size_t end = f.find('\n');
-    out += "  " + std::string(f.substr(0, end)) + "\n";
-    f.remove_prefix(end + 1);
+  for (const std::string_view line : text::check_formulas()) {
+    out.append("  ").append(line).append("\n");
   }
   out += "\n" + std::string(text::kBothFibres) + "\n" +
          std::string(text::kLimitsAreTheEngineers) + "\n";
@@ -142,11 +139,8 @@ std::string span_table_report(const DeckRequest& q,
     out += "\n";
   }
   out += "\nformulas:\n";
-  std::string_view f = text::check_formulas();
-  while (!f.empty()) {
-    const std::size_t end = f.find('\n');
-    out += "  " + std::string(f.substr(0, end)) + "\n";
-    f.remove_prefix(end + 1);
+  for (const std::string_view line : text::check_formulas()) {
+    out.append("  ").append(line).append("\n");
   }
   for (const core::Supports s : t.supports) {
     out += "  supports " + std::string(text::supports_key(s)) + ": " +

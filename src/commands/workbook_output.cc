@@ -75,6 +75,22 @@ class TemporaryFile {
   std::string error_;
 };
 
+// The workbook of `columns` at the file's temporary name, or nothing, with
+// why said on standard error.
+std::unique_ptr<deck_io::FigureBook> open_book(
+    deck_io::OpenFigureBook open, const TemporaryFile& file,
+    const deck_io::CsvColumns& columns) {
+  if (!file.error().empty()) {
+    say("cannot write " + file.error());
+    return nullptr;
+  }
+  std::string problem;
+  std::unique_ptr<deck_io::FigureBook> book =
+      open(file.name(), columns, file.folder(), problem);
+  if (!book) say("cannot write " + problem);
+  return book;
+}
+
 std::string closed(deck_io::FigureBook& book, TemporaryFile& file,
                    const std::string& path) {
   std::string problem = book.close();
@@ -126,18 +142,10 @@ int write_calc_workbook(deck_io::OpenFigureBook open, const std::string& path,
                         const std::vector<CsvSheet>& sheets,
                         const std::vector<deck_io::InputLine>& more_inputs) {
   TemporaryFile file(path);
-  if (!file.error().empty()) {
-    say("cannot write " + file.error());
-    return 2;
-  }
   const deck_io::CsvColumns columns = deck_io::CsvColumns::for_family(q.family);
-  std::string problem;
   const std::unique_ptr<deck_io::FigureBook> book =
-      open(file.name(), columns, file.folder(), problem);
-  if (!book) {
-    say("cannot write " + problem);
-    return 2;
-  }
+      open_book(open, file, columns);
+  if (!book) return 2;
   deck_io::OutputRow row = deck_io::evaluated_row(q, result);
   row.error = fault;
   std::vector<deck_io::Cell> cells;
@@ -153,8 +161,7 @@ int write_calc_workbook(deck_io::OpenFigureBook open, const std::string& path,
   }
   for (const deck_io::InputLine& line : more_inputs) book->add_input(line);
   for (const CsvSheet& s : sheets) book->add_csv_sheet(s.name, s.csv);
-  problem = closed(*book, file, path);
-  if (!problem.empty()) {
+  if (const std::string problem = closed(*book, file, path); !problem.empty()) {
     say("cannot write " + problem);
     return 2;
   }
@@ -166,18 +173,10 @@ int write_table_workbook(deck_io::OpenFigureBook open, const std::string& path,
                          const table::TableStreams& streams,
                          const std::vector<deck_io::InputLine>& settings) {
   TemporaryFile file(path);
-  if (!file.error().empty()) {
-    say("cannot write " + file.error());
-    return 2;
-  }
   const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
-  std::string problem;
   const std::unique_ptr<deck_io::FigureBook> book =
-      open(file.name(), columns, file.folder(), problem);
-  if (!book) {
-    say("cannot write " + problem);
-    return 2;
-  }
+      open_book(open, file, columns);
+  if (!book) return 2;
   std::vector<std::string> names;
   options.format = table::OutputFormat::kCells;
   options.on_header = [&names](const std::vector<std::string>& n) {
@@ -231,8 +230,7 @@ int write_table_workbook(deck_io::OpenFigureBook open, const std::string& path,
     }
     book->add_input(line);
   }
-  problem = closed(*book, file, path);
-  if (!problem.empty()) {
+  if (const std::string problem = closed(*book, file, path); !problem.empty()) {
     say("cannot write " + problem);
     return 2;
   }

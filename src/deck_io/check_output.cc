@@ -111,12 +111,7 @@ void inputs_json(Json& j, const SpanCheckInputs& in, bool with_slab) {
 
 void formulas_json(Json& j, const SpanCheckInputs& in, bool all_supports) {
   j.open("formulas", '[');
-  std::string_view f = text::check_formulas();
-  while (!f.empty()) {
-    const std::size_t end = f.find('\n');
-    j.item(f.substr(0, end));
-    f.remove_prefix(end == std::string_view::npos ? f.size() : end + 1);
-  }
+  for (const std::string_view line : text::check_formulas()) j.item(line);
   for (const core::Supports s :
        {core::Supports::kOne, core::Supports::kTwo, core::Supports::kThree}) {
     if (!all_supports && s != in.supports) continue;

@@ -112,15 +112,17 @@ std::string_view groove_words(Groove g) {
                           : "X1 (the groove)";
 }
 
-std::string_view check_formulas() {
-  return "concrete = gamma_c x (slab + X), X of the groove in mm (N/m2)\n"
-         "self-weight = 77 kN/m3 x AL1P x t / B0 (N/m2)\n"
-         "w = concrete + self-weight + construction load (N/m2, over a metre "
-         "of width)\n"
-         "stress = max(M+, M-) / Z, at the bottom and at the top fibre\n"
-         "longest span: stress L = sqrt(fb Z / (c w)), c the larger moment "
-         "coefficient; L/ratio L = cbrt(E I / (k w ratio)); absolute L = "
-         "(limit E I / (k w))^(1/4); the smallest, rounded down to 10 mm\n";
+std::span<const std::string_view> check_formulas() {
+  static constexpr std::string_view kLines[] = {
+      "concrete = gamma_c x (slab + X), X of the groove in mm (N/m2)",
+      "self-weight = 77 kN/m3 x AL1P x t / B0 (N/m2)",
+      "w = concrete + self-weight + construction load (N/m2, over a metre "
+      "of width)",
+      "stress = max(M+, M-) / Z, at the bottom and at the top fibre",
+      "longest span: stress L = sqrt(fb Z / (c w)), c the larger moment "
+      "coefficient; L/ratio L = cbrt(E I / (k w ratio)); absolute L = "
+      "(limit E I / (k w))^(1/4); the smallest, rounded down to 10 mm"};
+  return kLines;
 }
 
 std::string decimal_text(float v, int decimals) {

@@ -4,6 +4,7 @@
 #ifndef DECKPROP_TEXT_CHECK_WORDS_H_
 #define DECKPROP_TEXT_CHECK_WORDS_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,8 @@ std::string_view section_words(core::CheckSection s);
 std::string_view groove_key(core::Groove g);
 std::string_view groove_words(core::Groove g);
 
-// Every formula the check uses, one a line, LF ended: what each output
-// states.
-std::string_view check_formulas();
+// Every formula the check uses, a line each: what each output states.
+std::span<const std::string_view> check_formulas();
 
 // v with `decimals` decimals, as the check's report and page show it:
 //   (3990, 0) -> "3990"    (2.81254, 3) -> "2.813"

@@ -17,11 +17,8 @@ using draw::xml_escape;
 void append_notes(std::string& out, bool all_supports,
                   const core::SpanCheckInputs& in) {
   out += "<ul class=\"formulas\">\n";
-  std::string_view f = text::check_formulas();
-  while (!f.empty()) {
-    const std::size_t end = f.find('\n');
-    out += "<li>" + xml_escape(f.substr(0, end)) + "</li>\n";
-    f.remove_prefix(end == std::string_view::npos ? f.size() : end + 1);
+  for (const std::string_view line : text::check_formulas()) {
+    out += "<li>" + xml_escape(line) + "</li>\n";
   }
   for (const core::Supports s :
        {core::Supports::kOne, core::Supports::kTwo, core::Supports::kThree}) {
