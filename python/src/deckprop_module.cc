@@ -105,6 +105,29 @@ py::tuple problem_tuple(const Problem& p) {
   return py::make_tuple(input_key(p), p.code, p.message, p.fault);
 }
 
+// The problems as the Python side reads them: a list of problem_tuple's.
+py::list problem_list(const std::vector<Problem>& problems) {
+  py::list listed;
+  for (const Problem& p : problems) listed.append(problem_tuple(p));
+  return listed;
+}
+
+// Evaluates q and finds the section the span check reads: true when there
+// is one; otherwise the evaluated section's problem is in `problems`, or
+// `section` holds its fault.  Touches no Python object (the GIL may be
+// released).
+bool checked_section(const DeckRequest& q, DeckResult& result,
+                     core::SpanSectionOrFault& section,
+                     std::vector<Problem>& problems) {
+  deck_io::evaluate(q, result);
+  if (std::optional<Problem> p = deck_io::result_problem(result)) {
+    problems.push_back(std::move(*p));
+    return false;
+  }
+  section = deck_io::span_section_of(q, result);
+  return section.fault == core::Fault::kNone;
+}
+
 // Reads the texts into the request; the problems found.
 std::vector<Problem> read_texts(const Texts& texts, DeckRequest& q) {
   DeckTexts named;
@@ -163,9 +186,7 @@ py::dict evaluate_texts(const Texts& texts) {
     if (found) problems.push_back(*found);
   }
   py::dict out;
-  py::list listed;
-  for (const Problem& p : problems) listed.append(problem_tuple(p));
-  out["problems"] = listed;
+  out["problems"] = problem_list(problems);
   if (!problems.empty() && !(found && found->fault)) return out;
 
   deck_io::OutputRow row = deck_io::evaluated_row(q, result);
@@ -190,11 +211,8 @@ py::dict evaluate_texts(const Texts& texts) {
 py::tuple draw_texts(const Texts& texts, bool sheet) {
   DeckRequest q;
   std::vector<Problem> problems = read_texts(texts, q);
-  if (!problems.empty()) {
-    py::list listed;
-    for (const Problem& p : problems) listed.append(problem_tuple(p));
-    return py::make_tuple(py::none(), listed);
-  }
+  if (!problems.empty())
+    return py::make_tuple(py::none(), problem_list(problems));
   draw::Drawing drawing;
   {
     py::gil_scoped_release release;
@@ -238,20 +256,12 @@ py::dict check_texts(const Texts& texts, const deck_io::CheckTexts& check) {
   core::SpanCheckResult r;
   if (problems.empty()) {
     py::gil_scoped_release release;
-    deck_io::evaluate(q, result);
-    if (std::optional<Problem> p = deck_io::result_problem(result)) {
-      problems.push_back(std::move(*p));
-    } else {
-      section = deck_io::span_section_of(q, result);
-      if (section.fault == core::Fault::kNone) {
-        r = core::check_span(section.section, in);
-      }
+    if (checked_section(q, result, section, problems)) {
+      r = core::check_span(section.section, in);
     }
   }
   if (!problems.empty()) {
-    py::list listed;
-    for (const Problem& p : problems) listed.append(problem_tuple(p));
-    out["problems"] = listed;
+    out["problems"] = problem_list(problems);
     return out;
   }
   const core::Fault fault =
@@ -337,21 +347,13 @@ py::dict span_table_texts(const Texts& texts, deck_io::CheckTexts check,
   std::string json;
   if (problems.empty()) {
     py::gil_scoped_release release;
-    deck_io::evaluate(q, result);
-    if (std::optional<Problem> p = deck_io::result_problem(result)) {
-      problems.push_back(std::move(*p));
-    } else {
-      section = deck_io::span_section_of(q, result);
-      if (section.fault == core::Fault::kNone) {
-        fault = deck_io::compute_span_table(section.section, t);
-        deck_io::append_span_table_json(json, t, &q, &section.section);
-      }
+    if (checked_section(q, result, section, problems)) {
+      fault = deck_io::compute_span_table(section.section, t);
+      deck_io::append_span_table_json(json, t, &q, &section.section);
     }
   }
   if (!problems.empty()) {
-    py::list listed;
-    for (const Problem& p : problems) listed.append(problem_tuple(p));
-    out["problems"] = listed;
+    out["problems"] = problem_list(problems);
     return out;
   }
   const auto fault_tuple = [](core::Fault f) {
