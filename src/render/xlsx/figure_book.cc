@@ -1,5 +1,6 @@
 #include "render/xlsx/figure_book.h"
 
+#include <csv.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -92,41 +93,31 @@ double text_width(std::string_view text) {
   return w;
 }
 
-// The records of a CSV text as deckprop writes it (RFC 4180: a field in
-// quotes may hold commas, line ends and doubled quotes; CR LF or LF ends a
-// record).  The apostrophe that guards a formula-looking text in CSV stays:
-// deckprop's check tables hold none.
+// The records of a CSV text as deckprop writes it, read by libcsv (as the
+// table's reader does).  The apostrophe that guards a formula-looking text
+// in CSV stays: deckprop's check tables hold none.
 std::vector<std::vector<std::string>> csv_records(std::string_view csv) {
   if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // its mark
-  std::vector<std::vector<std::string>> out;
-  std::vector<std::string> record(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
-        record.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        record.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record.emplace_back();
-    } else if (c == '\n') {
-      out.push_back(std::move(record));
-      record.assign(1, std::string());
-    } else if (c != '\r') {
-      record.back() += c;
-    }
-  }
-  if (record.size() > 1 || !record.front().empty()) {
-    out.push_back(std::move(record));
-  }
-  return out;
+  struct Records {
+    std::vector<std::vector<std::string>> done;
+    std::vector<std::string> record;
+  } records;
+  const auto on_field = [](void* text, std::size_t size, void* to) {
+    static_cast<Records*>(to)->record.emplace_back(static_cast<char*>(text),
+                                                   size);
+  };
+  const auto on_record_end = [](int /*terminator*/, void* to) {
+    auto* const r = static_cast<Records*>(to);
+    r->done.push_back(std::move(r->record));
+    r->record.clear();
+  };
+  csv_parser parser;
+  if (csv_init(&parser, 0) != 0) return {};
+  (void)csv_parse(&parser, csv.data(), csv.size(), on_field, on_record_end,
+                  &records);
+  (void)csv_fini(&parser, on_field, on_record_end, &records);
+  csv_free(&parser);
+  return std::move(records.done);
 }
 
 }  // namespace
