@@ -9,36 +9,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:-100000}
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-bin=$PWD/build/release/deckprop
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 bench/make_table.py "$work/decks.csv" "$n"
+source bench/table_bench.sh
 
-wall() {  # the wall time of a command line, in seconds
-  local start=$EPOCHREALTIME
-  bash -c "$1" >/dev/null 2>&1 || true
-  python3 -c "print($EPOCHREALTIME - $start)"
-}
-
-best_of_nine() {  # the best wall times of the command lines, run in turn
-  local commands=("$@") best=() i
-  for i in "${!commands[@]}"; do best[i]=999; done
-  for _ in 1 2 3 4 5 6 7 8 9; do
-    for i in "${!commands[@]}"; do
-      best[i]=$(python3 -c "print(f'{min(${best[i]}, $(wall "${commands[i]}")):.4f}')")
-    done
-  done
-  echo "${best[@]}"
-}
-
-read -r plain checked plain1 checked1 < <(best_of_nine \
+read -r plain checked plain1 checked1 < <(best_of 9 \
   "'$bin' table '$work/decks.csv' > '$work/plain.out' 2>/dev/null" \
   "'$bin' table --slab 100 '$work/decks.csv' > '$work/checked.out' 2>/dev/null" \
   "'$bin' table --jobs 1 '$work/decks.csv' > /dev/null 2>&1" \
   "'$bin' table --jobs 1 --slab 100 '$work/decks.csv' > /dev/null 2>&1")
-rss() { /usr/bin/time -f %M "$bin" table "$@" "$work/decks.csv" 2>&1 >/dev/null | tail -1; }
 python3 - "$n" "$plain" "$checked" "$plain1" "$checked1" \
   "$(stat -c %s "$work/plain.out")" "$(stat -c %s "$work/checked.out")" \
   "$(rss)" "$(rss --slab 100)" <<'PY'

@@ -13,33 +13,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:-100000}
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-bin=$PWD/build/release/deckprop
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 bench/make_table.py "$work/decks.csv" "$n"
-
-wall() {  # the wall time of a command line, in seconds
-  local start=$EPOCHREALTIME
-  bash -c "$1" >/dev/null 2>&1 || true
-  python3 -c "print($EPOCHREALTIME - $start)"
-}
-
-best_of_nine() {  # the best wall times of the command lines, run in turn
-  local commands=("$@") best=() i
-  for i in "${!commands[@]}"; do best[i]=999; done
-  for _ in 1 2 3 4 5 6 7 8 9; do
-    for i in "${!commands[@]}"; do
-      best[i]=$(python3 -c "print(f'{min(${best[i]}, $(wall "${commands[i]}")):.4f}')")
-    done
-  done
-  echo "${best[@]}"
-}
+source bench/table_bench.sh
 
 # The three in turn, so that each meets the machine as the others do; cat
 # copies the output the run before it wrote.
-read -r all one floor < <(best_of_nine \
+read -r all one floor < <(best_of 9 \
   "'$bin' table '$work/decks.csv' > '$work/decks.out' 2>/dev/null" \
   "'$bin' table --jobs 1 '$work/decks.csv' > '$work/decks1.out' 2>/dev/null" \
   "cat '$work/decks.out' > '$work/decks.cat'")
@@ -48,7 +26,6 @@ cmp "$work/decks.out" "$work/decks1.out"
 g++ -O2 -std=c++20 -pthread bench/tools/parallel_capacity.cc -o "$work/capacity"
 capacity=$("$work/capacity")
 bytes=$(stat -c %s "$work/decks.out")
-rss() { /usr/bin/time -f %M "$bin" table "$@" "$work/decks.csv" 2>&1 >/dev/null | tail -1; }
 head -21 "$work/decks.csv" > "$work/sweep.csv"
 # Some of the thicknesses fault (exit status 1).
 sweep_rss=$(/usr/bin/time -f %M "$bin" table --thickness 0.1:99.9:0.01 \

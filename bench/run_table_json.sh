@@ -8,36 +8,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:-200000}
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-bin=$PWD/build/release/deckprop
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 bench/make_table.py "$work/decks.csv" "$n"
+source bench/table_bench.sh
 
-wall() {  # the wall time of a command line, in seconds
-  local start=$EPOCHREALTIME
-  bash -c "$1" >/dev/null 2>&1 || true
-  python3 -c "print($EPOCHREALTIME - $start)"
-}
-
-best_of_five() {  # the best wall times of the command lines, run in turn
-  local commands=("$@") best=() i
-  for i in "${!commands[@]}"; do best[i]=999; done
-  for _ in 1 2 3 4 5; do
-    for i in "${!commands[@]}"; do
-      best[i]=$(python3 -c "print(f'{min(${best[i]}, $(wall "${commands[i]}")):.4f}')")
-    done
-  done
-  echo "${best[@]}"
-}
-
-read -r csv json csv1 json1 < <(best_of_five \
+read -r csv json csv1 json1 < <(best_of 5 \
   "'$bin' table '$work/decks.csv' > '$work/decks.csv.out'" \
   "'$bin' table --format json '$work/decks.csv' > '$work/decks.json.out'" \
   "'$bin' table --jobs 1 '$work/decks.csv' > /dev/null" \
   "'$bin' table --jobs 1 --format json '$work/decks.csv' > /dev/null")
-rss() { /usr/bin/time -f %M "$bin" table "$@" "$work/decks.csv" 2>&1 >/dev/null | tail -1; }
 python3 - "$n" "$csv" "$json" "$csv1" "$json1" "$(rss)" "$(rss --format json)" \
   "$(stat -c %s "$work/decks.csv.out")" "$(stat -c %s "$work/decks.json.out")" <<'PY'
 import sys
