@@ -113,15 +113,20 @@ std::string_view groove_words(Groove g) {
 }
 
 std::span<const std::string_view> check_formulas() {
-  static constexpr std::string_view kLines[] = {
-      "concrete = gamma_c x (slab + X), X of the groove in mm (N/m2)",
-      "self-weight = 77 kN/m3 x AL1P x t / B0 (N/m2)",
+  // The lines too long for one literal, named so that the list below is
+  // one item a line.
+  static constexpr std::string_view kLoad =
       "w = concrete + self-weight + construction load (N/m2, over a metre "
-      "of width)",
-      "stress = max(M+, M-) / Z, at the bottom and at the top fibre",
+      "of width)";
+  static constexpr std::string_view kLongestSpan =
       "longest span: stress L = sqrt(fb Z / (c w)), c the larger moment "
       "coefficient; L/ratio L = cbrt(E I / (k w ratio)); absolute L = "
-      "(limit E I / (k w))^(1/4); the smallest, rounded down to 10 mm"};
+      "(limit E I / (k w))^(1/4); the smallest, rounded down to 10 mm";
+  static constexpr std::string_view kLines[] = {
+      "concrete = gamma_c x (slab + X), X of the groove in mm (N/m2)",
+      "self-weight = 77 kN/m3 x AL1P x t / B0 (N/m2)", kLoad,
+      "stress = max(M+, M-) / Z, at the bottom and at the top fibre",
+      kLongestSpan};
   return kLines;
 }
 

@@ -98,8 +98,10 @@ double text_width(std::string_view text) {
 // in CSV stays: deckprop's check tables hold none.
 std::vector<std::vector<std::string>> csv_records(std::string_view csv) {
   if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // its mark
+  // (cppcheck does not see the members used through the parser's pointer.)
   struct Records {
     std::vector<std::vector<std::string>> done;
+    // cppcheck-suppress unusedStructMember
     std::vector<std::string> record;
   } records;
   const auto on_field = [](void* text, std::size_t size, void* to) {
