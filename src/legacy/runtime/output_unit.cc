@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "legacy/runtime/io_failure.h"
 
@@ -11,6 +12,12 @@ namespace runtime {
 void OutputGroup::pass_on() {
   for (OutputUnit* unit : units_) {
     if (unit != nullptr) unit->flush();
+  }
+}
+
+void OutputGroup::wait_for_writers() {
+  for (OutputUnit* unit : units_) {
+    if (unit != nullptr) unit->settle();
   }
 }
 
@@ -67,6 +74,9 @@ char* OutputUnit::reserve_with_room_made(std::size_t n) {
 
 void OutputUnit::make_room(std::size_t n) {
   if (!sink_ready_) {
+    // A sink opened here (a printer) is opened where the program would have
+    // stood with no writer behind any unit: after every write handed on.
+    group_->wait_for_writers();
     check(sink_->prepare_write());
     // Known once the sink is open.
     apart_ = sink_->seen_apart();
@@ -75,26 +85,60 @@ void OutputUnit::make_room(std::size_t n) {
   if (!apart_ && group_->holder_ != nullptr && group_->holder_ != this) {
     group_->holder_->flush();
   }
-  if (n > held_.size() - held_size_) flush();
+  if (n > held_.size() - held_size_) pass_on_full();
 }
 
 void OutputUnit::flush() {
-  if (flushing_ || held_size_ == 0) return;
+  if (flushing_) return;
   // The held bytes are given up before a failure can be raised, so that the
   // failure's own end does not try them again.
   flushing_ = true;
+  settle();
   const std::string_view bytes(held_.data(), held_size_);
   held_size_ = 0;
-  if (group_->holder_ == this) group_->holder_ = nullptr;
-  pass_on(bytes);
+  release_holder();
+  if (!bytes.empty()) check(sink_->write(bytes));
   flushing_ = false;
 }
 
+void OutputUnit::pass_on_full() {
+  if (writer_ == nullptr || flushing_) {
+    flush();
+    return;
+  }
+  if (held_size_ == 0) return;
+  flushing_ = true;
+  // The spare buffer is free once the writer has written it.
+  settle();
+  writer_->start(std::string_view(held_.data(), held_size_));
+  std::swap(held_, spare_);
+  held_size_ = 0;
+  // The unit stays the group's holder while its bytes are in flight.
+  flushing_ = false;
+}
+
+void OutputUnit::settle() {
+  if (writer_ == nullptr) return;
+  const WriteStatus status = writer_->wait();
+  if (status == WriteStatus::kNoSpace || status == WriteStatus::kAccessDenied) {
+    if (refusals_ignored_) return;
+    // Nothing is written after the refused bytes.
+    held_size_ = 0;
+    release_holder();
+    check(status);
+  }
+}
+
 WriteRefusal OutputUnit::flush_at_signal() noexcept {
+  if (writer_ != nullptr && !refusals_ignored_) {
+    const WriteStatus status = writer_->wait_at_signal();
+    if (status == WriteStatus::kNoSpace) return {IoCode::F6422, name_};
+    if (status == WriteStatus::kAccessDenied) return {IoCode::F6421, name_};
+  }
   if (flushing_ || held_size_ == 0) return {};
   const std::string_view bytes(held_.data(), held_size_);
   held_size_ = 0;
-  if (group_->holder_ == this) group_->holder_ = nullptr;
+  release_holder();
   const WriteStatus status = sink_->write(bytes);
   if (refusals_ignored_) return {};
   if (status == WriteStatus::kNoSpace) return {IoCode::F6422, name_};
@@ -102,7 +146,10 @@ WriteRefusal OutputUnit::flush_at_signal() noexcept {
   return {};
 }
 
-void OutputUnit::pass_on(std::string_view bytes) { check(sink_->write(bytes)); }
+void OutputUnit::pass_on(std::string_view bytes) {
+  settle();
+  check(sink_->write(bytes));
+}
 
 void OutputUnit::check(WriteStatus status) {
   if (refusals_ignored_) return;

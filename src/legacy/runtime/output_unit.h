@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "legacy/runtime/background_writer.h"
 #include "legacy/runtime/byte_sink.h"
 #include "legacy/runtime/io_failure.h"
 
@@ -39,6 +40,8 @@ class OutputGroup : public HeldOutput {
 
  private:
   friend class OutputUnit;
+  // Waits until every unit's writer has written what was handed to it.
+  void wait_for_writers();
   static constexpr std::size_t kMaxUnits = 8;  // the program has two
   OutputUnit* units_[kMaxUnits] = {};
   // Of the units whose sinks are not seen apart, the one whose held bytes
@@ -74,6 +77,17 @@ class OutputUnit {
   // wherever they can be seen together are those of unheld output.
   void hold_output(std::span<char> buffer, OutputGroup& group);
 
+  // From now on (after hold_output) a full buffer is handed to `writer`,
+  // whose target is the unit's sink, and the unit goes on filling `spare`,
+  // a buffer of the same size, while the writer writes; the two take turns.
+  // Every other passing on, and any write of another unit of the group
+  // whose sink is not seen apart, waits until the writer has written
+  // everything handed to it, and a write it had refused is raised there.
+  void write_behind(BackgroundWriter& writer, std::span<char> spare) {
+    writer_ = &writer;
+    spare_ = spare;
+  }
+
   // Room for n bytes at the end of the held output, to be filled and then
   // passed on by commit(n) as if emitted; nullptr when the unit does not
   // hold its output or n bytes would not fit its buffer (then emit them).
@@ -91,11 +105,13 @@ class OutputUnit {
     if (!apart_) group_->holder_ = this;
   }
 
-  // Passes on the bytes this unit holds.
+  // Passes on the bytes this unit holds, once the writer behind it has
+  // written everything handed to it.
   void flush();
 
   // flush() for a signal handler: throws nothing and allocates nothing; a
-  // refused write is returned, the bytes given up.
+  // refused write is returned, the bytes given up (and the held ones too
+  // when the writer behind the unit had its bytes refused).
   WriteRefusal flush_at_signal() noexcept;
 
   // While the program ends after a failure, refused writes are only lost.
@@ -105,11 +121,21 @@ class OutputUnit {
   void sink_reset() { sink_ready_ = false; }
 
  private:
+  friend class OutputGroup;
   // Makes the unit the holder of the next n bytes: the sink is readied, the
   // other unit's bytes are passed on, and this one's too if n would not fit.
   void make_room(std::size_t n);
   char* reserve_with_room_made(std::size_t n);
   void pass_on(std::string_view bytes);
+  // The buffer is full: handed to the writer behind the unit, or flushed.
+  void pass_on_full();
+  // Waits for the writer behind the unit; a refused write gives up the held
+  // bytes and is raised.
+  void settle();
+  // The unit no longer has bytes that are not passed on.
+  void release_holder() {
+    if (group_->holder_ == this) group_->holder_ = nullptr;
+  }
   // Raises the failure of a refused write.
   void check(WriteStatus status);
 
@@ -122,6 +148,8 @@ class OutputUnit {
   bool apart_ = false;       // the sink is seen apart from the other units'
   bool sink_ready_ = false;  // the sink needs no asking before a write
   OutputGroup* group_ = nullptr;  // while the unit holds its output
+  BackgroundWriter* writer_ = nullptr;
+  std::span<char> spare_;  // the buffer the writer may be writing
 };
 
 }  // namespace runtime
