@@ -125,12 +125,14 @@ int main(int argc, char** argv) {
   static runtime::OutputUnit console(*console_bytes, "CON");
   static char console_held[kHeldOutput];
   console.hold_output(console_held, held_output);
-  if (isatty(STDOUT_FILENO) == 0) {
-    static char console_spare[kHeldOutput];
+  if (runtime::copies_what_it_is_written(STDOUT_FILENO)) {
+    // The writer's buffers, in place of console_held (left untouched): a
+    // buffer is written while the next ones are filled.
+    static char console_behind[2 * kHeldOutput];
     if (input_kind == runtime::InputKind::kFile) {
       console_writer.keep_position_of(STDIN_FILENO);
     }
-    console.write_behind(console_writer, console_spare);
+    console.write_behind(console_writer, console_behind);
   }
   static runtime::PrinterChannel printer(settings.printer_sink, error,
                                          settings.printer);

@@ -44,8 +44,9 @@ constexpr std::size_t kHeldBuffer = std::size_t{256} * 1024;
 
 // The reference: standard output a terminal passing bytes unchanged, where
 // no writer works behind the program.
-std::string on_a_terminal(const std::string& input,
-                          std::vector<std::pair<std::string, std::string>> env) {
+std::string on_a_terminal(
+    const std::string& input,
+    std::vector<std::pair<std::string, std::string>> env) {
   TempDir dir;
   const std::string in_path = dir.file("in");
   std::FILE* f = std::fopen(in_path.c_str(), "wb");
@@ -75,8 +76,7 @@ TEST(WriteBehindTest, BatchOutputIsTheBytesOfATerminalRun) {
     const std::string reference = on_a_terminal(c.input, c.env);
     ASSERT_GT(reference.size(), 3 * kHeldBuffer) << c.what;
     for (const InputKind input : {InputKind::kFile, InputKind::kPipe}) {
-      const Outcome run =
-          run_deckprop(c.input, {.input = input, .env = c.env});
+      const Outcome run = run_deckprop(c.input, {.input = input, .env = c.env});
       EXPECT_EQ(run.status, 0) << c.what;
       EXPECT_EQ(run.err, "") << c.what;
       // Compared as sizes first: a mismatch of megabytes is not printed.

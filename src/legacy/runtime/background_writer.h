@@ -1,6 +1,7 @@
-// A writer thread for an output unit's held output: a full buffer is written
-// on the thread while the unit fills its other buffer, so that writing a
-// batch run's output overlaps computing it.
+// A writer thread for an output unit's held output: full buffers are
+// written on the thread, in the order they were handed on, while the unit
+// fills the next one, so that writing a batch run's output overlaps
+// computing it.
 #ifndef DECKPROP_LEGACY_RUNTIME_BACKGROUND_WRITER_H_
 #define DECKPROP_LEGACY_RUNTIME_BACKGROUND_WRITER_H_
 
@@ -8,69 +9,108 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <span>
 
 #include "legacy/runtime/byte_sink.h"
 
 namespace runtime {
 
-// At most one request is in flight: start() hands it on, wait() waits for
-// it.  The thread is started by the first start(), with a small stack and
-// every signal blocked, so that the program's handlers run on the thread
-// that called start().  While a request is in flight only the thread uses
-// the target; the caller uses the target only after wait().
+// `fd` is a regular file, a pipe or a socket: a write copies the bytes (into
+// the page cache or the pipe), which is worth a thread of its own; a
+// terminal waits for its reader and a device such as /dev/null copies
+// nothing.
+bool copies_what_it_is_written(int fd);
+
+// The caller fills one of kBuffers buffers at a time and hands it on whole;
+// the thread writes the buffers handed on one by one, and once it has met a
+// refused write (F6422, F6421) it writes nothing more.  The thread is
+// started by the first hand-off, with a small stack and every signal
+// blocked, so that the program's handlers run on the caller's thread.
+// While anything is in flight only the thread uses the target; the caller
+// uses it only after wait().
 class BackgroundWriter {
  public:
+  static constexpr std::size_t kBuffers = 8;
+
   explicit BackgroundWriter(ByteSink& target) : target_(&target) {}
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
-  // Waits for the request in flight and ends the thread.
+  // Waits for what is in flight and ends the thread.
   ~BackgroundWriter();
 
   // The file position of `fd` (a regular file read as input) is noted at
-  // every start(); a refused request sets it back there, where the program
-  // stood when it handed the refused bytes on.
+  // every hand-off; a refused write sets it back to its note, where the
+  // program stood when it handed the refused bytes on.
   void keep_position_of(int fd) { position_fd_ = fd; }
 
-  // Hands the bytes on; they stay untouched until wait() returns.  Nothing
-  // may be in flight.  Without a thread (none could be started) the bytes
-  // are written here.
-  void start(std::string_view bytes);
+  // Splits `memory` into the kBuffers buffers (of equal size) and returns
+  // the first, to be filled first.
+  std::span<char> adopt(std::span<char> memory);
 
-  // Waits until the request in flight is written; its status, once
-  // (kWritten when nothing was handed on since the last wait()).
+  // Hands on the first `size` bytes of `buffer` (the one being filled) and
+  // sets `buffer` to the next one to fill: one never handed on, or else the
+  // oldest handed on, once it is written.  Returns the refusal met by an
+  // earlier hand-off (then nothing is handed on), once, or kWritten.
+  // Without a thread (none could be started) the bytes are written here.
+  WriteStatus hand_on(std::span<char>& buffer, std::size_t size);
+
+  // Waits until everything handed on is written; the refusal met, once,
+  // or kWritten.
   WriteStatus wait();
 
-  // wait() for a signal handler: no lock, no allocation, the status kept.
+  // wait() for a signal handler: no lock, no allocation; the refusal stays.
   WriteStatus wait_at_signal() noexcept;
 
   // The thread has been started.
   bool started() const { return started_; }
 
  private:
-  enum State : std::uint32_t { kIdle, kBusy, kStopping };
+  struct Request {
+    std::span<char> buffer;
+    std::size_t size = 0;
+    off_t position = -1;
+  };
+  // Hand-offs are counted modulo 2^31; the top bit of posted_ ends the
+  // thread.
+  static constexpr std::uint32_t kCountMask = 0x7FFFFFFF;
+  static constexpr std::uint32_t kStop = 0x80000000;
+  // Buffers handed on before a sleeping thread is woken by a hand-off.
+  static constexpr std::size_t kWakeFor = 4;
 
   static void* run(void* self);
   void serve();
-  // Blocks until state_ is no longer `state`.
-  void await_change(std::uint32_t state) noexcept;
-  void announce() noexcept;
-  // The status of the finished request, the kept position set back if it
-  // was refused.
-  WriteStatus finished() noexcept;
+  bool start_thread();
+  void write_request(std::uint32_t number);
+  // Wakes the thread if it sleeps and `at_least` buffers wait for it.
+  void wake(std::size_t at_least) noexcept;
+  // Blocks until done_ reaches `count`.
+  void await_done(std::uint32_t count) noexcept;
+  // The refusal met, the position set back; reported once unless `keep`.
+  WriteStatus refusal(bool keep) noexcept;
 
   ByteSink* target_;
   int position_fd_ = -1;
-  off_t position_ = -1;
   bool started_ = false;
   bool start_failed_ = false;
   pthread_t thread_{};
-  std::atomic<std::uint32_t> state_{kIdle};
-  // Written by the caller before kBusy, read by the thread after it.
-  std::string_view request_;
-  // Written by the thread before kIdle, read by the caller after it.
-  WriteStatus status_ = WriteStatus::kWritten;
+  std::span<char> buffers_[kBuffers];
+  std::size_t unused_ = kBuffers;  // buffers_[unused_..] not filled yet
+  std::uint32_t handed_on_ = 0;    // the caller's count of hand-offs
+  bool refusal_reported_ = false;
+  // The caller writes a request, then counts it in posted_ (release); the
+  // thread reads it after that and counts it in done_ (release) once
+  // written, so that the caller may fill its buffer again.
+  Request requests_[kBuffers];
+  std::atomic<std::uint32_t> posted_{0};
+  std::atomic<std::uint32_t> done_{0};
+  // The thread is about to sleep, or sleeps, until posted_ changes.
+  std::atomic<bool> sleeping_{false};
+  // The first refused write: its status (kWritten for none) and where the
+  // input stood when its bytes were handed on, set before the status.
+  std::atomic<WriteStatus> refused_{WriteStatus::kWritten};
+  off_t refused_position_ = -1;
 };
 
 }  // namespace runtime

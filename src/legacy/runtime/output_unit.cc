@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <utility>
 
 #include "legacy/runtime/io_failure.h"
 
@@ -108,12 +107,14 @@ void OutputUnit::pass_on_full() {
   }
   if (held_size_ == 0) return;
   flushing_ = true;
-  // The spare buffer is free once the writer has written it.
-  settle();
-  writer_->start(std::string_view(held_.data(), held_size_));
-  std::swap(held_, spare_);
+  // The unit goes on in the next buffer; it stays the group's holder while
+  // its bytes are in flight.
+  const WriteStatus status = writer_->hand_on(held_, held_size_);
   held_size_ = 0;
-  // The unit stays the group's holder while its bytes are in flight.
+  if (status == WriteStatus::kNoSpace || status == WriteStatus::kAccessDenied) {
+    release_holder();
+  }
+  check(status);
   flushing_ = false;
 }
 

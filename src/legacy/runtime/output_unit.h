@@ -77,15 +77,16 @@ class OutputUnit {
   // wherever they can be seen together are those of unheld output.
   void hold_output(std::span<char> buffer, OutputGroup& group);
 
-  // From now on (after hold_output) a full buffer is handed to `writer`,
-  // whose target is the unit's sink, and the unit goes on filling `spare`,
-  // a buffer of the same size, while the writer writes; the two take turns.
-  // Every other passing on, and any write of another unit of the group
-  // whose sink is not seen apart, waits until the writer has written
-  // everything handed to it, and a write it had refused is raised there.
-  void write_behind(BackgroundWriter& writer, std::span<char> spare) {
+  // From now on (after hold_output, before any output) the unit holds its
+  // output in `memory`, split into the writer's buffers: a full one is
+  // handed to `writer`, whose target is the unit's sink, and the unit goes
+  // on filling the next while the writer writes.  Every other passing on,
+  // and any write of another unit of the group whose sink is not seen
+  // apart, waits until the writer has written everything handed to it, and
+  // a write it had refused is raised there or at the next hand-off.
+  void write_behind(BackgroundWriter& writer, std::span<char> memory) {
     writer_ = &writer;
-    spare_ = spare;
+    held_ = writer.adopt(memory);
   }
 
   // Room for n bytes at the end of the held output, to be filled and then
@@ -149,7 +150,6 @@ class OutputUnit {
   bool sink_ready_ = false;  // the sink needs no asking before a write
   OutputGroup* group_ = nullptr;  // while the unit holds its output
   BackgroundWriter* writer_ = nullptr;
-  std::span<char> spare_;  // the buffer the writer may be writing
 };
 
 }  // namespace runtime

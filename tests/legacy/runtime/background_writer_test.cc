@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -88,14 +88,14 @@ class GateSink : public ByteSink {
 // reordering shows.
 std::string record(int n) { return "<" + std::to_string(n) + ">"; }
 
-TEST(BackgroundWriterTest, AFullBufferIsWrittenWhileTheUnitFillsTheOther) {
+TEST(BackgroundWriterTest, AFullBufferIsWrittenWhileTheUnitFillsTheNext) {
   GateSink screen(/*open=*/false);
   BackgroundWriter writer(screen);
   OutputGroup group;
-  char held[8], spare[8];
+  char held[8], behind[BackgroundWriter::kBuffers * 8];
   OutputUnit console(screen, "CON");
   console.hold_output(held, group);
-  console.write_behind(writer, spare);
+  console.write_behind(writer, behind);
   console.emit("1234567");
   // Nothing has filled a buffer: no thread yet.
   EXPECT_FALSE(writer.started());
@@ -117,17 +117,17 @@ TEST(BackgroundWriterTest, AFullBufferIsWrittenWhileTheUnitFillsTheOther) {
   EXPECT_EQ(screen.unblocked_writes(), 1);
 }
 
-// A slow sink: each hand-off must wait until the writer has done with the
-// buffer the unit is about to fill again.
+// A slow sink: once every buffer is handed on, a hand-off must wait until
+// the writer has done with the one the unit is about to fill again.
 TEST(BackgroundWriterTest, ManyHandOffsKeepEveryByteInOrder) {
   GateSink screen;
   screen.slow_down(200us);
   BackgroundWriter writer(screen);
   OutputGroup group;
-  char held[16], spare[16];
+  char held[16], behind[BackgroundWriter::kBuffers * 16];
   OutputUnit console(screen, "CON");
   console.hold_output(held, group);
-  console.write_behind(writer, spare);
+  console.write_behind(writer, behind);
   std::string expected;
   for (int i = 0; i < 300; ++i) {
     console.emit(record(i));
@@ -204,10 +204,11 @@ TEST(BackgroundWriterTest, TwoUnitsOnOnePipeKeepTheirOrder) {
   FdSink paper(pipe_reader.write_end);
   BackgroundWriter writer(screen);
   OutputGroup group;
-  char screen_held[32], screen_spare[32], paper_held[32];
+  char screen_held[32], paper_held[32];
+  char screen_behind[BackgroundWriter::kBuffers * 32];
   OutputUnit console(screen, "CON"), printer(paper, "PRN");
   console.hold_output(screen_held, group);
-  console.write_behind(writer, screen_spare);
+  console.write_behind(writer, screen_behind);
   printer.hold_output(paper_held, group);
   std::string expected;
   for (int i = 0; i < 400; ++i) {
@@ -242,6 +243,7 @@ class Disk : public ByteSink {
     return taken == bytes.size() ? WriteStatus::kWritten : refusal_;
   }
   const std::string& bytes() const { return bytes_; }
+  int writes() const { return writes_; }
 
  private:
   std::size_t room_;
@@ -264,7 +266,7 @@ struct ScriptRun {
 // Writes 500 records as the program would, the input advancing a byte per
 // record, and ends as the program ends after a failure: refusals ignored,
 // the group passed on.
-ScriptRun run_script(Disk& disk, bool behind) {
+ScriptRun run_script(Disk& disk, bool written_behind) {
   const int input = memfd_create("input", 0);
   EXPECT_GE(input, 0);
   EXPECT_EQ(ftruncate(input, 1000), 0);
@@ -273,10 +275,10 @@ ScriptRun run_script(Disk& disk, bool behind) {
     BackgroundWriter writer(disk);
     writer.keep_position_of(input);
     OutputGroup group;
-    char held[64], spare[64];
+    char held[64], behind[BackgroundWriter::kBuffers * 64];
     OutputUnit console(disk, "CON");
     console.hold_output(held, group);
-    if (behind) console.write_behind(writer, spare);
+    if (written_behind) console.write_behind(writer, behind);
     try {
       for (int i = 0; i < 500; ++i) {
         (void)lseek(input, 1, SEEK_CUR);
@@ -300,6 +302,12 @@ ScriptRun run_script(Disk& disk, bool behind) {
 TEST(BackgroundWriterTest, AFailedWriteBehindEndsAsTheSameWriteUnheld) {
   std::string script;
   for (int i = 0; i < 500; ++i) script += record(i);
+  // The requests of the whole script: the last is the one written at the
+  // end, the one before it the last handed on, whose refusal is met only
+  // when the end waits for the writer.
+  Disk counter(script.size(), WriteStatus::kNoSpace);
+  (void)run_script(counter, /*written_behind=*/false);
+  const int requests = counter.writes();
   struct Case {
     std::size_t room;
     WriteStatus refusal;
@@ -309,8 +317,7 @@ TEST(BackgroundWriterTest, AFailedWriteBehindEndsAsTheSameWriteUnheld) {
   } cases[] = {
       {0, WriteStatus::kNoSpace, -1, WriteStatus::kLost, IoCode::F6422},
       {100, WriteStatus::kNoSpace, -1, WriteStatus::kLost, IoCode::F6422},
-      {1000, WriteStatus::kAccessDenied, -1, WriteStatus::kLost,
-       IoCode::F6421},
+      {1000, WriteStatus::kAccessDenied, -1, WriteStatus::kLost, IoCode::F6421},
       {script.size() - 10, WriteStatus::kNoSpace, -1, WriteStatus::kLost,
        IoCode::F6422},
       // Refused once, with room for what came after: nothing after it may
@@ -319,6 +326,10 @@ TEST(BackgroundWriterTest, AFailedWriteBehindEndsAsTheSameWriteUnheld) {
        IoCode::F6422},
       {script.size(), WriteStatus::kNoSpace, 0, WriteStatus::kAccessDenied,
        IoCode::F6421},
+      {script.size(), WriteStatus::kNoSpace, requests - 2,
+       WriteStatus::kNoSpace, IoCode::F6422},
+      {script.size(), WriteStatus::kNoSpace, requests - 1,
+       WriteStatus::kNoSpace, IoCode::F6422},
       // A lost request loses its bytes and the program goes on.
       {script.size(), WriteStatus::kNoSpace, 3, WriteStatus::kLost,
        IoCode::kNone},
@@ -365,12 +376,12 @@ TEST(BackgroundWriterTest, AnEndingSignalWaitsForTheWriter) {
       dup2(err[1], STDERR_FILENO);
       // Slow enough that the a's are still in flight at the signal.
       static SlowFdSink sink(out[1], 5ms, refused ? 5 : SIZE_MAX);
-      static char held[64], spare[64];
+      static char held[64], behind[BackgroundWriter::kBuffers * 64];
       static OutputGroup held_output;
       static BackgroundWriter writer(sink);
       static OutputUnit unit(sink, "CON");
       unit.hold_output(held, held_output);
-      unit.write_behind(writer, spare);
+      unit.write_behind(writer, behind);
       pass_on_output_at_ending_signals(held_output,
                                        &program::end_at_signal_after_refusal);
       unit.emit(std::string(60, 'a'));
@@ -402,8 +413,7 @@ TEST(BackgroundWriterTest, AnEndingSignalWaitsForTheWriter) {
     } else {
       EXPECT_EQ(got, std::string(60, 'a') + std::string(10, 'b'));
       EXPECT_EQ(reported, "");
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
-          << status;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     }
   }
 }
