@@ -27,9 +27,10 @@ bool copies_what_it_is_written(int fd);
 // the thread writes the buffers handed on one by one, and once it has met a
 // refused write (F6422, F6421) it writes nothing more.  The thread is
 // started by the first hand-off, with a small stack and every signal
-// blocked, so that the program's handlers run on the caller's thread.
-// While anything is in flight only the thread uses the target; the caller
-// uses it only after wait().
+// blocked, so that the program's handlers run on the caller's thread; once
+// it sleeps, it is woken when kWakeFor buffers wait for it or the caller
+// waits, never by spinning.  While anything is in flight only the thread uses
+// the target; the caller uses it only after wait().
 class BackgroundWriter {
  public:
   static constexpr std::size_t kBuffers = 8;
@@ -51,8 +52,9 @@ class BackgroundWriter {
 
   // Hands on the first `size` bytes of `buffer` (the one being filled) and
   // sets `buffer` to the next one to fill: one never handed on, or else the
-  // oldest handed on, once it is written.  Returns the refusal met by an
-  // earlier hand-off (then nothing is handed on), once, or kWritten.
+  // oldest handed on, once it is written.  Returns, once, the refusal of a
+  // write handed on before (met before this hand-off, which then hands
+  // nothing on, or while waiting for the next buffer), or kWritten.
   // Without a thread (none could be started) the bytes are written here.
   WriteStatus hand_on(std::span<char>& buffer, std::size_t size);
 
