@@ -73,8 +73,7 @@ WriteStatus BackgroundWriter::hand_on(std::span<char>& buffer,
   }
   const std::uint32_t number = handed_on_;
   Request& request = requests_[number % kBuffers];
-  request = {buffer, size,
-             position_fd_ >= 0 ? ::lseek(position_fd_, 0, SEEK_CUR) : -1};
+  request = {buffer, size, window_};
   handed_on_ = (number + 1) & kCountMask;
   if (!start_thread()) {
     // Written here, in turn, as by the thread.
@@ -98,7 +97,20 @@ WriteStatus BackgroundWriter::hand_on(std::span<char>& buffer,
   return refusal(/*keep=*/false);
 }
 
+WriteStatus BackgroundWriter::close_window() {
+  window_positions_[window_ % kWindows] =
+      position_fd_ >= 0 ? ::lseek(position_fd_, 0, SEEK_CUR) : -1;
+  window_ = window_ + 1;
+  return refusal(/*keep=*/false);
+}
+
 WriteStatus BackgroundWriter::wait() {
+  wake(1);
+  await_done(handed_on_);
+  return close_window();
+}
+
+WriteStatus BackgroundWriter::wait_for_closed() {
   wake(1);
   await_done(handed_on_);
   return refusal(/*keep=*/false);
@@ -109,6 +121,12 @@ WriteStatus BackgroundWriter::wait_at_signal() noexcept {
   // hand-off.
   wake(1);
   await_done(posted_.load(std::memory_order_relaxed) & kCountMask);
+  // The open window is written now, as the program would write it.
+  const WriteStatus status = refused_.load(std::memory_order_acquire);
+  if (status == WriteStatus::kWritten || refusal_reported_) {
+    return WriteStatus::kWritten;
+  }
+  if (refused_window_ == window_) return status;
   return refusal(/*keep=*/true);
 }
 
@@ -117,9 +135,12 @@ WriteStatus BackgroundWriter::refusal(bool keep) noexcept {
   if (status == WriteStatus::kWritten || refusal_reported_) {
     return WriteStatus::kWritten;
   }
+  // Written in turn, the window's bytes have not been written yet.
+  if (refused_window_ == window_) return WriteStatus::kWritten;
   if (!keep) refusal_reported_ = true;
-  if (position_fd_ >= 0 && refused_position_ >= 0) {
-    (void)::lseek(position_fd_, refused_position_, SEEK_SET);
+  const off_t position = window_positions_[refused_window_ % kWindows];
+  if (position_fd_ >= 0 && position >= 0) {
+    (void)::lseek(position_fd_, position, SEEK_SET);
   }
   return status;
 }
@@ -187,7 +208,7 @@ void BackgroundWriter::write_request(std::uint32_t number) {
   const WriteStatus status =
       target_->write(std::string_view(request.buffer.data(), request.size));
   if (is_refusal(status)) {
-    refused_position_ = request.position;
+    refused_window_ = request.window;
     refused_.store(status, std::memory_order_release);
   }
 }

@@ -41,9 +41,10 @@ class BackgroundWriter {
   // Waits for what is in flight and ends the thread.
   ~BackgroundWriter();
 
-  // The file position of `fd` (a regular file read as input) is noted at
-  // every hand-off; a refused write sets it back to its note, where the
-  // program stood when it handed the refused bytes on.
+  // The file position of `fd` (a regular file read as input) is kept as it
+  // would be with every buffer written in turn: a write refused in a window
+  // that is closed already sets it back to where the window was closed,
+  // where the program, writing in turn, would have met the refusal.
   void keep_position_of(int fd) { position_fd_ = fd; }
 
   // Splits `memory` into the kBuffers buffers (of equal size) and returns
@@ -53,14 +54,24 @@ class BackgroundWriter {
   // Hands on the first `size` bytes of `buffer` (the one being filled) and
   // sets `buffer` to the next one to fill: one never handed on, or else the
   // oldest handed on, once it is written.  Returns, once, the refusal of a
-  // write handed on before (met before this hand-off, which then hands
-  // nothing on, or while waiting for the next buffer), or kWritten.
-  // Without a thread (none could be started) the bytes are written here.
+  // write handed on in a closed window (met before this hand-off, which
+  // then hands nothing on, or while waiting for the next buffer), or
+  // kWritten.  Without a thread (none could be started) the bytes are
+  // written here.
   WriteStatus hand_on(std::span<char>& buffer, std::size_t size);
 
-  // Waits until everything handed on is written; the refusal met, once,
-  // or kWritten.
+  // The bytes handed on since the last close are those that the program,
+  // writing in turn, would write here in one request: their window closes.
+  // Returns, once, the refusal of a write in a closed window, or kWritten.
+  WriteStatus close_window();
+
+  // Waits until everything handed on is written and closes the window; the
+  // refusal met, once, or kWritten.
   WriteStatus wait();
+
+  // Waits until everything handed on is written, the window left open; the
+  // refusal met in a closed window, once, or kWritten.
+  WriteStatus wait_for_closed();
 
   // wait() for a signal handler: no lock, no allocation; the refusal stays.
   WriteStatus wait_at_signal() noexcept;
@@ -72,8 +83,11 @@ class BackgroundWriter {
   struct Request {
     std::span<char> buffer;
     std::size_t size = 0;
-    off_t position = -1;
+    std::uint32_t window = 0;
   };
+  // Windows whose position is kept: more than can be in flight at once (a
+  // window has a request of its own), a power of two.
+  static constexpr std::size_t kWindows = 2 * kBuffers;
   // Hand-offs are counted modulo 2^31; the top bit of posted_ ends the
   // thread.
   static constexpr std::uint32_t kCountMask = 0x7FFFFFFF;
@@ -89,7 +103,8 @@ class BackgroundWriter {
   void wake(std::size_t at_least) noexcept;
   // Blocks until done_ reaches `count`.
   void await_done(std::uint32_t count) noexcept;
-  // The refusal met, the position set back; reported once unless `keep`.
+  // The refusal met in a closed window, the position set back to where
+  // that window closed; reported once unless `keep`.
   WriteStatus refusal(bool keep) noexcept;
 
   ByteSink* target_;
@@ -101,6 +116,8 @@ class BackgroundWriter {
   std::size_t unused_ = kBuffers;  // buffers_[unused_..] not filled yet
   std::uint32_t handed_on_ = 0;    // the caller's count of hand-offs
   bool refusal_reported_ = false;
+  std::uint32_t window_ = 0;               // the open window
+  off_t window_positions_[kWindows] = {};  // where each window closed
   // The caller writes a request, then counts it in posted_ (release); the
   // thread reads it after that and counts it in done_ (release) once
   // written, so that the caller may fill its buffer again.
@@ -109,10 +126,10 @@ class BackgroundWriter {
   std::atomic<std::uint32_t> done_{0};
   // The thread is about to sleep, or sleeps, until posted_ changes.
   std::atomic<bool> sleeping_{false};
-  // The first refused write: its status (kWritten for none) and where the
-  // input stood when its bytes were handed on, set before the status.
+  // The first refused write: its status (kWritten for none) and its
+  // window, set before the status.
   std::atomic<WriteStatus> refused_{WriteStatus::kWritten};
-  off_t refused_position_ = -1;
+  std::uint32_t refused_window_ = 0;
 };
 
 }  // namespace runtime

@@ -16,7 +16,7 @@ void OutputGroup::pass_on() {
 
 void OutputGroup::wait_for_writers() {
   for (OutputUnit* unit : units_) {
-    if (unit != nullptr) unit->settle();
+    if (unit != nullptr) unit->settle(/*close=*/false);
   }
 }
 
@@ -84,7 +84,23 @@ void OutputUnit::make_room(std::size_t n) {
   if (!apart_ && group_->holder_ != nullptr && group_->holder_ != this) {
     group_->holder_->flush();
   }
+  if (writer_ != nullptr && n > window_room_) close_window();
   if (n > held_.size() - held_size_) pass_on_full();
+}
+
+void OutputUnit::close_window() {
+  flushing_ = true;
+  // A window's bytes go in requests of their own.
+  WriteStatus status = WriteStatus::kWritten;
+  if (held_size_ > 0) status = writer_->hand_on(held_, held_size_);
+  held_size_ = 0;
+  if (status == WriteStatus::kWritten) status = writer_->close_window();
+  window_room_ = window_size_;
+  if (status == WriteStatus::kNoSpace || status == WriteStatus::kAccessDenied) {
+    release_holder();
+  }
+  check(status);
+  flushing_ = false;
 }
 
 void OutputUnit::flush() {
@@ -118,9 +134,11 @@ void OutputUnit::pass_on_full() {
   flushing_ = false;
 }
 
-void OutputUnit::settle() {
+void OutputUnit::settle(bool close) {
   if (writer_ == nullptr) return;
-  const WriteStatus status = writer_->wait();
+  const WriteStatus status =
+      close ? writer_->wait() : writer_->wait_for_closed();
+  if (close) window_room_ = window_size_;
   if (status == WriteStatus::kNoSpace || status == WriteStatus::kAccessDenied) {
     if (refusals_ignored_) return;
     // Nothing is written after the refused bytes.

@@ -4,6 +4,7 @@
 #define DECKPROP_LEGACY_RUNTIME_OUTPUT_UNIT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -84,8 +85,12 @@ class OutputUnit {
   // and any write of another unit of the group whose sink is not seen
   // apart, waits until the writer has written everything handed to it, and
   // a write it had refused is raised there or at the next hand-off.
+  // A refused write is raised where the same write, unheld in a buffer of
+  // hold_output's size, would have been.
   void write_behind(BackgroundWriter& writer, std::span<char> memory) {
     writer_ = &writer;
+    window_size_ = held_.size();
+    window_room_ = window_size_;
     held_ = writer.adopt(memory);
   }
 
@@ -95,7 +100,7 @@ class OutputUnit {
   // n must not be 0.
   char* reserve(std::size_t n) {
     // Nothing to make ready and nothing of another unit's to pass on first.
-    if (sink_ready_ && n < held_.size() - held_size_ &&
+    if (sink_ready_ && n < held_.size() - held_size_ && n <= window_room_ &&
         (apart_ || group_->holder_ == nullptr || group_->holder_ == this)) {
       return held_.data() + held_size_;
     }
@@ -103,6 +108,7 @@ class OutputUnit {
   }
   void commit(std::size_t n) {
     held_size_ += n;
+    window_room_ -= n;
     if (!apart_) group_->holder_ = this;
   }
 
@@ -131,8 +137,13 @@ class OutputUnit {
   // The buffer is full: handed to the writer behind the unit, or flushed.
   void pass_on_full();
   // Waits for the writer behind the unit; a refused write gives up the held
-  // bytes and is raised.
-  void settle();
+  // bytes and is raised.  `close`: this is where the unit would have written
+  // its bytes unheld in one request (else only refusals met in earlier such
+  // requests are raised).
+  void settle(bool close = true);
+  // The bytes since the last request of the unheld unit would be written
+  // now: handed on, and the window closed.
+  void close_window();
   // The unit no longer has bytes that are not passed on.
   void release_holder() {
     if (group_->holder_ == this) group_->holder_ = nullptr;
@@ -150,6 +161,11 @@ class OutputUnit {
   bool sink_ready_ = false;  // the sink needs no asking before a write
   OutputGroup* group_ = nullptr;  // while the unit holds its output
   BackgroundWriter* writer_ = nullptr;
+  // With a writer, the unit keeps count of what its buffer would hold if it
+  // held its output in one buffer of `window_size_` bytes: there a request
+  // would be written (the window closes); without one it never closes.
+  std::size_t window_size_ = 0;
+  std::size_t window_room_ = SIZE_MAX;
 };
 
 }  // namespace runtime

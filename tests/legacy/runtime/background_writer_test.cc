@@ -92,24 +92,31 @@ TEST(BackgroundWriterTest, AFullBufferIsWrittenWhileTheUnitFillsTheNext) {
   GateSink screen(/*open=*/false);
   BackgroundWriter writer(screen);
   OutputGroup group;
-  char held[8], behind[BackgroundWriter::kBuffers * 8];
+  constexpr std::size_t kBuffers = BackgroundWriter::kBuffers;
+  char held[8], behind[kBuffers * 8];
   OutputUnit console(screen, "CON");
   console.hold_output(held, group);
   console.write_behind(writer, behind);
-  console.emit("1234567");
-  // Nothing has filled a buffer: no thread yet.
-  EXPECT_FALSE(writer.started());
-  console.emit("abc");  // does not fit: the seven are handed on
-  EXPECT_TRUE(writer.started());
+  std::string expected;
+  // Seven bytes fill a buffer: the next record hands it on.  Every buffer
+  // but the last is handed on, so that none has to wait for the writer.
+  for (std::size_t i = 0; i < kBuffers; ++i) {
+    const std::string r(7, static_cast<char>('a' + i));
+    console.emit(r);
+    expected += r;
+    // Nothing has filled a buffer before the second record: no thread yet.
+    EXPECT_EQ(writer.started(), i > 0) << i;
+  }
   screen.await_entered(1);  // the writer waits at the closed gate
-  console.emit("defg");     // the unit goes on meanwhile
+  console.emit("!");        // the unit goes on meanwhile
+  expected += "!";
   EXPECT_EQ(screen.bytes(), "");
   std::thread opener([&] {
     std::this_thread::sleep_for(20ms);
     screen.open();
   });
   group.pass_on();  // waits for the writer before writing its own
-  EXPECT_EQ(screen.bytes(), "1234567abcdefg");
+  EXPECT_EQ(screen.bytes(), expected);
   opener.join();
   EXPECT_FALSE(screen.overlapped());
   // The writer's thread blocks the ending signals: only the caller's write
