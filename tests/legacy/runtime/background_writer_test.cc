@@ -272,8 +272,10 @@ struct ScriptRun {
 
 // Writes 500 records as the program would, the input advancing a byte per
 // record, and ends as the program ends after a failure: refusals ignored,
-// the group passed on.
-ScriptRun run_script(Disk& disk, bool written_behind) {
+// the group passed on.  The unit holds `held` bytes; written behind, its
+// writer's buffers are of `piece` bytes.
+ScriptRun run_script(Disk& disk, bool written_behind, std::size_t held = 64,
+                     std::size_t piece = 64) {
   const int input = memfd_create("input", 0);
   EXPECT_GE(input, 0);
   EXPECT_EQ(ftruncate(input, 1000), 0);
@@ -282,9 +284,10 @@ ScriptRun run_script(Disk& disk, bool written_behind) {
     BackgroundWriter writer(disk);
     writer.keep_position_of(input);
     OutputGroup group;
-    char held[64], behind[BackgroundWriter::kBuffers * 64];
+    std::vector<char> held_bytes(held);
+    std::vector<char> behind(BackgroundWriter::kBuffers * piece);
     OutputUnit console(disk, "CON");
-    console.hold_output(held, group);
+    console.hold_output(held_bytes, group);
     if (written_behind) console.write_behind(writer, behind);
     try {
       for (int i = 0; i < 500; ++i) {
@@ -363,6 +366,27 @@ TEST(BackgroundWriterTest, AFailedWriteBehindEndsAsTheSameWriteUnheld) {
     if (c.code != IoCode::kNone) {
       EXPECT_EQ(run.unit_name, "CON") << label;
     }
+  }
+}
+
+// Buffers smaller than the one the unit holds in: a disk that fills stops
+// the program where its one buffer would have been written, the input
+// where it stood then, and the bytes up to the limit.
+TEST(BackgroundWriterTest, SmallerBuffersBehindFailWhereTheUnitsBufferWould) {
+  std::string script;
+  for (int i = 0; i < 500; ++i) script += record(i);
+  for (const std::size_t room :
+       {std::size_t{0}, std::size_t{100}, std::size_t{700}, std::size_t{1500},
+        script.size() - 10}) {
+    Disk unheld(room, WriteStatus::kNoSpace);
+    Disk behind(room, WriteStatus::kNoSpace);
+    const ScriptRun reference =
+        run_script(unheld, /*written_behind=*/false, /*held=*/256);
+    const ScriptRun run =
+        run_script(behind, /*written_behind=*/true, /*held=*/256, /*piece=*/48);
+    EXPECT_EQ(run, reference) << room;
+    EXPECT_EQ(run.code, IoCode::F6422) << room;
+    EXPECT_EQ(run.written, script.substr(0, room)) << room;
   }
 }
 
