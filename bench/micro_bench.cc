@@ -5,11 +5,15 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/coated_section.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
+#include "deck_io/deck_reader.h"
+#include "deck_io/deck_request.h"
+#include "deck_io/figure_output.h"
 #include "legacy/coated_deck/coated_report.h"
 #include "legacy/runtime/byte_sink.h"
 #include "legacy/runtime/output_unit.h"
@@ -189,5 +193,44 @@ void BM_ShortestFloat(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShortestFloat);
+
+// A table's CSV row of an evaluated deck, a steel and a coated one in turn:
+// some fifty figures' texts and the row's texts.
+void BM_TableCsvRow(benchmark::State& state) {
+  const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
+  deck_io::DeckRequest requests[2];
+  deck_io::DeckResult results[2];
+  const char* const families[] = {"steel", "coated"};
+  for (int i = 0; i < 2; ++i) {
+    deck_io::DeckTexts texts;
+    texts.set(deck_io::Input::kFamily, families[i]);
+    texts.set(deck_io::Input::kName, "DP-75");
+    texts.set(deck_io::Input::kT, "1.2");
+    texts.set(deck_io::Input::kW, "600");
+    texts.set(deck_io::Input::kH, "75");
+    texts.set(deck_io::Input::kB0, "200");
+    texts.set(deck_io::Input::kB1, "118");
+    texts.set(deck_io::Input::kB2, "58");
+    texts.set(deck_io::Input::kF0, "20");
+    texts.set(deck_io::Input::kD, "25");
+    if (i == 1) texts.set(deck_io::Input::kGrade, "ZPK80");
+    if (!deck_io::read_deck(texts, requests[i]).empty()) {
+      state.SkipWithError("the deck was refused");
+      return;
+    }
+    deck_io::evaluate(requests[i], results[i]);
+  }
+  std::string out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    deck_io::OutputRow row =
+        deck_io::evaluated_row(requests[i % 2], results[i % 2]);
+    row.line = ++i;
+    columns.append_row(out, row);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_TableCsvRow);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -618,10 +619,12 @@ RowPlan<Figures> make_row_plan(const std::vector<CsvColumns::Column>& columns,
   return plan;
 }
 
-// Writes n commas at out (room for n + 8); returns the end.
+// Writes n commas at out (room for n + 8), eight at a time; returns the
+// end.
 char* write_commas(char* out, std::size_t n) {
-  for (; n > 8; n -= 8, out += 8) std::memcpy(out, ",,,,,,,,", 8);
-  std::memcpy(out, ",,,,,,,,", 8);
+  constexpr std::uint64_t kEightCommas = 0x2C2C2C2C2C2C2C2C;
+  for (; n > 8; n -= 8, out += 8) std::memcpy(out, &kEightCommas, 8);
+  std::memcpy(out, &kEightCommas, 8);
   return out + n;
 }
 
