@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <cstring>
 
-// The shortest decimal is found by Raffaello Giulietti's Schubfach (2020),
-// for floats: the value and the bounds of its rounding interval are scaled
-// by a power of ten, chosen from the binary exponent so that the interval
-// holds at most one multiple of ten and at least one integer, each with one
-// 64-bit multiplication rounded to odd; the candidates are then the
-// multiple of ten and the two integers beside the value.  A test compares
-// every float's text with std::to_chars'.
+// The shortest decimal of a float whose rounding interval is even (all but
+// the powers of two and the subnormals) is found by Junekey Jeon's
+// Dragonbox (2020), with one multiplication in most cases; of the others by
+// Raffaello Giulietti's Schubfach (2020): the value and the bounds of its
+// rounding interval are scaled by a power of ten, chosen from the binary
+// exponent so that the interval holds at most one multiple of ten and at
+// least one integer, each with one 64-bit multiplication rounded to odd;
+// the candidates are then the multiple of ten and the two integers beside
+// the value.  The digits are then made in a word, eight at a time, and
+// stored a word at a time.  bench/check_shortest_float.sh compares every
+// float's text with std::to_chars', the tests a sample.
 
 namespace text {
 namespace {
@@ -217,7 +221,7 @@ inline Parity parity_of(std::uint32_t x, std::uint64_t cache, int beta) {
 }
 
 // What the scaling is for a float's biased exponent: 10^k's cache, the
-// interval's width scaled, floor(width), and minus_k = -k and beta, the
+// scaled interval's width in whole units, and minus_k = -k and beta, the
 // scaled value's binary exponent; looked up rather than worked out.
 struct Scaling {
   std::uint64_t cache;
