@@ -194,18 +194,24 @@ void BM_ShortestFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_ShortestFloat);
 
-// A table's CSV row of an evaluated deck, a steel and a coated one in turn:
-// some fifty figures' texts and the row's texts.
+// A table's CSV row of an evaluated deck, of 64 in turn (both families,
+// both kinds, thicknesses 0.6 to 3.75 mm), so that the figures' texts vary
+// as a table's do: some fifty figures and the row's texts.
 void BM_TableCsvRow(benchmark::State& state) {
   const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
-  deck_io::DeckRequest requests[2];
-  deck_io::DeckResult results[2];
-  const char* const families[] = {"steel", "coated"};
-  for (int i = 0; i < 2; ++i) {
+  constexpr std::size_t kDecks = 64;
+  std::vector<deck_io::DeckRequest> requests(kDecks);
+  std::vector<deck_io::DeckResult> results(kDecks);
+  std::vector<std::string> thicknesses(kDecks);  // the texts read from
+  for (std::size_t i = 0; i < kDecks; ++i) {
+    const bool coated = i % 2 == 1;
+    const std::string t = std::to_string(60 + 5 * i);  // hundredths of a mm
+    thicknesses[i] = t.substr(0, t.size() - 2) + "." + t.substr(t.size() - 2);
     deck_io::DeckTexts texts;
-    texts.set(deck_io::Input::kFamily, families[i]);
+    texts.set(deck_io::Input::kFamily, coated ? "coated" : "steel");
+    texts.set(deck_io::Input::kKind, i % 4 < 2 ? "DECK" : "KEYS");
     texts.set(deck_io::Input::kName, "DP-75");
-    texts.set(deck_io::Input::kT, "1.2");
+    texts.set(deck_io::Input::kT, thicknesses[i]);
     texts.set(deck_io::Input::kW, "600");
     texts.set(deck_io::Input::kH, "75");
     texts.set(deck_io::Input::kB0, "200");
@@ -213,9 +219,9 @@ void BM_TableCsvRow(benchmark::State& state) {
     texts.set(deck_io::Input::kB2, "58");
     texts.set(deck_io::Input::kF0, "20");
     texts.set(deck_io::Input::kD, "25");
-    if (i == 1) texts.set(deck_io::Input::kGrade, "ZPK80");
+    if (coated) texts.set(deck_io::Input::kGrade, "ZPK80");
     if (!deck_io::read_deck(texts, requests[i]).empty()) {
-      state.SkipWithError("the deck was refused");
+      state.SkipWithError("a deck was refused");
       return;
     }
     deck_io::evaluate(requests[i], results[i]);
@@ -225,7 +231,7 @@ void BM_TableCsvRow(benchmark::State& state) {
   for (auto _ : state) {
     out.clear();
     deck_io::OutputRow row =
-        deck_io::evaluated_row(requests[i % 2], results[i % 2]);
+        deck_io::evaluated_row(requests[i % kDecks], results[i % kDecks]);
     row.line = ++i;
     columns.append_row(out, row);
     benchmark::DoNotOptimize(out.data());
