@@ -5,11 +5,15 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/coated_section.h"
 #include "core/deck_profile.h"
 #include "core/steel_section.h"
+#include "deck_io/deck_reader.h"
+#include "deck_io/deck_request.h"
+#include "deck_io/figure_output.h"
 #include "legacy/coated_deck/coated_report.h"
 #include "legacy/runtime/byte_sink.h"
 #include "legacy/runtime/output_unit.h"
@@ -189,5 +193,50 @@ void BM_ShortestFloat(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShortestFloat);
+
+// A table's CSV row of an evaluated deck, of 64 in turn (both families,
+// both kinds, thicknesses 0.6 to 3.75 mm), so that the figures' texts vary
+// as a table's do: some fifty figures and the row's texts.
+void BM_TableCsvRow(benchmark::State& state) {
+  const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
+  constexpr std::size_t kDecks = 64;
+  std::vector<deck_io::DeckRequest> requests(kDecks);
+  std::vector<deck_io::DeckResult> results(kDecks);
+  std::vector<std::string> thicknesses(kDecks);  // the texts read from
+  for (std::size_t i = 0; i < kDecks; ++i) {
+    const bool coated = i % 2 == 1;
+    const std::string t = std::to_string(60 + 5 * i);  // hundredths of a mm
+    thicknesses[i] = t.substr(0, t.size() - 2) + "." + t.substr(t.size() - 2);
+    deck_io::DeckTexts texts;
+    texts.set(deck_io::Input::kFamily, coated ? "coated" : "steel");
+    texts.set(deck_io::Input::kKind, i % 4 < 2 ? "DECK" : "KEYS");
+    texts.set(deck_io::Input::kName, "DP-75");
+    texts.set(deck_io::Input::kT, thicknesses[i]);
+    texts.set(deck_io::Input::kW, "600");
+    texts.set(deck_io::Input::kH, "75");
+    texts.set(deck_io::Input::kB0, "200");
+    texts.set(deck_io::Input::kB1, "118");
+    texts.set(deck_io::Input::kB2, "58");
+    texts.set(deck_io::Input::kF0, "20");
+    texts.set(deck_io::Input::kD, "25");
+    if (coated) texts.set(deck_io::Input::kGrade, "ZPK80");
+    if (!deck_io::read_deck(texts, requests[i]).empty()) {
+      state.SkipWithError("a deck was refused");
+      return;
+    }
+    deck_io::evaluate(requests[i], results[i]);
+  }
+  std::string out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    deck_io::OutputRow row =
+        deck_io::evaluated_row(requests[i % kDecks], results[i % kDecks]);
+    row.line = ++i;
+    columns.append_row(out, row);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_TableCsvRow);
 
 }  // namespace

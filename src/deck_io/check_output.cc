@@ -1,5 +1,7 @@
 #include "deck_io/check_output.h"
 
+#include <algorithm>
+
 #include "deck_io/figure_output.h"
 #include "text/check_words.h"
 #include "text/fault_message.h"
@@ -286,18 +288,45 @@ void append_check_result_cells(std::string& out, const SpanCheckResult& r) {
     cell(out, text::fault_message(r.fault).code);
     return;
   }
-  for (const float v :
-       {r.concrete_N_m2, r.self_weight_N_m2, r.total_N_m2, r.span_mm,
-        r.M_pos_Nm, r.M_neg_Nm, r.stress_bottom_N_mm2, r.stress_top_N_mm2,
-        r.stress_bottom_ratio, r.stress_top_ratio, r.deflection_mm,
-        r.deflection_ratio_ratio, r.deflection_max_ratio}) {
-    cell(out, v);
+  const float figures[] = {r.concrete_N_m2,
+                           r.self_weight_N_m2,
+                           r.total_N_m2,
+                           r.span_mm,
+                           r.M_pos_Nm,
+                           r.M_neg_Nm,
+                           r.stress_bottom_N_mm2,
+                           r.stress_top_N_mm2,
+                           r.stress_bottom_ratio,
+                           r.stress_top_ratio,
+                           r.deflection_mm,
+                           r.deflection_ratio_ratio,
+                           r.deflection_max_ratio};
+  const std::string_view texts[] = {text::verdict_word(r.ok),
+                                    text::limit_key(r.governing)};
+  const std::string_view longest_by = text::limit_key(r.longest_by);
+  // Written into room made for the longest texts, then cut, as a row's
+  // figures are.
+  const std::size_t room =
+      (std::size(figures) + 1) * (text::kShortestFloatBytes + 1) +
+      text::kShortestFloatRoom + texts[0].size() + texts[1].size() +
+      longest_by.size() + 4;
+  const std::size_t at = out.size();
+  out.resize(at + room);
+  char* p = out.data() + at;
+  const auto put_text = [&p](std::string_view t) {
+    *p++ = ',';
+    p = std::copy(t.begin(), t.end(), p);
+  };
+  for (const float v : figures) {
+    *p++ = ',';
+    p = text::write_shortest(p, v);
   }
-  cell(out, text::verdict_word(r.ok));
-  cell(out, text::limit_key(r.governing));
-  cell(out, r.longest_span_mm);
-  cell(out, text::limit_key(r.longest_by));
-  cell(out, "");
+  for (const std::string_view t : texts) put_text(t);
+  *p++ = ',';
+  p = text::write_shortest(p, r.longest_span_mm);
+  put_text(longest_by);
+  *p++ = ',';  // check_error_code: none
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void append_check_row(std::string& out, const SpanCheckInputs& in,

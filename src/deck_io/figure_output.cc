@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
@@ -488,6 +491,7 @@ CsvColumns CsvColumns::for_family(Family family) {
   }
   c.columns_.push_back({Kind::kCode, "error_code"});
   c.columns_.push_back({Kind::kError, "error"});
+  c.make_plans();
   return c;
 }
 
@@ -506,6 +510,7 @@ CsvColumns CsvColumns::for_table() {
   }
   c.columns_.push_back({Kind::kCode, "error_code"});
   c.columns_.push_back({Kind::kError, "error"});
+  c.make_plans();
   return c;
 }
 
@@ -518,6 +523,181 @@ void CsvColumns::append_header(std::string& out) const {
   }
   out += "\r\n";
 }
+
+namespace {
+
+// What one cell of a row writes: a text of the row (the grade when there
+// is one, the code and message when there is an error), its line, or a
+// figure of the family's table (a dimension always, any other when the
+// figures have it).
+enum class Source : unsigned char {
+  kLine,
+  kFamily,
+  kName,
+  kKind,
+  kGrade,
+  kCode,
+  kError,
+  kDimension,
+  kFigure
+};
+
+// One cell that may write something, after the commas that end the cells
+// before it.
+template <class Figures>
+struct Step {
+  Source source;
+  std::size_t commas;
+  const Figure<Figures>* figure = nullptr;  // of kDimension and kFigure
+};
+
+// The cells of a row of one family, kind and state, in column order, the
+// cells that always stay empty left out; then the commas that end them.
+template <class Figures>
+struct RowPlan {
+  std::vector<Step<Figures>> steps;
+  std::size_t last_commas = 0;
+};
+
+// The state of a row, from what it has: the row was not read, was read
+// (its dimensions), or was evaluated without a fault (its figures too).
+enum class Reached { kUnread, kRead, kEvaluated };
+
+template <class Figures>
+const Figure<Figures>* figure_of(const CsvColumns::Column& c) {
+  if constexpr (std::is_same_v<Figures, SteelDeckFigures>) {
+    return c.steel;
+  } else {
+    return c.coated;
+  }
+}
+
+// The source of a column's cells for a row of the family of `Figures`;
+// nullopt: always empty.
+template <class Figures>
+std::optional<Source> source_of(const CsvColumns::Column& c, bool deck,
+                                Reached reached) {
+  switch (c.kind) {
+    case Kind::kLine:
+      return Source::kLine;
+    case Kind::kFamily:
+      return Source::kFamily;
+    case Kind::kName:
+      return Source::kName;
+    case Kind::kKind:
+      return Source::kKind;
+    case Kind::kGrade:
+      return Source::kGrade;
+    case Kind::kCode:
+      return Source::kCode;
+    case Kind::kError:
+      return Source::kError;
+    case Kind::kFigure:
+      break;
+  }
+  const Figure<Figures>* f = figure_of<Figures>(c);
+  if (f == nullptr || reached == Reached::kUnread) return std::nullopt;
+  if (f->group == FigureGroup::kDimensions) return Source::kDimension;
+  if (reached != Reached::kEvaluated) return std::nullopt;
+  if (f->keys_only && deck) return std::nullopt;  // !f->applies(profile)
+  return Source::kFigure;
+}
+
+template <class Figures>
+RowPlan<Figures> make_row_plan(const std::vector<CsvColumns::Column>& columns,
+                               bool deck, Reached reached) {
+  RowPlan<Figures> plan;
+  std::size_t commas = 0;
+  for (const CsvColumns::Column& c : columns) {
+    if (const auto source = source_of<Figures>(c, deck, reached)) {
+      plan.steps.push_back({*source, commas, figure_of<Figures>(c)});
+      commas = 0;
+    }
+    ++commas;
+  }
+  plan.last_commas = commas - 1;  // none after the last column
+  return plan;
+}
+
+// Writes n commas at out (room for n + 8), eight at a time; returns the
+// end.
+char* write_commas(char* out, std::size_t n) {
+  constexpr std::uint64_t kEightCommas = 0x2C2C2C2C2C2C2C2C;
+  for (; n > 8; n -= 8, out += 8) std::memcpy(out, &kEightCommas, 8);
+  std::memcpy(out, &kEightCommas, 8);
+  return out + n;
+}
+
+}  // namespace
+
+// Indexed by [deck][reached] (kRead, kEvaluated): a row of the family that
+// was read.
+struct CsvColumns::Plans {
+  RowPlan<SteelDeckFigures> steel[2][2];
+  RowPlan<CoatedDeckFigures> coated[2][2];
+  RowPlan<SteelDeckFigures> unread;  // texts only
+};
+
+void CsvColumns::make_plans() {
+  auto plans = std::make_shared<Plans>();
+  for (const bool deck : {false, true}) {
+    for (const Reached reached : {Reached::kRead, Reached::kEvaluated}) {
+      const auto i = static_cast<std::size_t>(reached) - 1;
+      plans->steel[deck][i] =
+          make_row_plan<SteelDeckFigures>(columns_, deck, reached);
+      plans->coated[deck][i] =
+          make_row_plan<CoatedDeckFigures>(columns_, deck, reached);
+    }
+  }
+  plans->unread =
+      make_row_plan<SteelDeckFigures>(columns_, true, Reached::kUnread);
+  plans_ = std::move(plans);
+}
+
+namespace {
+
+// The row's cells by the plan at p, with room for them; returns the end.
+template <class Figures>
+char* write_row(char* p, const RowPlan<Figures>& plan, const OutputRow& row,
+                const Figures& figures) {
+  const core::DeckProfile* profile =
+      row.request != nullptr ? &row.request->profile : nullptr;
+  for (const Step<Figures>& s : plan.steps) {
+    p = write_commas(p, s.commas);
+    switch (s.source) {
+      case Source::kFigure:
+        if (!s.figure->available(figures)) break;
+        [[fallthrough]];
+      case Source::kDimension:
+        p = text::write_shortest(p, s.figure->get(*profile, figures));
+        break;
+      case Source::kLine:
+        p = std::to_chars(p, p + 20, row.line).ptr;
+        break;
+      case Source::kFamily:
+        p = write_csv_text(p, row.family);
+        break;
+      case Source::kName:
+        p = write_csv_text(p, row.name);
+        break;
+      case Source::kKind:
+        p = write_csv_text(p, row.kind);
+        break;
+      case Source::kGrade:
+        if (!row.grade.empty()) p = write_csv_text(p, row.grade);
+        break;
+      case Source::kCode:
+        if (row.error != nullptr) p = write_csv_text(p, row.error->code);
+        break;
+      case Source::kError:
+        if (row.error != nullptr) p = write_csv_text(p, row.error->message);
+        break;
+    }
+  }
+  return write_commas(p, plan.last_commas);
+}
+
+}  // namespace
 
 void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
   // The row is written into room made for its longest text, then cut.
@@ -534,55 +714,20 @@ void CsvColumns::append_row(std::string& out, const OutputRow& row) const {
   const std::size_t at = out.size();
   out.resize(at + room);
   char* p = out.data() + at;
-  // A figure is written from the row's family's table: a dimension once
-  // the row was read, any other once it was evaluated without a fault.
   static const DeckResult kNone{};
-  const DeckResult& result = row.result != nullptr ? *row.result : kNone;
-  const bool read = row.request != nullptr;
-  const bool steel = read && row.request->family == Family::kSteel;
-  const bool evaluated = read && row.result != nullptr && row.result->ok();
-  const core::DeckProfile* profile = read ? &row.request->profile : nullptr;
-  const auto write_figure = [&](const auto* f, const auto& figures) {
-    if (f == nullptr) return;
-    if (f->group == FigureGroup::kDimensions ||
-        (evaluated && f->applies(*profile) && f->available(figures))) {
-      p = text::write_shortest(p, f->get(*profile, figures));
-    }
-  };
-  bool first = true;
-  for (const Column& c : columns_) {
-    if (!first) *p++ = ',';
-    first = false;
-    switch (c.kind) {
-      case Kind::kLine:
-        p = std::to_chars(p, p + 20, row.line).ptr;
-        break;
-      case Kind::kFamily:
-        p = write_csv_text(p, row.family);
-        break;
-      case Kind::kName:
-        p = write_csv_text(p, row.name);
-        break;
-      case Kind::kKind:
-        p = write_csv_text(p, row.kind);
-        break;
-      case Kind::kGrade:
-        if (!row.grade.empty()) p = write_csv_text(p, row.grade);
-        break;
-      case Kind::kFigure:
-        if (!read) break;
-        if (steel) {
-          write_figure(c.steel, result.steel);
-        } else {
-          write_figure(c.coated, result.coated);
-        }
-        break;
-      case Kind::kCode:
-        if (row.error != nullptr) p = write_csv_text(p, code);
-        break;
-      case Kind::kError:
-        if (row.error != nullptr) p = write_csv_text(p, message);
-        break;
+  if (row.request == nullptr) {
+    p = write_row(p, plans_->unread, row, kNone.steel);
+  } else {
+    // A figure is written from the row's family's table: a dimension once
+    // the row was read, any other once it was evaluated without a fault.
+    const bool deck = core::is_deck(row.request->profile.kind);
+    const std::size_t evaluated =
+        row.result != nullptr && row.result->ok() ? 1 : 0;
+    const DeckResult& result = row.result != nullptr ? *row.result : kNone;
+    if (row.request->family == Family::kSteel) {
+      p = write_row(p, plans_->steel[deck][evaluated], row, result.steel);
+    } else {
+      p = write_row(p, plans_->coated[deck][evaluated], row, result.coated);
     }
   }
   *p++ = '\r';

@@ -8,6 +8,7 @@
 #define DECKPROP_DECK_IO_FIGURE_OUTPUT_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,15 @@ class CsvColumns {
   // The columns, in order.
   const std::vector<Column>& columns() const { return columns_; }
 
+  // What each column writes, in order, for a row of each family, kind and
+  // state (made with the columns).
+  struct Plans;
+
  private:
+  void make_plans();
+
   std::vector<Column> columns_;
+  std::shared_ptr<const Plans> plans_;
 };
 
 // The row as one JSON object: the input as stored, every figure grouped as

@@ -72,9 +72,53 @@ void CsvReader::fail(std::string problem) {
   restart_parser();
 }
 
+bool CsvReader::read_plain_line(std::string_view line) {
+  std::string_view text = line.substr(0, line.size() - 1);  // without LF
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  const auto spaced = [](char c) { return c == ' ' || c == '\t'; };
+  if (text.empty() || spaced(text.front()) || spaced(text.back())) {
+    return false;
+  }
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+  if (std::memchr(bytes, '"', size) != nullptr ||
+      std::memchr(bytes, '\r', size) != nullptr) {
+    return false;
+  }
+  // The commas' places, and the bytes beside them.
+  std::size_t commas[kKeptFields];
+  std::size_t comma_count = 0;
+  for (const char* p = bytes;
+       (p = static_cast<const char*>(std::memchr(
+            p, ',', size - static_cast<std::size_t>(p - bytes)))) != nullptr;
+       ++p) {
+    const auto i = static_cast<std::size_t>(p - bytes);
+    if ((i > 0 && spaced(bytes[i - 1])) ||
+        (i + 1 < size && spaced(bytes[i + 1])) || comma_count == kKeptFields) {
+      return false;
+    }
+    commas[comma_count++] = i;
+  }
+  record_.line = line_;
+  std::size_t from = 0;
+  for (std::size_t k = 0; k <= comma_count; ++k) {
+    const std::size_t end = k < comma_count ? commas[k] : size;
+    record_.fields.emplace_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  record_.field_count = comma_count + 1;
+  on_record_(record_);
+  start_record();
+  return true;
+}
+
 void CsvReader::feed_line(std::string_view line, bool ends_line) {
   if (skipping_) {
     if (ends_line) skipping_ = false;
+    return;
+  }
+  if (ends_line && !in_record_ && line.size() <= kPlainLineLimit &&
+      read_plain_line(line)) {
     return;
   }
   if (!in_record_ && !blank_line(line)) {

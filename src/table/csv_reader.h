@@ -53,6 +53,13 @@ class CsvReader {
   static void on_field(void* bytes, std::size_t size, void* reader);
   static void on_record_end(int terminator, void* reader);
   void feed_line(std::string_view line, bool ends_line);
+  // A whole line, at the start of a record, read without libcsv when its
+  // fields are simply the bytes between its commas (no quote, no CR, no
+  // field that begins or ends with a space or a tab, which libcsv would
+  // take off): a table's rows are such lines, and libcsv's call a byte
+  // costs a tenth of a row's work.  False: nothing read, libcsv reads it.
+  bool read_plain_line(std::string_view line);
+  static constexpr std::size_t kPlainLineLimit = 4096;  // bytes
   // The next record begins.
   void start_record();
   // The current record with a problem; the parser starts afresh at the next

@@ -11,7 +11,8 @@ namespace table {
 RecordChunker::RecordChunker(std::function<void(Chunk&)> on_chunk,
                              std::size_t rows_a_line)
     : on_chunk_(std::move(on_chunk)),
-      chunk_lines_(std::max<std::size_t>(1, kChunkLines / rows_a_line)) {}
+      chunk_lines_(std::max<std::size_t>(1, kChunkLines / rows_a_line)),
+      lines_wanted_(std::max<std::size_t>(1, chunk_lines_ / 8)) {}
 
 void RecordChunker::feed(std::string_view bytes) {
   std::size_t from = 0;  // of the bytes not yet in chunk_
@@ -89,7 +90,7 @@ void RecordChunker::end_line(std::string_view bytes, std::size_t i,
   state_ = kFieldStart;
   const std::size_t size = chunk_.bytes.size() + (i + 1 - from);
   if (first_ ? holds_text(bytes, from, i)
-             : size >= kChunkBytes || lines_ >= chunk_lines_) {
+             : size >= kChunkBytes || lines_ >= lines_wanted_) {
     chunk_.bytes.append(bytes.substr(from, i + 1 - from));
     from = i + 1;
     emit();
@@ -150,6 +151,7 @@ void RecordChunker::emit() {
   chunk_.first_line = line_;
   lines_ = 0;
   line_bytes_ = 0;
+  if (!first_) lines_wanted_ = std::min(chunk_lines_, 2 * lines_wanted_);
   first_ = false;
 }
 

@@ -24,10 +24,12 @@ struct Chunk {
 // ends are LF or CR LF (`LineEnds` makes them so).  A chunk ends at a line
 // end once it holds
 // kChunkBytes, or kChunkLines line ends (each of which may end a row: the
-// output a chunk makes stays bounded too).  A line longer than the reader's
-// limit ends its chunk just past the limit, where the reader gives up on
-// that record, and its rest is passed over up to its line end, as the
-// reader would.
+// output a chunk makes stays bounded too); the first chunks after the
+// header take an eighth of the lines, then twice as many each, so that
+// the first rows are computed, and written, soon.  A line longer than the
+// reader's limit ends its chunk just past the limit, where the reader gives up
+// on that record, and its rest is passed over up to its line end, as the reader
+// would.
 class RecordChunker {
  public:
   static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
@@ -67,7 +69,8 @@ class RecordChunker {
   void emit();
 
   std::function<void(Chunk&)> on_chunk_;
-  std::size_t chunk_lines_;
+  std::size_t chunk_lines_;   // of a chunk after the first few
+  std::size_t lines_wanted_;  // of the chunk being gathered
   Chunk chunk_;
   State state_ = kFieldStart;
   std::size_t line_ = 1;        // of the next byte

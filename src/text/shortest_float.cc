@@ -3,17 +3,20 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
-// The shortest decimal is found by Raffaello Giulietti's Schubfach (2020),
-// for floats: the value and the bounds of its rounding interval are scaled
-// by a power of ten, chosen from the binary exponent so that the interval
-// holds at most one multiple of ten and at least one integer, each with one
-// 64-bit multiplication rounded to odd; the candidates are then the
-// multiple of ten and the two integers beside the value.  A test compares
-// every float's text with std::to_chars'.
+// The shortest decimal of a float whose rounding interval is even (all but
+// the powers of two and the subnormals) is found by Junekey Jeon's
+// Dragonbox (2020), with one multiplication in most cases; of the others by
+// Raffaello Giulietti's Schubfach (2020): the value and the bounds of its
+// rounding interval are scaled by a power of ten, chosen from the binary
+// exponent so that the interval holds at most one multiple of ten and at
+// least one integer, each with one 64-bit multiplication rounded to odd;
+// the candidates are then the multiple of ten and the two integers beside
+// the value.  The digits are then made in a word, eight at a time, and
+// stored a word at a time.  bench/check_shortest_float.sh compares every
+// float's text with std::to_chars', the tests a sample.
 
 namespace text {
 namespace {
@@ -145,6 +148,143 @@ ShortestDecimal shortest_of(int q, std::uint32_t c) {
   return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
 }
 
+// The same for a float whose rounding interval is even (c > 2^23, q above
+// the subnormals'), by Junekey Jeon's Dragonbox (2020) in the
+// form it takes for floats: the interval's right end scaled by 10^k, with
+// k chosen so that the interval is 10 to 100 units wide, found by one
+// 32 x 64-bit multiplication; its quotient by 100 is the answer when the
+// remainder lies in the interval, else the answer is within 10 of ten times
+// it, and is found from the remainder, with a second multiplication only
+// when the remainder alone cannot tell.
+
+constexpr int kDragonKMin = -31;  // of the powers of ten scaled by
+constexpr int kDragonKMax = 46;
+
+// The 64 high bits of 10^k, rounded up: 10^k 2^(63 - floor(log2 10^k)),
+// between 2^63 and 2^64.
+constexpr std::uint64_t dragon_cache_of(int k) {
+  if (k >= 0) {
+    const Uint128 p = pow5(k);
+    int length = 0;
+    while (length < 128 && (p >> length) != 0) ++length;
+    if (length <= 64) return static_cast<std::uint64_t>(p << (64 - length));
+    const int drop = length - 64;
+    const Uint128 low = p & ((Uint128{1} << drop) - 1);
+    return static_cast<std::uint64_t>(p >> drop) + (low != 0 ? 1 : 0);
+  }
+  const Uint128 d = pow5(-k);
+  int length = 0;
+  while ((d >> length) != 0) ++length;
+  return static_cast<std::uint64_t>(divide_power_of_two(63 + length, d)) + 1;
+}
+
+constexpr std::size_t kDragonCacheCount = kDragonKMax - kDragonKMin + 1;
+constexpr std::array<std::uint64_t, kDragonCacheCount> dragon_caches() {
+  std::array<std::uint64_t, kDragonCacheCount> t{};
+  for (std::size_t i = 0; i < kDragonCacheCount; ++i) {
+    t[i] = dragon_cache_of(kDragonKMin + static_cast<int>(i));
+  }
+  return t;
+}
+constexpr std::array<std::uint64_t, kDragonCacheCount> kDragonCaches =
+    dragon_caches();
+static_assert(kDragonCaches[static_cast<std::size_t>(-kDragonKMin)] ==
+              std::uint64_t{1} << 63);  // 10^0
+
+// n / 10 for n <= 100, and whether 10 divides n.
+constexpr bool divide_by_ten(std::uint32_t& n) {
+  n *= 6554;
+  const bool divisible = (n & 0xFFFF) < 6554;
+  n >>= 16;
+  return divisible;
+}
+constexpr bool divide_by_ten_is_exact() {
+  for (std::uint32_t n = 0; n <= 100; ++n) {
+    std::uint32_t m = n;
+    const bool divisible = divide_by_ten(m);
+    if (m != n / 10 || divisible != (n % 10 == 0)) return false;
+  }
+  return true;
+}
+static_assert(divide_by_ten_is_exact());
+
+// Of floor(x 2^beta cache / 2^64): whether it is odd, and whether it is a
+// whole number.
+struct Parity {
+  bool odd;
+  bool whole;
+};
+inline Parity parity_of(std::uint32_t x, std::uint64_t cache, int beta) {
+  const std::uint64_t r = std::uint64_t{x} * cache;
+  return {((r >> (64 - beta)) & 1) != 0,
+          static_cast<std::uint32_t>(r >> (32 - beta)) == 0};
+}
+
+// What the scaling is for a float's biased exponent: 10^k's cache, the
+// scaled interval's width in whole units, and minus_k = -k and beta, the
+// scaled value's binary exponent; looked up rather than worked out.
+struct Scaling {
+  std::uint64_t cache;
+  std::uint32_t width;
+  std::int16_t minus_k;
+  std::int16_t beta;
+};
+constexpr std::array<Scaling, 256> scalings() {
+  std::array<Scaling, 256> t{};
+  for (int exponent_bits = 1; exponent_bits < 255; ++exponent_bits) {
+    const int q = exponent_bits - kExponentBias - kMantissaBits;
+    const int minus_k = floor_log10_pow2(q) - 1;
+    const std::uint64_t cache =
+        kDragonCaches[static_cast<std::size_t>(-minus_k - kDragonKMin)];
+    const int beta = q + floor_log2_pow10(-minus_k);
+    t[static_cast<std::size_t>(exponent_bits)] = {
+        cache, static_cast<std::uint32_t>(cache >> (63 - beta)),
+        static_cast<std::int16_t>(minus_k), static_cast<std::int16_t>(beta)};
+  }
+  return t;
+}
+constexpr std::array<Scaling, 256> kScalings = scalings();
+
+[[gnu::always_inline]] inline ShortestDecimal shortest_of_even_interval(
+    std::uint32_t exponent_bits, std::uint32_t c) {
+  const Scaling& scaling = kScalings[exponent_bits];
+  const std::uint64_t cache = scaling.cache;
+  const int minus_k = scaling.minus_k;
+  const int beta = scaling.beta;
+  const std::uint32_t two_c = c << 1;
+  const bool closed = (c & 1) == 0;  // the ends read back as the value
+  // The interval's width and its right end, scaled.
+  const std::uint32_t width = scaling.width;
+  const Uint128 right = Uint128{(two_c | 1) << beta} * cache;
+  const auto z = static_cast<std::uint32_t>(right >> 64);
+  const bool z_whole = static_cast<std::uint32_t>(right >> 32) == 0;
+
+  std::uint32_t digits = z / 100;
+  std::uint32_t r = z - 100 * digits;
+  if (r < width) {
+    if (r != 0 || !z_whole || closed) return {digits, minus_k + 2};
+    // The right end itself, left out.
+    --digits;
+    r = 100;
+  } else if (r == width) {
+    const Parity left = parity_of(two_c - 1, cache, beta);
+    if (left.odd || (left.whole && closed)) return {digits, minus_k + 2};
+  }
+  // Ten times as many digits: the nearest to the value.
+  digits *= 10;
+  std::uint32_t dist = r - (width / 2) + 5;
+  const bool approximate_odd = ((dist ^ 5) & 1) != 0;
+  const bool divisible = divide_by_ten(dist);
+  digits += dist;
+  if (divisible) {
+    const Parity value = parity_of(two_c, cache, beta);
+    if (value.odd != approximate_odd || ((digits & 1) != 0 && value.whole)) {
+      --digits;
+    }
+  }
+  return {digits, minus_k + 1};
+}
+
 // "00" to "99".
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536"
@@ -183,118 +323,153 @@ void write_digits(char* out, std::uint64_t n, int count) {
   if (count == 1) *--p = static_cast<char>('0' + n % 10);
 }
 
-// Writes the nine digits of n < 10^9, with leading zeros, from a fixed-
-// point n / 10^8 with 57 bits after the point: its whole part is the first
-// digit, and each multiplication by 100 brings the next two before the
-// point.  The multiplier is rounded up, so the error stays above 0 and,
-// even after the fourth multiplication, below 0.7 of the last digits'
-// unit: no digit comes out wrong.
-void write_nine_digits(char* out, std::uint32_t n) {
-  constexpr int kPoint = 57;
-  constexpr std::uint64_t kFraction = (std::uint64_t{1} << kPoint) - 1;
-  std::uint64_t y = std::uint64_t{n} * 1441151881;  // ceil(2^57 / 10^8)
-  out[0] = static_cast<char>('0' + (y >> kPoint));
-#pragma GCC unroll 4
-  for (int i = 1; i < 9; i += 2) {
-    y = (y & kFraction) * 100;
-    std::memcpy(out + i, &kDigitPairs[2 * (y >> kPoint)], 2);
-  }
+// The eight decimal digits of n < 10^8, one a byte, the first in the
+// lowest byte (the first in memory when stored), as numbers 0 to 9: n is
+// split into two halves of four digits in the two 32-bit lanes, each half
+// into two pairs in 16-bit lanes, each pair into two digits in bytes, each
+// quotient by a multiplication that is exact in its range (n / 100 =
+// n * 10486 >> 20 for n < 10^4, n / 10 = n * 103 >> 10 for n < 100).
+constexpr std::uint64_t eight_digits(std::uint32_t n) {
+  const std::uint64_t halves = n / 10000 | std::uint64_t{n % 10000} << 32;
+  const std::uint64_t high_pairs =
+      ((halves * 10486) >> 20) & 0x0000007F0000007F;
+  const std::uint64_t pairs = high_pairs | (halves - 100 * high_pairs) << 16;
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;
+  return tens | (pairs - 10 * tens) << 8;
+}
+static_assert(eight_digits(12345678) == 0x0807060504030201);
+static_assert(eight_digits(99999999) == 0x0909090909090909);
+static_assert(eight_digits(90000) == 0x0000000009000000);  // 00090000
+
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030;  // "00000000"
+
+// A word's bytes stored from out, the lowest first.
+static_assert(std::endian::native == std::endian::little);
+void store8(char* out, std::uint64_t bytes) {
+  std::memcpy(out, &bytes, sizeof bytes);
 }
 
 // The value of a float that is a whole number below 2^64.
-std::uint64_t exact_whole_number(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+std::uint64_t exact_whole_number(std::uint32_t bits) {
   const int exponent_bits = static_cast<int>((bits >> kMantissaBits) & 0xFF);
   const std::uint64_t m = kCMin | (bits & (kCMin - 1));
   const int shift = exponent_bits - kExponentBias - kMantissaBits;
   return shift >= 0 ? m << shift : m >> -shift;
 }
 
-// A positive finite float's shortest decimal, digits * 10^exponent, the
-// digits below 10^9 and perhaps with trailing zeros.
-ShortestDecimal shortest_decimal(std::uint32_t bits) {
-  const auto exponent_bits = static_cast<int>((bits >> kMantissaBits) & 0xFF);
-  const std::uint32_t mantissa_bits = bits & (kCMin - 1);
-  if (exponent_bits == 0) return shortest_of(kQMin, mantissa_bits);
-  const int q = exponent_bits - kExponentBias - kMantissaBits;
-  const std::uint32_t c = kCMin | mantissa_bits;
-  // A whole number below 2^24 is its own shortest decimal.
-  if (q < 0 && q > -kMantissaBits - 1) {
-    const std::uint32_t whole = c >> -q;
-    if (whole << -q == c) return {whole, 0};
+// The bits of 2^24, the first float whose whole number may differ from its
+// shortest digits.
+constexpr std::uint32_t kTwoToThe24 = 0x4B800000;
+
+// A whole number of 2^24 or more in fixed notation, as printf's %.0f
+// writes it, its exact value: 33554448, not the shortest digits' 33554450
+// (as short, and nearer).  Below 10^14, it has no more than 64 bits.
+[[gnu::noinline]] char* write_exact_whole_number(char* out,
+                                                 std::uint32_t bits) {
+  const std::uint64_t whole = exact_whole_number(bits);
+  const int length = digit_count(whole);
+  write_digits(out, whole, length);
+  return out + length;
+}
+
+// Writes a positive finite float, its shortest decimal d, at out (room
+// for kShortestFloatRoom bytes); returns the end.
+[[gnu::always_inline]] inline char* write_decimal(char* out, std::uint32_t bits,
+                                                  ShortestDecimal d) {
+  // The digits made nine, the first not 0: the first, then eight in a
+  // word, trailing zeros included; the significant ones end at the last
+  // that is not 0, the word's highest byte that is not 0.
+  const int count = digit_count(d.digits);
+  const auto nine = static_cast<std::uint32_t>(
+      d.digits * kPowersOfTen[static_cast<std::size_t>(9 - count)]);
+  const std::uint32_t first = nine / 100000000;
+  const std::uint64_t eight = eight_digits(nine - first * 100000000);
+  const auto length = static_cast<int>((std::bit_width(eight) + 7) / 8 + 1);
+  const char lead = static_cast<char>('0' + first);
+  const std::uint64_t rest = eight + kZeroDigits;
+  const int exponent = d.exponent + count - 1;  // of the first digit
+
+  // Fixed notation unless scientific, d[.ddd]e+XX, takes fewer bytes; a
+  // float's exponent has two digits.
+  const int scientific_bytes = length + (length > 1 ? 1 : 0) + 4;
+  if (exponent >= 0) {
+    if (exponent >= length - 1) {
+      // A whole number, exponent + 1 digits.
+      if (exponent + 1 <= scientific_bytes) {
+        if (bits >= kTwoToThe24) return write_exact_whole_number(out, bits);
+        out[0] = lead;
+        store8(out + 1, rest);
+        return out + exponent + 1;
+      }
+    } else {
+      // ddd.ddd, never longer: the word's digits after the point moved
+      // one byte on (exponent < 8).
+      out[0] = lead;
+      store8(out + 1, rest);
+      out[exponent + 1] = '.';
+      store8(out + exponent + 2, rest >> (8 * exponent));
+      return out + length + 1;
+    }
+  } else if (length + 1 - exponent <= scientific_bytes) {
+    // 0.000ddd: at most three zeros after the point.
+    store8(out, 0x3030303030302E30);  // "0.000000"
+    out[1 - exponent] = lead;
+    store8(out + 2 - exponent, rest);
+    return out + 1 - exponent + length;
   }
-  return shortest_of(q, c);
+  // d.ddde+XX; a single digit has no point (the 'e' is written over it).
+  out[0] = lead;
+  out[1] = '.';
+  store8(out + 2, rest);
+  char* p = out + length + (length > 1 ? 1 : 0);
+  const auto magnitude =
+      static_cast<std::size_t>(exponent < 0 ? -exponent : exponent);
+  p[0] = 'e';
+  p[1] = exponent < 0 ? '-' : '+';
+  std::memcpy(p + 2, &kDigitPairs[2 * magnitude], 2);
+  return p + 4;
+}
+
+// The same for the floats whose rounding interval is uneven (a power of
+// two) or which are subnormal, found by shortest_of, and for 0, the
+// infinity and the NaNs: few, and apart so that the common path calls
+// nothing.
+[[gnu::noinline]] char* write_uneven(char* out, std::uint32_t bits) {
+  const auto exponent_bits = static_cast<int>(bits >> kMantissaBits);
+  const std::uint32_t mantissa_bits = bits & (kCMin - 1);
+  if (bits == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  if (exponent_bits == 0xFF) {
+    return std::to_chars(out, out + kShortestFloatBytes,
+                         std::bit_cast<float>(bits))
+        .ptr;
+  }
+  if (exponent_bits == 0) {
+    return write_decimal(out, bits, shortest_of(kQMin, mantissa_bits));
+  }
+  return write_decimal(
+      out, bits,
+      shortest_of(exponent_bits - kExponentBias - kMantissaBits, kCMin));
 }
 
 }  // namespace
 
 char* write_shortest(char* out, float value) {
-  if (!std::isfinite(value)) {
-    return std::to_chars(out, out + kShortestFloatBytes, value).ptr;
+  const auto signed_bits = std::bit_cast<std::uint32_t>(value);
+  *out = '-';
+  out += signed_bits >> 31;
+  const std::uint32_t bits = signed_bits & 0x7FFFFFFF;
+  const std::uint32_t exponent_bits = bits >> kMantissaBits;
+  const std::uint32_t mantissa_bits = bits & (kCMin - 1);
+  // (An exponent of 0 or of 0xFF is 1 below 0 or 0xFE above 1.)
+  if (exponent_bits - 1 >= 0xFE || mantissa_bits == 0) {
+    return write_uneven(out, bits);
   }
-  if (std::signbit(value)) *out++ = '-';
-  const auto bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFF;
-  if (bits == 0) {
-    *out = '0';
-    return out + 1;
-  }
-  const ShortestDecimal d = shortest_decimal(bits);
-  // The nine digits, with leading zeros; the significant ones are those
-  // from the first that is not 0 to the last that is not 0.  The bytes
-  // after them are copied along (and written over), a fixed count at a
-  // time.
-  char nine[32];
-  std::memset(nine, '0', sizeof nine);
-  write_nine_digits(nine, d.digits);
-  const int lead = 9 - digit_count(d.digits);
-  int end = 9;
-  while (nine[end - 1] == '0') --end;
-  const char* const digits = nine + lead;
-  const int length = end - lead;
-  const int exponent = d.exponent + (9 - end);  // of the last digit
-  const int scientific_exponent = exponent + length - 1;
-
-  // Scientific notation, d[.ddd]e+XX, is written when it is shorter; a
-  // float's exponent has two digits.
-  const int scientific_bytes = length + (length > 1 ? 1 : 0) + 4;
-  if (exponent >= 0) {
-    if (length + exponent <= scientific_bytes) {
-      // A whole number is written as printf's %.0f writes it, its exact
-      // value: 33554448, not the shortest digits' 33554450 (as short, and
-      // nearer).  Below 10^14, it has no more than 64 bits.
-      const std::uint64_t whole = exact_whole_number(value);
-      const int whole_length = digit_count(whole);
-      write_digits(out, whole, whole_length);
-      return out + whole_length;
-    }
-  } else if (scientific_exponent >= 0) {
-    // ddd.ddd, never longer.
-    const int whole = scientific_exponent + 1;  // at most 8
-    std::memcpy(out, digits, 8);
-    out[whole] = '.';
-    std::memcpy(out + whole + 1, digits + whole, 8);
-    return out + length + 1;
-  } else if (length + 1 - scientific_exponent <= scientific_bytes) {
-    // 0.000ddd: at most three zeros after the point.
-    const int zeros = -scientific_exponent - 1;
-    constexpr char kLeading[] = {'0', '.', '0', '0', '0'};
-    std::memcpy(out, kLeading, sizeof kLeading);
-    std::memcpy(out + 2 + zeros, digits, 16);
-    return out + 2 + zeros + length;
-  }
-  char* p = out;
-  *p++ = digits[0];
-  if (length > 1) {
-    *p++ = '.';
-    std::memcpy(p, digits + 1, 8);
-    p += length - 1;
-  }
-  *p++ = 'e';
-  *p++ = scientific_exponent < 0 ? '-' : '+';
-  const auto magnitude = static_cast<std::size_t>(
-      scientific_exponent < 0 ? -scientific_exponent : scientific_exponent);
-  std::memcpy(p, &kDigitPairs[2 * magnitude], 2);
-  return p + 2;
+  return write_decimal(
+      out, bits,
+      shortest_of_even_interval(exponent_bits, kCMin | mantissa_bits));
 }
 
 void append_shortest(std::string& out, float value) {

@@ -15,14 +15,18 @@
 namespace deck_io {
 namespace {
 
-DeckRequest read(std::string_view t, std::string_view name) {
+// A deck of the family and kind read from texts (grade: coated only).
+DeckRequest read(std::string_view t, std::string_view name,
+                 std::string_view family = "steel",
+                 std::string_view kind = "DECK", std::string_view grade = "") {
   DeckTexts texts(TextEncoding::kUtf8);
   const std::pair<Input, std::string_view> kTexts[] = {
-      {Input::kFamily, "steel"}, {Input::kName, name}, {Input::kT, t},
-      {Input::kW, "600"},        {Input::kH, "75"},    {Input::kB0, "200"},
-      {Input::kB1, "118"},       {Input::kB2, "58"},   {Input::kF0, "20"},
-      {Input::kD, "25"}};
+      {Input::kFamily, family}, {Input::kName, name}, {Input::kKind, kind},
+      {Input::kT, t},           {Input::kW, "600"},   {Input::kH, "75"},
+      {Input::kB0, "200"},      {Input::kB1, "118"},  {Input::kB2, "58"},
+      {Input::kF0, "20"},       {Input::kD, "25"}};
   for (const auto& [in, text] : kTexts) texts.set(in, text);
+  if (!grade.empty()) texts.set(Input::kGrade, grade);
   DeckRequest q;
   EXPECT_TRUE(read_deck(texts, q).empty());
   return q;
@@ -110,6 +114,77 @@ TEST(RowCells, SameAsTheCsvRowThroughTheEncoding) {
       }
     }
     EXPECT_TRUE(rest.empty());
+  }
+}
+
+// The CSV row of every family, kind and state a row can be in (evaluated,
+// faulted, breaking a rule, read but not evaluated, not read) has the cells the
+// typed cells have, column by column, in calc's columns of its family and in a
+// table's: a KEYS sheet's own figures, a coated deck's grade and
+// equivalent section, the other family's figures empty.
+TEST(RowCells, EveryKindOfRowHasItsCellsInTheCsvRow) {
+  struct Deck {
+    const char* family;
+    const char* kind;
+    const char* grade;
+    Family columns;
+  };
+  const Deck decks[] = {{"steel", "DECK", "", Family::kSteel},
+                        {"steel", "KEYS", "", Family::kSteel},
+                        {"coated", "DECK", "ZPK80", Family::kCoated},
+                        {"coated", "KEYS", "ZPK120", Family::kCoated}};
+  const Problem refused{Input::kT, "F6103", "'1..2' is not a number", false};
+  for (const Deck& d : decks) {
+    SCOPED_TRACE(std::string(d.family) + " " + d.kind);
+    const DeckRequest q = read("1.2", "DP-75", d.family, d.kind, d.grade);
+    DeckResult computed;
+    evaluate(q, computed);
+    ASSERT_TRUE(computed.ok());
+    DeckRequest faulting = q;
+    faulting.profile.W = 3e38f;  // overflow the sections' figures
+    faulting.profile.H = 3e38f;
+    DeckResult faulted;
+    evaluate(faulting, faulted);
+    ASSERT_FALSE(faulted.ok());
+
+    std::vector<OutputRow> rows;
+    rows.push_back(evaluated_row(q, computed));
+    rows.push_back(evaluated_row(faulting, faulted));
+    rows.back().error = &refused;
+    // Evaluated to the end, but its section breaks a rule.
+    DeckResult breaching = computed;
+    breaching.breach = core::RuleBreach{};
+    rows.push_back(evaluated_row(q, breaching));
+    rows.back().error = &refused;
+    rows.push_back(evaluated_row(q, computed));  // read, then refused
+    rows.back().result = nullptr;
+    rows.back().error = &refused;
+    OutputRow unread;
+    unread.family = d.family;
+    unread.name = "x";
+    unread.error = &refused;
+    rows.push_back(unread);
+
+    for (const CsvColumns& columns :
+         {CsvColumns::for_table(), CsvColumns::for_family(d.columns)}) {
+      std::vector<Cell> cells;
+      std::size_t filled = 0;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].line = i + 2;
+        row_cells(columns, rows[i], cells);
+        const std::vector<std::string> fields = csv_fields(columns, rows[i]);
+        ASSERT_EQ(cells.size(), fields.size()) << "line " << rows[i].line;
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+          EXPECT_EQ(shown(cells[j]), fields[j])
+              << "line " << rows[i].line << ", column "
+              << columns.columns()[j].key;
+          if (i == 0 && !fields[j].empty()) ++filled;
+        }
+      }
+      // The evaluated row shows figures beyond its dimensions (the cells
+      // are not all empty alike).
+      EXPECT_GT(filled, 40U);
+    }
   }
 }
 

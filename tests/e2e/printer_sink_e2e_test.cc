@@ -80,7 +80,12 @@ TEST(PrinterSinkTest, PrintCommandThatLeavesBytesUnread) {
         "\" is not ready: the print command ended without reading " +
         std::to_string(c.unread) + " of the " + std::to_string(sent) +
         " bytes sent to it; report 1 is not printed\n";
-    EXPECT_EQ(run.err, (c.waited ? waiting : "") + lost);
+    // A command that ends at once may still take over a second on a
+    // loaded machine, and is then waited for with the word too: only the
+    // slow ones must show it.
+    std::string err = run.err;
+    if (!c.waited && err.starts_with(waiting)) err.erase(0, waiting.size());
+    EXPECT_EQ(err, (c.waited ? waiting : "") + lost);
   }
   // Everything read: nothing to say.
   const Outcome cat = run_deckprop(

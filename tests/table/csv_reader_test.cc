@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,32 @@ TEST(CsvReaderTest, ManyFieldsAreCountedNotKept) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].count, 10000u);
   EXPECT_EQ(records[0].fields.size(), CsvReader::kKeptFields);
+}
+
+// Whole lines without quotes are split without libcsv: every input reads
+// as it does a byte at a time, which libcsv reads alone (no piece holds a
+// whole line).  The lines are drawn from the bytes that make a line plain
+// or not: commas, spaces and tabs at a field's edges, quotes, CRs, a
+// Japanese letter, blank lines.
+TEST(CsvReaderTest, PlainLinesReadAsLibcsvReadsThem) {
+  const std::string_view pieces[] = {
+      "a", "7.5", ",", ",", " ", "\t", "\"", "\r", "\xe3\x81\x82", "", "x y"};
+  std::mt19937 random(27);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 9);
+  int plain = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string input;
+    for (int line = 0; line < 4; ++line) {
+      for (int n = length(random); n > 0; --n) input += pieces[pick(random)];
+      input += i % 3 == 0 ? "\r\n" : "\n";
+    }
+    const std::vector<Read> whole = read_all(input, input.size());
+    EXPECT_EQ(whole, read_all(input, 1)) << input;
+    plain += input.find_first_of("\" \t\r") == std::string::npos;
+  }
+  // Some inputs were plain throughout.
+  EXPECT_GT(plain, 0);
 }
 
 }  // namespace

@@ -104,5 +104,33 @@ TEST(ShortestFloatTest, SameTextAsTheStandardLibrary) {
   compare_range(0x55000000, 0x55100000, 3);           // near 8.8e12
 }
 
+// Decimals as an engineer types them, 0.001 to 99.999: a float holds
+// every decimal of five significant digits, so each one's shortest text is
+// the decimal itself, without trailing zeros ("12.3", not "12.300"); and
+// the same with a sign.  Then whole numbers up to 2^24, which are their
+// own shortest digits.
+TEST(ShortestFloatTest, TypedDecimalsAreWrittenAsTyped) {
+  int failures = 0;
+  for (int thousandths = 1; thousandths < 100000 && failures < 3;
+       ++thousandths) {
+    std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    std::string typed = std::to_string(thousandths / 1000);
+    if (!fraction.empty()) typed += "." + fraction;
+    const float f = std::strtof(typed.c_str(), nullptr);
+    if (shortest(f) != typed || shortest(-f) != "-" + typed) {
+      ADD_FAILURE() << typed << ": " << shortest(f) << ", " << shortest(-f);
+      ++failures;
+    }
+  }
+  for (std::uint32_t n = 1; n <= (1U << 24) && failures < 3; n += 251) {
+    const std::string typed = std::to_string(n);
+    if (shortest(static_cast<float>(n)) != typed) {
+      ADD_FAILURE() << typed << ": " << shortest(static_cast<float>(n));
+      ++failures;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace text
