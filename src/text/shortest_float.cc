@@ -79,15 +79,17 @@ constexpr std::uint64_t scale_of(int k) {
   return static_cast<std::uint64_t>((beta + 1) >> 63);
 }
 
-constexpr std::size_t kScaleCount = kKMax - kKMin + 1;
-constexpr std::array<std::uint64_t, kScaleCount> scales() {
-  std::array<std::uint64_t, kScaleCount> t{};
-  for (std::size_t i = 0; i < kScaleCount; ++i) {
-    t[i] = scale_of(kKMin + static_cast<int>(i));
+// f(k) for each k from first to last, in a table indexed by k - first.
+template <int first, int last, class F>
+constexpr std::array<std::uint64_t, last - first + 1> table_of(F f) {
+  std::array<std::uint64_t, last - first + 1> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    t[i] = f(first + static_cast<int>(i));
   }
   return t;
 }
-constexpr std::array<std::uint64_t, kScaleCount> kScales = scales();
+
+constexpr auto kScales = table_of<kKMin, kKMax>(scale_of);
 
 // digits * 10^exponent.
 struct ShortestDecimal {
@@ -178,16 +180,8 @@ constexpr std::uint64_t dragon_cache_of(int k) {
   return static_cast<std::uint64_t>(divide_power_of_two(63 + length, d)) + 1;
 }
 
-constexpr std::size_t kDragonCacheCount = kDragonKMax - kDragonKMin + 1;
-constexpr std::array<std::uint64_t, kDragonCacheCount> dragon_caches() {
-  std::array<std::uint64_t, kDragonCacheCount> t{};
-  for (std::size_t i = 0; i < kDragonCacheCount; ++i) {
-    t[i] = dragon_cache_of(kDragonKMin + static_cast<int>(i));
-  }
-  return t;
-}
-constexpr std::array<std::uint64_t, kDragonCacheCount> kDragonCaches =
-    dragon_caches();
+constexpr auto kDragonCaches =
+    table_of<kDragonKMin, kDragonKMax>(dragon_cache_of);
 static_assert(kDragonCaches[static_cast<std::size_t>(-kDragonKMin)] ==
               std::uint64_t{1} << 63);  // 10^0
 
