@@ -5,8 +5,7 @@
 #   W2  coated deck, printer sink a file; against cat writing both outputs
 #       (W1 and W2: best of nine each, command and floor run in turn)
 #   W3  the shortest session against /bin/true (spawn_timer, median of runs)
-#   memory: peak resident set of W1 (to /dev/null, and to a file, where its
-#       output is written behind) and its heap allocations (valgrind) at
+#   memory: peak resident set of W1 and its heap allocations (valgrind) at
 #       1,000 and at N recomputes
 # and then each goal with its ratio and whether it is met: W1 at most 2.0x
 # cat of its output to /dev/null (both to /dev/null, best of nine, in turn)
@@ -63,10 +62,6 @@ for f in w1k w1; do
   rss=$(/usr/bin/time -f %M "$bin" < "$work/$f.in" 2>&1 >/dev/null | tail -1)
   echo "memory $f: peak RSS ${rss} KiB"
 done
-# To a file the console's output is written behind, in buffers of its own:
-# the goal is met there.
-rss=$(/usr/bin/time -f %M "$bin" < "$work/w1.in" 2>&1 >"$work/w1.rss" | tail -1)
-echo "memory w1 to a file: peak RSS ${rss} KiB"
 goal() {  # WHAT VALUE LIMIT: met when VALUE <= LIMIT
   python3 -c "print(f'goal: $1: {$2:.2f} (<= $3): ' + ('met' if $2 <= $3 else 'not met'))"
 }

@@ -15,7 +15,6 @@
 #include "legacy/program/run_time_failure.h"
 #include "legacy/program/shell.h"
 #include "legacy/program/start_up.h"
-#include "legacy/runtime/background_writer.h"
 #include "legacy/runtime/byte_sink.h"
 #include "legacy/runtime/encoding.h"
 #include "legacy/runtime/ending_signals.h"
@@ -119,21 +118,9 @@ int main(int argc, char** argv) {
   }
   static runtime::InputBuffer input(*keyboard_bytes, input_kind);
   input.call_before_reading(&held_output);
-  // Output that goes to a file or a pipe is written on a thread of its own
-  // while the program goes on (constructed first, so that it ends last).
-  static runtime::BackgroundWriter console_writer(*console_bytes);
   static runtime::OutputUnit console(*console_bytes, "CON");
   static char console_held[kHeldOutput];
   console.hold_output(console_held, held_output);
-  if (runtime::copies_what_it_is_written(STDOUT_FILENO)) {
-    // The writer's buffers, in place of console_held (left untouched): a
-    // buffer is written while the next ones are filled.
-    static char console_behind[2 * kHeldOutput];
-    if (input_kind == runtime::InputKind::kFile) {
-      console_writer.keep_position_of(STDIN_FILENO);
-    }
-    console.write_behind(console_writer, console_behind);
-  }
   static runtime::PrinterChannel printer(settings.printer_sink, error,
                                          settings.printer);
   static char printer_held[kHeldOutput];

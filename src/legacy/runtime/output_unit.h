@@ -4,11 +4,9 @@
 #define DECKPROP_LEGACY_RUNTIME_OUTPUT_UNIT_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "legacy/runtime/background_writer.h"
 #include "legacy/runtime/byte_sink.h"
 #include "legacy/runtime/io_failure.h"
 
@@ -41,8 +39,6 @@ class OutputGroup : public HeldOutput {
 
  private:
   friend class OutputUnit;
-  // Waits until every unit's writer has written what was handed to it.
-  void wait_for_writers();
   static constexpr std::size_t kMaxUnits = 8;  // the program has two
   OutputUnit* units_[kMaxUnits] = {};
   // Of the units whose sinks are not seen apart, the one whose held bytes
@@ -78,29 +74,13 @@ class OutputUnit {
   // wherever they can be seen together are those of unheld output.
   void hold_output(std::span<char> buffer, OutputGroup& group);
 
-  // From now on (after hold_output, before any output) the unit holds its
-  // output in `memory`, split into the writer's buffers: a full one is
-  // handed to `writer`, whose target is the unit's sink, and the unit goes
-  // on filling the next while the writer writes.  Every other passing on,
-  // and any write of another unit of the group whose sink is not seen
-  // apart, waits until the writer has written everything handed to it, and
-  // a write it had refused is raised there or at the next hand-off.
-  // A refused write is raised where the same write, unheld in a buffer of
-  // hold_output's size, would have been.
-  void write_behind(BackgroundWriter& writer, std::span<char> memory) {
-    writer_ = &writer;
-    window_size_ = held_.size();
-    window_room_ = window_size_;
-    held_ = writer.adopt(memory);
-  }
-
   // Room for n bytes at the end of the held output, to be filled and then
   // passed on by commit(n) as if emitted; nullptr when the unit does not
   // hold its output or n bytes would not fit its buffer (then emit them).
   // n must not be 0.
   char* reserve(std::size_t n) {
     // Nothing to make ready and nothing of another unit's to pass on first.
-    if (sink_ready_ && n < held_.size() - held_size_ && n <= window_room_ &&
+    if (sink_ready_ && n < held_.size() - held_size_ &&
         (apart_ || group_->holder_ == nullptr || group_->holder_ == this)) {
       return held_.data() + held_size_;
     }
@@ -108,17 +88,14 @@ class OutputUnit {
   }
   void commit(std::size_t n) {
     held_size_ += n;
-    window_room_ -= n;
     if (!apart_) group_->holder_ = this;
   }
 
-  // Passes on the bytes this unit holds, once the writer behind it has
-  // written everything handed to it.
+  // Passes on the bytes this unit holds.
   void flush();
 
   // flush() for a signal handler: throws nothing and allocates nothing; a
-  // refused write is returned, the bytes given up (and the held ones too
-  // when the writer behind the unit had its bytes refused).
+  // refused write is returned, the bytes given up.
   WriteRefusal flush_at_signal() noexcept;
 
   // While the program ends after a failure, refused writes are only lost.
@@ -128,26 +105,11 @@ class OutputUnit {
   void sink_reset() { sink_ready_ = false; }
 
  private:
-  friend class OutputGroup;
   // Makes the unit the holder of the next n bytes: the sink is readied, the
   // other unit's bytes are passed on, and this one's too if n would not fit.
   void make_room(std::size_t n);
   char* reserve_with_room_made(std::size_t n);
   void pass_on(std::string_view bytes);
-  // The buffer is full: handed to the writer behind the unit, or flushed.
-  void pass_on_full();
-  // Waits for the writer behind the unit; a refused write gives up the held
-  // bytes and is raised.  `close`: this is where the unit would have written
-  // its bytes unheld in one request (else only refusals met in earlier such
-  // requests are raised).
-  void settle(bool close = true);
-  // The bytes since the last request of the unheld unit would be written
-  // now: handed on, and the window closed.
-  void close_window();
-  // The unit no longer has bytes that are not passed on.
-  void release_holder() {
-    if (group_->holder_ == this) group_->holder_ = nullptr;
-  }
   // Raises the failure of a refused write.
   void check(WriteStatus status);
 
@@ -160,12 +122,6 @@ class OutputUnit {
   bool apart_ = false;       // the sink is seen apart from the other units'
   bool sink_ready_ = false;  // the sink needs no asking before a write
   OutputGroup* group_ = nullptr;  // while the unit holds its output
-  BackgroundWriter* writer_ = nullptr;
-  // With a writer, the unit keeps count of what its buffer would hold if it
-  // held its output in one buffer of `window_size_` bytes: there a request
-  // would be written (the window closes); without one it never closes.
-  std::size_t window_size_ = 0;
-  std::size_t window_room_ = SIZE_MAX;
 };
 
 }  // namespace runtime
