@@ -489,14 +489,23 @@ def _object_column(values):
     return array
 
 
-def _span_frame(slabs, columns, attrs, frame):
+def _pandas(frame):
+    """pandas, when a DataFrame is wanted: frame True (pandas must import),
+    None (if pandas imports) or False (never); else None."""
+    if frame is False:
+        return None
     try:
-        if frame is False:
-            raise ImportError
         import pandas
     except ImportError:
         if frame:
             raise
+        return None
+    return pandas
+
+
+def _span_frame(slabs, columns, attrs, frame):
+    pandas = _pandas(frame)
+    if pandas is None:
         return SpanTable(dict(slab_mm=slabs, **columns), attrs)
     out = pandas.DataFrame(columns, index=pandas.Index(slabs, name="slab_mm"))
     out.attrs.update(attrs)
@@ -612,13 +621,8 @@ def table(data=None, *, threads: int | None = None, frame: bool | None = None,
     for row, code, words in errors:
         error[row] = code
         message[row] = words
-    try:
-        if frame is False:
-            raise ImportError
-        import pandas
-    except ImportError:
-        if frame:
-            raise
+    pandas = _pandas(frame)
+    if pandas is None:
         out = dict(zip(keys, figures))
         out["error"] = error
         out["message"] = message
