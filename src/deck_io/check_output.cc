@@ -1,6 +1,9 @@
 #include "deck_io/check_output.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <numeric>
 
 #include "deck_io/figure_output.h"
 #include "text/check_words.h"
@@ -88,6 +91,75 @@ class Json {
   int depth_ = 0;
   bool first_ = true;
 };
+
+// A figure or a word of a check's result, in the order the JSON gives
+// them: its JSON object ("" for the top level) and key, and its CSV column
+// ("" where the CSV has none; the CSV keeps the same order).
+struct ResultItem {
+  std::string_view group;
+  std::string_view key;
+  std::string_view column;
+  float SpanCheckResult::*figure = nullptr;  // a number, or else
+  std::string_view (*word)(const SpanCheckResult&) = nullptr;  // a word
+};
+
+std::string_view verdict_of(const SpanCheckResult& r) {
+  return text::verdict_word(r.ok);
+}
+std::string_view governing_of(const SpanCheckResult& r) {
+  return text::limit_key(r.governing);
+}
+std::string_view longest_by_of(const SpanCheckResult& r) {
+  return text::limit_key(r.longest_by);
+}
+
+using R = SpanCheckResult;
+// clang-format off
+constexpr ResultItem kResultItems[] = {
+    {"loads", "concrete_N_m2", "concrete_N_m2", &R::concrete_N_m2},
+    {"loads", "self_weight_N_m2", "self_weight_N_m2", &R::self_weight_N_m2},
+    {"loads", "construction_N_m2", "", &R::construction_N_m2},
+    {"loads", "total_N_m2", "total_N_m2", &R::total_N_m2},
+    {"section_used", "I_cm4", "", &R::I_cm4},
+    {"section_used", "Z_bottom_cm3", "", &R::Z_bottom_cm3},
+    {"section_used", "Z_top_cm3", "", &R::Z_top_cm3},
+    {"", "span_mm", "span_checked_mm", &R::span_mm},
+    {"moments", "M_pos_Nm", "M_pos_Nm", &R::M_pos_Nm},
+    {"moments", "M_neg_Nm", "M_neg_Nm", &R::M_neg_Nm},
+    {"stresses", "bottom_N_mm2", "stress_bottom_N_mm2", &R::stress_bottom_N_mm2},
+    {"stresses", "top_N_mm2", "stress_top_N_mm2", &R::stress_top_N_mm2},
+    {"stresses", "bottom_ratio", "stress_bottom_ratio", &R::stress_bottom_ratio},
+    {"stresses", "top_ratio", "stress_top_ratio", &R::stress_top_ratio},
+    {"", "deflection_mm", "deflection_mm", &R::deflection_mm},
+    {"deflection_ratios", "to_L_ratio", "deflection_to_L_ratio", &R::deflection_ratio_ratio},
+    {"deflection_ratios", "to_max", "deflection_to_max", &R::deflection_max_ratio},
+    {"spans_by_limit", "stress_mm", "", &R::span_by_stress_mm},
+    {"spans_by_limit", "deflection_ratio_mm", "", &R::span_by_deflection_ratio_mm},
+    {"spans_by_limit", "deflection_max_mm", "", &R::span_by_deflection_max_mm},
+    {"", "verdict", "verdict", nullptr, verdict_of},
+    {"", "governing", "governing", nullptr, governing_of},
+    {"", "longest_span_mm", "longest_span_mm", &R::longest_span_mm},
+    {"", "longest_span_by", "longest_span_by", nullptr, longest_by_of},
+};
+// clang-format on
+
+// The result's members in the JSON, each group an object of its own.
+void result_json(Json& j, const SpanCheckResult& r) {
+  std::string_view group;
+  for (const ResultItem& item : kResultItems) {
+    if (item.group != group) {
+      if (!group.empty()) j.close();
+      if (!item.group.empty()) j.open(item.group);
+      group = item.group;
+    }
+    if (item.figure != nullptr) {
+      j.number(item.key, r.*item.figure);
+    } else {
+      j.string(item.key, item.word(r));
+    }
+  }
+  if (!group.empty()) j.close();
+}
 
 void inputs_json(Json& j, const SpanCheckInputs& in, bool with_slab) {
   j.open("inputs");
@@ -185,59 +257,35 @@ void append_check_members(std::string& out, const SpanCheckInputs& in,
     j.close();
     return;
   }
-  j.open("loads");
-  j.number("concrete_N_m2", r.concrete_N_m2);
-  j.number("self_weight_N_m2", r.self_weight_N_m2);
-  j.number("construction_N_m2", r.construction_N_m2);
-  j.number("total_N_m2", r.total_N_m2);
-  j.close();
-  j.open("section_used");
-  j.number("I_cm4", r.I_cm4);
-  j.number("Z_bottom_cm3", r.Z_bottom_cm3);
-  j.number("Z_top_cm3", r.Z_top_cm3);
-  j.close();
-  j.number("span_mm", r.span_mm);
-  j.open("moments");
-  j.number("M_pos_Nm", r.M_pos_Nm);
-  j.number("M_neg_Nm", r.M_neg_Nm);
-  j.close();
-  j.open("stresses");
-  j.number("bottom_N_mm2", r.stress_bottom_N_mm2);
-  j.number("top_N_mm2", r.stress_top_N_mm2);
-  j.number("bottom_ratio", r.stress_bottom_ratio);
-  j.number("top_ratio", r.stress_top_ratio);
-  j.close();
-  j.number("deflection_mm", r.deflection_mm);
-  j.open("deflection_ratios");
-  j.number("to_L_ratio", r.deflection_ratio_ratio);
-  j.number("to_max", r.deflection_max_ratio);
-  j.close();
-  j.open("spans_by_limit");
-  j.number("stress_mm", r.span_by_stress_mm);
-  j.number("deflection_ratio_mm", r.span_by_deflection_ratio_mm);
-  j.number("deflection_max_mm", r.span_by_deflection_max_mm);
-  j.close();
-  j.string("verdict", text::verdict_word(r.ok));
-  j.string("governing", text::limit_key(r.governing));
-  j.number("longest_span_mm", r.longest_span_mm);
-  j.string("longest_span_by", text::limit_key(r.longest_by));
+  result_json(j, r);
   formulas_json(j, in, /*all_supports=*/false);
 }
 
 namespace {
 
-// clang-format off
-constexpr std::string_view kCheckColumns[] = {
-    "slab_mm", "span_mm", "supports", "section", "groove", "concrete_kN_m3",
-    "self_weight", "construction_N_m2", "young_N_mm2", "fb_N_mm2",
-    "deflection_ratio", "deflection_max_mm",
-    "concrete_N_m2", "self_weight_N_m2", "total_N_m2", "span_checked_mm",
-    "M_pos_Nm", "M_neg_Nm", "stress_bottom_N_mm2", "stress_top_N_mm2",
-    "stress_bottom_ratio", "stress_top_ratio", "deflection_mm",
-    "deflection_to_L_ratio", "deflection_to_max", "verdict", "governing",
-    "longest_span_mm", "longest_span_by", "check_error_code"};
-// clang-format on
-constexpr std::size_t kInputColumns = 12;  // slab_mm ... deflection_max_mm
+constexpr std::string_view kInputColumns[] = {
+    "slab_mm",     "span_mm",        "supports",         "section",
+    "groove",      "concrete_kN_m3", "self_weight",      "construction_N_m2",
+    "young_N_mm2", "fb_N_mm2",       "deflection_ratio", "deflection_max_mm"};
+
+// The result's cells: the items that have a column.
+constexpr std::size_t kResultColumns = static_cast<std::size_t>(
+    std::ranges::count_if(kResultItems, [](const ResultItem& item) {
+      return !item.column.empty();
+    }));
+
+// The inputs' columns, the result's, and the check's error code.
+constexpr auto kCheckColumns = [] {
+  std::array<std::string_view, std::size(kInputColumns) + kResultColumns + 1>
+      columns{};
+  std::size_t n = 0;
+  for (const std::string_view c : kInputColumns) columns[n++] = c;
+  for (const ResultItem& item : kResultItems) {
+    if (!item.column.empty()) columns[n++] = item.column;
+  }
+  columns[n] = "check_error_code";
+  return columns;
+}();
 
 void cell(std::string& out, float v) {
   out += ',';
@@ -284,47 +332,32 @@ void append_check_input_cells(std::string& out, const SpanCheckInputs& in) {
 
 void append_check_result_cells(std::string& out, const SpanCheckResult& r) {
   if (r.fault != core::Fault::kNone) {
-    out.append(std::size(kCheckColumns) - kInputColumns - 1, ',');
+    out.append(kResultColumns, ',');
     cell(out, text::fault_message(r.fault).code);
     return;
   }
-  const float figures[] = {r.concrete_N_m2,
-                           r.self_weight_N_m2,
-                           r.total_N_m2,
-                           r.span_mm,
-                           r.M_pos_Nm,
-                           r.M_neg_Nm,
-                           r.stress_bottom_N_mm2,
-                           r.stress_top_N_mm2,
-                           r.stress_bottom_ratio,
-                           r.stress_top_ratio,
-                           r.deflection_mm,
-                           r.deflection_ratio_ratio,
-                           r.deflection_max_ratio};
-  const std::string_view texts[] = {text::verdict_word(r.ok),
-                                    text::limit_key(r.governing)};
-  const std::string_view longest_by = text::limit_key(r.longest_by);
   // Written into room made for the longest texts, then cut, as a row's
   // figures are.
-  const std::size_t room =
-      (std::size(figures) + 1) * (text::kShortestFloatBytes + 1) +
-      text::kShortestFloatRoom + texts[0].size() + texts[1].size() +
-      longest_by.size() + 4;
+  const std::size_t room = std::accumulate(
+      std::begin(kResultItems), std::end(kResultItems),
+      kResultColumns * (text::kShortestFloatBytes + 1) +
+          text::kShortestFloatRoom + 1,
+      [&r](std::size_t n, const ResultItem& item) {
+        return item.word != nullptr ? n + item.word(r).size() : n;
+      });
   const std::size_t at = out.size();
   out.resize(at + room);
   char* p = out.data() + at;
-  const auto put_text = [&p](std::string_view t) {
+  for (const ResultItem& item : kResultItems) {
+    if (item.column.empty()) continue;
     *p++ = ',';
-    p = std::copy(t.begin(), t.end(), p);
-  };
-  for (const float v : figures) {
-    *p++ = ',';
-    p = text::write_shortest(p, v);
+    if (item.figure != nullptr) {
+      p = text::write_shortest(p, r.*item.figure);
+    } else {
+      const std::string_view t = item.word(r);
+      p = std::copy(t.begin(), t.end(), p);
+    }
   }
-  for (const std::string_view t : texts) put_text(t);
-  *p++ = ',';
-  p = text::write_shortest(p, r.longest_span_mm);
-  put_text(longest_by);
   *p++ = ',';  // check_error_code: none
   out.resize(static_cast<std::size_t>(p - out.data()));
 }
