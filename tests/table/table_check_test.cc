@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/span_check.h"
+#include "core/steel_profiles.h"
 #include "core/steel_section.h"
 #include "core/top_fibre.h"
 #include "csv_records.h"
@@ -58,18 +59,8 @@ std::size_t column(const std::vector<std::string>& header,
 
 // The core's check of the steel deck t 1.2, H 50 (the table's rows).
 core::SpanCheckResult core_check(float slab, std::optional<float> span) {
-  core::DeckProfile p{};
-  p.name.fill(' ');
-  p.grade.fill(' ');
-  std::copy_n("DECK", 4, p.kind.begin());
-  p.t = 1.2f;
-  p.W = 600;
+  core::DeckProfile p = core_test::worked_profile("DECK");
   p.H = 50;
-  p.B0 = 200;
-  p.B1 = 118;
-  p.B2 = 58;
-  p.F0 = 20;
-  p.D = 25;
   core::SteelDeckFigures f = core::evaluate_steel_deck(p);
   core::find_top_fibre_moduli(p, f);
   core::SpanCheckInputs in;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/span_check.h"
+#include "core/steel_profiles.h"
 #include "core/steel_section.h"
 #include "core/top_fibre.h"
 #include "text/shortest_float.h"
@@ -24,18 +25,7 @@ Answer get(const std::string& target) { return answer({"GET", target, ""}); }
 
 // The core's check of kProfile's deck with the slab, at the supports.
 core::SpanCheckResult core_check(float slab, core::Supports supports) {
-  core::DeckProfile p{};
-  p.name.fill(' ');
-  p.grade.fill(' ');
-  std::copy_n("DECK", 4, p.kind.begin());
-  p.t = 1.2f;
-  p.W = 600;
-  p.H = 75;
-  p.B0 = 200;
-  p.B1 = 118;
-  p.B2 = 58;
-  p.F0 = 20;
-  p.D = 25;
+  core::DeckProfile p = core_test::worked_profile("DECK");
   core::SteelDeckFigures f = core::evaluate_steel_deck(p);
   core::find_top_fibre_moduli(p, f);
   core::SpanCheckInputs in;
