@@ -20,16 +20,39 @@ def deckprop_binary():
     return binary
 
 
-def run_calc(binary, family, texts, kind="DECK", grade=None, fmt="json"):
-    """deckprop calc with the dimensions' texts: (status, stdout, stderr)."""
-    args = [binary, "calc", family, "--kind", kind, "--format", fmt]
+def run_deck_command(binary, command, family, texts, kind, grade, fmt,
+                     options=None):
+    """deckprop COMMAND with the dimensions' texts and --key value options:
+    (status, stdout, stderr)."""
+    args = [binary, command, family, "--kind", kind, "--format", fmt]
     for key in DIMENSIONS:
-        args += [f"--{key.lower()}", texts[key]]
+        args += [f"--{key.lower()}", str(texts[key])]
     if grade is not None:
         args += ["--grade", grade]
+    for key, value in (options or {}).items():
+        args += [f"--{key.replace('_', '-')}", value]
     env = dict(os.environ, DECKPROP_CONSOLE="utf-8")
     r = subprocess.run(args, capture_output=True, text=True, env=env)
     return r.returncode, r.stdout, r.stderr
+
+
+def run_calc(binary, family, texts, kind="DECK", grade=None, fmt="json"):
+    """deckprop calc with the dimensions' texts: (status, stdout, stderr)."""
+    return run_deck_command(binary, "calc", family, texts, kind, grade, fmt)
+
+
+def run_check(binary, family, texts, kind, grade, options):
+    """deckprop check --format json with the dimensions' texts and the
+    check's options: (status, stdout, stderr)."""
+    return run_deck_command(binary, "check", family, texts, kind, grade,
+                            "json", options)
+
+
+def bits(value):
+    """A float32's bits, so that two floats compare bit for bit."""
+    import numpy as np
+
+    return np.float32(value).view(np.uint32)
 
 
 def random_profiles(seed, count):

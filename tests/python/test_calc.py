@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import deckprop
-from conftest import DIMENSIONS, WORKED, random_profiles, run_calc
+from conftest import DIMENSIONS, WORKED, bits, random_profiles, run_calc
 
 
 def figures_of(document):
@@ -27,10 +27,6 @@ def figures_of(document):
         if group not in ("datums", "error", "family"):
             walk(node)
     return out
-
-
-def bits(value):
-    return np.float32(value).view(np.uint32)
 
 
 @pytest.mark.parametrize("as_numbers", [False, True], ids=["texts", "numbers"])

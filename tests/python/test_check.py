@@ -2,27 +2,12 @@
 and deflections against the beam formulas worked here from the loads."""
 
 import json
-import os
 import random
-import subprocess
 
 import pytest
 
 import deckprop
-from conftest import DIMENSIONS, WORKED, random_profiles
-
-
-def run_check(binary, family, texts, kind, grade, options):
-    args = [binary, "check", family, "--kind", kind, "--format", "json"]
-    for key in DIMENSIONS:
-        args += [f"--{key.lower()}", texts[key]]
-    if grade is not None:
-        args += ["--grade", grade]
-    for key, value in options.items():
-        args += [f"--{key.replace('_', '-')}", value]
-    env = dict(os.environ, DECKPROP_CONSOLE="utf-8")
-    r = subprocess.run(args, capture_output=True, text=True, env=env)
-    return r.returncode, r.stdout, r.stderr
+from conftest import WORKED, random_profiles, run_check
 
 
 def test_random_checks_match_the_command(deckprop_binary):

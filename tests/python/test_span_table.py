@@ -4,32 +4,12 @@ forms of the beam formulas worked here from the deck's figures."""
 
 import json
 import math
-import os
-import subprocess
 
 import numpy as np
 import pytest
 
 import deckprop
-from conftest import DIMENSIONS, WORKED, random_profiles
-
-
-def run_check(binary, family, texts, kind, grade, options):
-    args = [binary, "check", family, "--kind", kind, "--format", "json"]
-    for key in DIMENSIONS:
-        args += [f"--{key.lower()}", str(texts[key])]
-    if grade is not None:
-        args += ["--grade", grade]
-    for key, value in options.items():
-        args += [f"--{key.replace('_', '-')}", value]
-    env = dict(os.environ, DECKPROP_CONSOLE="utf-8")
-    r = subprocess.run(args, capture_output=True, text=True, env=env)
-    return r.returncode, r.stdout, r.stderr
-
-
-def bits(value):
-    """A float32's bits, so that two floats compare bit for bit."""
-    return np.float32(value).view(np.uint32)
+from conftest import WORKED, bits, random_profiles, run_check
 
 
 # (family, kind, grade, deck, the command's options, the module's keywords)
