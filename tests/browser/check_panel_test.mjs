@@ -7,30 +7,10 @@
 //
 //   node check_panel_test.mjs DECKPROP
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium, no puppeteer).
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { check, run_session } from './browser_session.mjs';
 
-const CHROMIUM = '/usr/bin/chromium';
 const deckprop = process.argv[2];
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch {
-  console.log('skipped: puppeteer-core is not installed (npm ci in tests/browser)');
-  process.exit(77);
-}
-if (!existsSync(CHROMIUM)) {
-  console.log('skipped: no ' + CHROMIUM);
-  process.exit(77);
-}
-
-const failures = [];
-function check(ok, what) {
-  if (!ok) failures.push(what);
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-}
 
 // The page's default deck, as check's options.
 const deck = ['steel', '--t', '1.2', '--w', '600', '--h', '75', '--b0', '200', '--b1', '118',
@@ -39,26 +19,7 @@ const longest = (slab) => JSON.parse(execFileSync(deckprop,
   ['check', ...deck, '--slab', slab, '--format', 'json'],
   { env: { ...process.env, DECKPROP_CONSOLE: 'utf-8' } })).longest_span_mm;
 
-const scratch = mkdtempSync(join(tmpdir(), 'deckprop-panel-'));
-const server = spawn(deckprop, ['serve', '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-let browser;
-try {
-  const url = await new Promise((resolve, reject) => {
-    let seen = '';
-    server.stdout.on('data', (b) => {
-      seen += b;
-      const m = seen.match(/listening on (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', () => reject(new Error('the server ended: ' + seen)));
-    setTimeout(() => reject(new Error('the server did not start')), 30000);
-  });
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM, headless: false, args, userDataDir: join(scratch, 'profile'),
-  });
+await run_session(deckprop, 'deckprop-panel-', {}, async (url, browser) => {
   const page = await browser.newPage();
   const errors = [];
   let refused = 0;
@@ -112,13 +73,4 @@ try {
   const violations = await page.evaluate(() => window.violations);
   check(violations.length === 0, 'no policy violations' + (violations.length ? ': ' + violations : ''));
   check(errors.length === 0, 'no errors in the console' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
-} catch (e) {
-  failures.push(String(e.stack || e));
-  console.log('FAIL ' + (e.stack || e));
-} finally {
-  if (browser) await browser.close();
-  server.kill('SIGTERM');
-  rmSync(scratch, { recursive: true, force: true });
-}
-console.log(failures.length === 0 ? 'passed' : failures.length + ' failed');
-process.exit(failures.length === 0 ? 0 : 1);
+});
