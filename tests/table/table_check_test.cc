@@ -15,6 +15,7 @@
 #include "core/top_fibre.h"
 #include "csv_records.h"
 #include "table/table_command.h"
+#include "table/table_input.h"
 #include "text/shortest_float.h"
 
 namespace table {
@@ -32,15 +33,9 @@ Outcome run(const std::string& table,
   TableOptions options;
   options.check = check;
   options.format = format;
-  std::size_t at = 0;
   Outcome r{0, "", ""};
   TableStreams streams;
-  streams.read = [&](char* buffer, std::size_t n) -> long {
-    const std::size_t k = std::min(n, table.size() - at);
-    std::memcpy(buffer, table.data() + at, k);
-    at += k;
-    return static_cast<long>(k);
-  };
+  streams.read = read_from(table);
   streams.write_out = [&](std::string_view bytes) {
     r.out += bytes;
     return true;

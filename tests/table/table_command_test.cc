@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "table/table_input.h"
+
 namespace table {
 namespace {
 
@@ -82,16 +84,10 @@ TEST(TableRunTest, RowsOnTheHeadersLineGoOutAsTheyGrow) {
     table += "\rsteel,DP,DECK,600,75,200,118,58,20,25,";
   }
   table += "\n";
-  std::size_t at = 0;
   std::size_t total = 0;
   std::size_t largest = 0;
   TableStreams streams;
-  streams.read = [&](char* buffer, std::size_t n) -> long {
-    const std::size_t k = std::min(n, table.size() - at);
-    std::memcpy(buffer, table.data() + at, k);
-    at += k;
-    return static_cast<long>(k);
-  };
+  streams.read = read_from(table);
   streams.write_out = [&](std::string_view bytes) {
     total += bytes.size();
     largest = std::max(largest, bytes.size());
@@ -116,12 +112,7 @@ struct TableOutcome {
 TableOutcome run_on(std::string_view table, std::size_t threads) {
   TableOutcome o;
   TableStreams streams;
-  streams.read = [&table](char* buffer, std::size_t n) -> long {
-    const std::size_t k = std::min(n, table.size());
-    std::memcpy(buffer, table.data(), k);
-    table.remove_prefix(k);
-    return static_cast<long>(k);
-  };
+  streams.read = read_from(table);
   streams.write_out = [&o](std::string_view bytes) {
     o.out += bytes;
     return true;

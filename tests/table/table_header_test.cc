@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "table/table_command.h"
+#include "table/table_input.h"
 
 namespace table {
 namespace {
@@ -38,15 +39,9 @@ TEST(ColumnInputTest, ATableInCentimetresIsNotComputedAsMillimetres) {
   const std::string table =
       "family,t (cm),W (cm),H (cm),B0 (cm),B1 (cm),B2 (cm),F0 (cm),D (cm)\n"
       "steel,0.12,60,7.5,20,11.8,5.8,2,2.5\n";
-  std::size_t at = 0;
   std::string out;
   TableStreams streams;
-  streams.read = [&](char* buffer, std::size_t n) -> long {
-    const std::size_t k = std::min(n, table.size() - at);
-    std::memcpy(buffer, table.data() + at, k);
-    at += k;
-    return static_cast<long>(k);
-  };
+  streams.read = read_from(table);
   streams.write_out = [&](std::string_view bytes) {
     out += bytes;
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "table/table_command.h"
+#include "table/table_input.h"
 
 namespace table {
 namespace {
@@ -72,15 +73,9 @@ Outcome run(const std::string& table, const std::string& sweep,
     options.thickness = read_sweep(sweep, error);
     if (!options.thickness) return {2, "", error};
   }
-  std::size_t at = 0;
   Outcome r{0, "", ""};
   TableStreams streams;
-  streams.read = [&](char* buffer, std::size_t n) -> long {
-    const std::size_t k = std::min(n, table.size() - at);
-    std::memcpy(buffer, table.data() + at, k);
-    at += k;
-    return static_cast<long>(k);
-  };
+  streams.read = read_from(table);
   streams.write_out = [&](std::string_view bytes) {
     r.out += bytes;
     return true;
