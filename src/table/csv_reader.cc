@@ -15,9 +15,12 @@ constexpr const char* kStrayQuote =
     "malformed CSV: a quote inside a field that is not quoted, or text after "
     "a field's closing quote";
 
+// A byte libcsv takes off an unquoted field's edges.
+bool spaced(char c) { return c == ' ' || c == '\t'; }
+
 bool blank_line(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return spaced(c) || c == '\r' || c == '\n';
   });
 }
 
@@ -75,7 +78,6 @@ void CsvReader::fail(std::string problem) {
 bool CsvReader::read_plain_line(std::string_view line) {
   std::string_view text = line.substr(0, line.size() - 1);  // without LF
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  const auto spaced = [](char c) { return c == ' ' || c == '\t'; };
   if (text.empty() || spaced(text.front()) || spaced(text.back())) {
     return false;
   }
