@@ -26,12 +26,13 @@
 #include <utility>
 #include <vector>
 
+#include "web/http_server/event_loops.h"
+#include "web/http_server/request_head.h"
+#include "web/http_server/served_stream.h"
 #include "web/serve/api.h"
 
 namespace http_server {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // How often a connection waiting for its client looks whether the server is
 // stopping, in milliseconds.
@@ -55,71 +56,36 @@ bool wait_for(int sock, short events, Clock::time_point until,
   }
 }
 
-// The headers of every answer: nothing but the program's own script, style
-// sheet and requests may run, load or be sent, and no other page may frame
-// it.
-httplib::Headers safety_headers() {
-  return {
-      {"Content-Security-Policy",
-       "default-src 'none'; script-src 'self'; style-src 'self'; "
-       "img-src 'self'; connect-src 'self'; form-action 'none'; "
-       "frame-ancestors 'none'; base-uri 'none'"},
-      {"X-Content-Type-Options", "nosniff"},
-      {"X-Frame-Options", "DENY"},
-      {"Referrer-Policy", "no-referrer"},
-      {"Cross-Origin-Resource-Policy", "same-origin"},
-      {"Cache-Control", "no-store"},
-  };
-}
-
-// A refusal written before httplib has read the request.
-std::string refusal_bytes(int status) {
-  const serve::Answer a =
-      serve::error_answer(status, serve::status_message(status));
-  std::string bytes =
-      "HTTP/1.1 " + std::to_string(status) +
-      (status == 503 ? " Service Unavailable" : " URI Too Long") +
-      "\r\nContent-Type: " + a.content_type +
-      "\r\nContent-Length: " + std::to_string(a.body.size()) +
-      (status == 503 ? "\r\nRetry-After: 1" : "") + "\r\nConnection: close";
-  // The safety headers of every other answer.
-  for (const auto& [name, value] : safety_headers()) {
-    bytes.append("\r\n").append(name).append(": ").append(value);
-  }
-  return bytes + "\r\n\r\n" + a.body;
-}
-
-// The connection's socket as httplib reads and writes it: every read and
-// write waits at most its timeout, and none goes past the deadline of the
-// request being read or answered, so that a client that sends or reads a
-// byte at a time cannot hold a thread longer than kRequestDeadlineSeconds.
-// httplib reads a request's head a byte at a time, so reads are buffered.
-// A head (request line and headers) longer than kMaxHeadBytes is refused:
-// its request line with a 414 written here, its headers by marking it for
-// the error handler, which turns httplib's 400 into a 431.
-class DeadlineStream : public httplib::Stream {
+// The connection's socket as httplib reads and writes it in a thread of the
+// connection's own, for the rare request whose body an event loop does not
+// frame (Transfer-Encoding: chunked, or Expect: 100-continue): every read
+// and write waits at most its timeout, and none goes past the deadline of
+// the request being read or answered.  httplib reads a request's head a
+// byte at a time, so reads are buffered.  The head's rules are
+// HeadReader's: its request line too long is refused with a 414 written
+// here, its headers too long are marked for the error handler, which turns
+// httplib's 400 into a 431.
+class DeadlineStream final : public ServedStream {
  public:
-  DeadlineStream(int sock, const std::atomic<bool>& running)
-      : sock_(sock), running_(running) {}
+  DeadlineStream(int sock, SocketAddresses& addresses,
+                 const std::atomic<bool>& running, std::string received)
+      : ServedStream(sock, addresses),
+        running_(running),
+        buffer_(std::max(received.size(), kReadBytes)),
+        end_(received.size()) {
+    std::copy(received.begin(), received.end(), buffer_.begin());
+  }
 
-  void start_request() {
-    deadline_ = Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds);
-    head_bytes_ = 0;
-    head_.clear();
-    head_ended_ = false;
-    no_body_ = false;
-    line_ended_ = false;
-    last_ = 0;
+  // A request begins, to be read and answered by `deadline`.
+  void start_request(Clock::time_point deadline) {
+    deadline_ = deadline;
+    head_ = HeadReader();
     head_too_large_ = false;
     timed_out_ = false;
   }
 
   // Bytes of the next request have been received already.
   bool has_buffered() const { return begin_ < end_; }
-  // The request's headers ran past kMaxHeadBytes.
-  bool head_too_large() const { return head_too_large_; }
-  // A read or write of the request waited out its time.
-  bool timed_out() const { return timed_out_; }
 
   bool is_readable() const override {
     return has_buffered() || wait(POLLIN, kReadTimeoutSeconds);
@@ -129,10 +95,10 @@ class DeadlineStream : public httplib::Stream {
   }
 
   ssize_t read(char* ptr, size_t size) override {
-    // A request without Content-Length or Transfer-Encoding has no body
-    // (RFC 9112, 6.3): httplib would read one until the client closes the
-    // connection or the read times out.  The end of its body is here.
-    if (head_ended_ && no_body_) return 0;
+    // A request without Content-Length or Transfer-Encoding has no body:
+    // httplib would read one until the client closes the connection or
+    // the read times out.  The end of its body is here.
+    if (head_.ended() && head_.no_body()) return 0;
     if (!has_buffered()) {
       // The answer held back goes out before the client is waited for.
       if (!flush()) return -1;
@@ -151,8 +117,15 @@ class DeadlineStream : public httplib::Stream {
       end_ = static_cast<std::size_t>(n);
     }
     std::size_t n = std::min(size, end_ - begin_);
-    if (!head_ended_ && !take_head(n)) return -1;
-    std::copy_n(buffer_ + begin_, n, ptr);
+    if (!head_.ended() && !head_.take(buffer_.data() + begin_, n)) {
+      if (!head_.line_ended()) {
+        const std::string& refusal = refusal_bytes(414);
+        (void)::send(sock_, refusal.data(), refusal.size(), MSG_NOSIGNAL);
+      }
+      head_too_large_ = true;
+      return -1;
+    }
+    std::copy_n(buffer_.data() + begin_, n, ptr);
     begin_ += n;
     return static_cast<ssize_t>(n);
   }
@@ -186,114 +159,14 @@ class DeadlineStream : public httplib::Stream {
     return ok;
   }
 
-  // Both addresses stay as they are for the connection's life: asked for
-  // every request, each is found once.
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    if (remote_port_ == kNotFound) {
-      address_of(&getpeername, remote_ip_, remote_port_);
-    }
-    ip = remote_ip_;
-    port = remote_port_;
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    if (local_port_ == kNotFound)
-      address_of(&getsockname, local_ip_, local_port_);
-    ip = local_ip_;
-    port = local_port_;
-  }
-  socket_t socket() const override { return sock_; }
-
  private:
-  // Follows the head through the n bytes about to be read (cutting n short
-  // at its end, LF LF or CR LF CR LF); false when it is too long.
-  bool take_head(std::size_t& n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const char c = buffer_[begin_ + i];
-      if (++head_bytes_ > kMaxHeadBytes) {
-        if (!line_ended_) {
-          static const std::string kRefusal = refusal_bytes(414);
-          (void)::send(sock_, kRefusal.data(), kRefusal.size(), MSG_NOSIGNAL);
-        }
-        head_too_large_ = true;
-        return false;
-      }
-      head_ += c;
-      if (c == '\n') {
-        if (last_ == '\n') {
-          head_ended_ = true;
-          // A body larger than the limit is refused as soon as its length
-          // is read, not read up to the limit first.
-          no_body_ = !has_body_header(head_) || body_too_large(head_);
-          n = i + 1;
-          return true;
-        }
-        line_ended_ = true;
-        last_ = '\n';
-      } else if (c != '\r' || last_ != '\n') {
-        // A CR just after a line's LF leaves it standing: CR LF CR LF and
-        // LF LF both end the head.
-        last_ = c;
-      }
-    }
-    return true;
-  }
-
-  // Whether the head has a header line that gives its request a body:
-  // Content-Length or Transfer-Encoding, named in any case.
-  static bool has_body_header(std::string_view head) {
-    // The line begins with the name, which is lower case, in any case.
-    const auto named = [](std::string_view line, std::string_view name) {
-      return line.size() >= name.size() &&
-             std::equal(name.begin(), name.end(), line.begin(),
-                        [](char n, char c) {
-                          return n == (c >= 'A' && c <= 'Z'
-                                           ? static_cast<char>(c - 'A' + 'a')
-                                           : c);
-                        });
-    };
-    for (std::size_t at = head.find('\n'); at != std::string_view::npos;
-         at = head.find('\n', at + 1)) {
-      const std::string_view line = head.substr(at + 1);
-      if (named(line, "content-length:") || named(line, "transfer-encoding:")) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Whether the head's Content-Length is over the limit on a body.
-  static bool body_too_large(std::string_view head) {
-    for (std::size_t at = head.find('\n'); at != std::string_view::npos;
-         at = head.find('\n', at + 1)) {
-      std::string_view line = head.substr(at + 1, 15);
-      if (line.size() < 15 ||
-          !std::equal(line.begin(), line.end(),
-                      "content-length:", [](char c, char n) {
-                        return n == (c >= 'A' && c <= 'Z'
-                                         ? static_cast<char>(c - 'A' + 'a')
-                                         : c);
-                      })) {
-        continue;
-      }
-      line = head.substr(at + 16);
-      line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-      std::size_t length = 0;
-      const auto [end, error] =
-          std::from_chars(line.data(), line.data() + line.size(), length);
-      if (error == std::errc::result_out_of_range ||
-          (error == std::errc() && length > serve::kMaxBodyBytes)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
   static constexpr std::size_t kHeldBytes = 1 << 16;  // bytes held at most
+  static constexpr std::size_t kReadBytes = 4096;     // as httplib's own reads
 
   ssize_t receive(int flags) {
     ssize_t n;
     do {
-      n = ::recv(sock_, buffer_, sizeof buffer_, flags);
+      n = ::recv(sock_, buffer_.data(), buffer_.size(), flags);
     } while (n < 0 && errno == EINTR);
     return n;
   }
@@ -306,51 +179,14 @@ class DeadlineStream : public httplib::Stream {
     return false;
   }
 
-  void address_of(int (*name)(int, sockaddr*, socklen_t*), std::string& ip,
-                  int& port) const {
-    sockaddr_storage a{};
-    socklen_t length = sizeof a;
-    char text[INET6_ADDRSTRLEN] = "";
-    port = -1;
-    if (name(sock_, reinterpret_cast<sockaddr*>(&a), &length) != 0) return;
-    if (a.ss_family == AF_INET) {
-      const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
-      inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-      port = ntohs(v4->sin_port);
-    } else if (a.ss_family == AF_INET6) {
-      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
-      inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-      port = ntohs(v6->sin6_port);
-    }
-    ip = text;
-  }
-
-  int sock_;
   const std::atomic<bool>& running_;
   Clock::time_point deadline_ = Clock::time_point::max();
-  char buffer_[4096] = {};  // httplib's own socket reads take as much
+  std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::size_t head_bytes_ = 0;
-  std::string head_;  // the request's head so far, at most kMaxHeadBytes
+  HeadReader head_;
   std::string held_;  // written, not yet sent
-  bool head_ended_ = false;
-  bool no_body_ = false;     // the head ended without a header giving a body
-  bool line_ended_ = false;  // the request line has been read
-  char last_ = 0;  // the last byte of the head but CRs, LF at a line's end
-  bool head_too_large_ = false;
-  mutable bool timed_out_ = false;
-  static constexpr int kNotFound = -2;  // address_of gives -1 on failure
-  mutable std::string remote_ip_;
-  mutable int remote_port_ = kNotFound;
-  mutable std::string local_ip_;
-  mutable int local_port_ = kNotFound;
 };
-
-thread_local const DeadlineStream* tl_stream = nullptr;  // this thread's
-// The request just answered was refused before its head was read whole:
-// what follows it on the connection cannot be told from a new request.
-thread_local bool tl_close_after_answer = false;
 
 // Bytes (or the end of the connection) are there to be read at once.
 bool readable_now(int sock) {
@@ -370,32 +206,31 @@ bool is_method_token(std::string_view method) {
          });
 }
 
-// A thread per connection, so that a client that is slow to send or to
-// read holds up nobody else; GatedServer refuses connections beyond
-// kMaxConnections.
-class ConnectionThreads : public httplib::TaskQueue {
+// The threads of the connections handed over by the event loops, each
+// detached and counted, so that the server's end waits for them.
+class ConnectionThreads {
  public:
-  void enqueue(std::function<void()> fn) override {
+  void start(std::function<void()> fn) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       ++running_;
     }
     try {
-      std::thread([this, fn = std::move(fn)] {
+      std::thread([this, fn] {
         fn();
         done();
       }).detach();
     } catch (const std::system_error&) {
-      // No thread to be had: the connection is answered here, holding up
-      // the accepting thread, rather than dropped unanswered.
+      // No thread to be had: the connection is served here, holding up
+      // its loop, rather than dropped unanswered.
       fn();
       done();
     }
   }
 
-  // Waits for every connection's thread; at the server's stop an idle one
-  // ends within kStopCheckMs, one with a request once it is answered.
-  void shutdown() override {
+  // Waits for every thread; at the server's stop an idle connection ends
+  // within kStopCheckMs, one with a request once it is answered.
+  void wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return running_ == 0; });
   }
@@ -412,13 +247,52 @@ class ConnectionThreads : public httplib::TaskQueue {
   std::size_t running_ = 0;
 };
 
-// httplib's server with the connections served by DeadlineStream, at most
+// The event loops, one a processor, with the threads of the connections
+// they hand over.  httplib's accepting thread hands each socket it accepts
+// to enqueue(), which gives it to a loop at once; shutdown() is the
+// graceful stop of them all.
+class LoopQueue : public httplib::TaskQueue {
+ public:
+  LoopQueue(LoopHooks hooks, ConnectionThreads& threads)
+      : loops_(std::max(1u, std::thread::hardware_concurrency()),
+               std::move(hooks)),
+        threads_(threads) {}
+
+  void enqueue(std::function<void()> fn) override { fn(); }
+  void shutdown() override {
+    loops_.stop();
+    threads_.wait();
+  }
+
+  EventLoops& loops() { return loops_; }
+
+ private:
+  EventLoops loops_;
+  ConnectionThreads& threads_;
+};
+
+// httplib's server with its connections served by event loops, at most
 // kMaxConnections at once.
 class GatedServer : public httplib::Server {
  public:
   GatedServer() {
     new_task_queue = [this] {
-      queue_ = new ConnectionThreads;
+      queue_ = new LoopQueue(
+          LoopHooks{[this](httplib::Stream& stream, bool close_connection,
+                           bool& closed) {
+                      return process_request(stream, close_connection, closed,
+                                             nullptr);
+                    },
+                    [this](int sock, std::string received, std::size_t left,
+                           Clock::time_point deadline) {
+                      threads_.start([this, sock, received, left, deadline] {
+                        serve_connection(sock, received, left, deadline);
+                        close_gently(sock);
+                        connections_.fetch_sub(1);
+                      });
+                    },
+                    [this] { connections_.fetch_sub(1); }},
+          threads_);
       return queue_;
     };
   }
@@ -438,23 +312,22 @@ class GatedServer : public httplib::Server {
       for (;;) {
         const int sock = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (sock < 0) break;
-        queue_->enqueue([this, sock] { process_and_close_socket(sock); });
+        (void)process_and_close_socket(sock);
       }
     }
     stop();
   }
 
+  // The kernel's queue of connections not yet accepted: httplib asks for 5,
+  // which a burst of clients overflows into retries seconds apart.
+  bool deepen_backlog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+
  private:
+  // Hands the socket to a loop, which owns it from then on: to be served,
+  // or beyond kMaxConnections to be refused with a 503 written at once.
   bool process_and_close_socket(socket_t sock) override {
-    if (connections_.fetch_add(1) >= kMaxConnections) {
-      static const std::string kRefusal = refusal_bytes(503);
-      (void)::send(sock, kRefusal.data(), kRefusal.size(),
-                   MSG_DONTWAIT | MSG_NOSIGNAL);
-    } else {
-      serve_connection(sock);
-    }
-    connections_.fetch_sub(1);
-    close_gently(sock);
+    const bool refused = connections_.fetch_add(1) >= kMaxConnections;
+    queue_->loops().add(sock, refused);
     return true;
   }
 
@@ -476,34 +349,30 @@ class GatedServer : public httplib::Server {
     ::close(sock);
   }
 
- public:
-  // The kernel's queue of connections not yet accepted: httplib asks for 5,
-  // which a burst of clients overflows into retries seconds apart.
-  bool deepen_backlog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
-
- private:
-  // Requests one after another on the connection: the first must begin
-  // within the read timeout, each later one within the keep-alive timeout.
-  void serve_connection(int sock) {
-    // An answer larger than DeadlineStream holds goes out in several
-    // writes: held back for the client's acknowledgement of the first
-    // (Nagle), the rest would wait for its delayed ACK, some 40 ms.
-    const int on = 1;
-    (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    DeadlineStream stream(sock, kRequestsGoOn);
+  // A connection handed over by a loop, in a thread of its own: the
+  // request begun (its bytes received so far, its deadline) and those after
+  // it, one after another, each later one begun within the keep-alive
+  // timeout, `left` of them at most.
+  void serve_connection(int sock, const std::string& received, std::size_t left,
+                        Clock::time_point deadline) {
+    const int flags = ::fcntl(sock, F_GETFL);
+    if (flags >= 0) (void)::fcntl(sock, F_SETFL, flags & ~O_NONBLOCK);
+    SocketAddresses addresses;
+    DeadlineStream stream(sock, addresses, kRequestsGoOn, received);
     tl_stream = &stream;
-    for (std::size_t left = kKeepAliveRequests; left > 0; --left) {
-      const int wait =
-          left == kKeepAliveRequests ? kReadTimeoutSeconds : kKeepAliveSeconds;
+    for (bool first = true; left > 0; --left, first = false) {
       // Once the server is stopping, a request that has begun to arrive
       // is still answered; a connection without one ends.
       if (!stream.has_buffered() &&
-          !wait_for(sock, POLLIN, Clock::now() + std::chrono::seconds(wait),
+          !wait_for(sock, POLLIN,
+                    Clock::now() + std::chrono::seconds(kKeepAliveSeconds),
                     running_) &&
           (running_ || !readable_now(sock))) {
         break;
       }
-      stream.start_request();
+      stream.start_request(
+          first ? deadline
+                : Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds));
       tl_close_after_answer = false;
       bool closed = false;
       const bool served = process_request(
@@ -520,8 +389,9 @@ class GatedServer : public httplib::Server {
   static inline const std::atomic<bool> kRequestsGoOn{true};
 
   std::atomic<std::size_t> connections_{0};
-  std::atomic<bool> running_{true};     // false once the server is stopping
-  ConnectionThreads* queue_ = nullptr;  // httplib's, while it listens
+  std::atomic<bool> running_{true};  // false once the server is stopping
+  ConnectionThreads threads_;        // of the connections handed over
+  LoopQueue* queue_ = nullptr;       // httplib's, while it listens
 };
 
 void answer_with(const httplib::Request& req, httplib::Response& res) {
@@ -664,7 +534,6 @@ bool serve(const ListenAddress& address,
   (void)signal(SIGPIPE, SIG_IGN);
 
   GatedServer server;
-  server.new_task_queue = [] { return new ConnectionThreads; };
   server.set_default_headers(safety_headers());
   server.set_read_timeout(kReadTimeoutSeconds);
   server.set_write_timeout(kWriteTimeoutSeconds);
