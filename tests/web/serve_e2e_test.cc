@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,7 +17,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +102,7 @@ class Server {
   }
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   const std::string& first_line() const { return first_line_; }
 
   std::unique_ptr<httplib::Client> client() const {
@@ -546,6 +551,8 @@ struct HttpAnswer {
   std::string body;
 };
 
+std::vector<HttpAnswer> cut_answers(const std::string& all);
+
 // Every bytes the server sends back on one connection for `bytes`, until it
 // closes the connection (or 3 s pass), cut into its answers by their
 // Content-Length.
@@ -567,6 +574,11 @@ std::vector<HttpAnswer> answers_to(std::string_view bytes,
     all.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(sock);
+  return cut_answers(all);
+}
+
+// The answers of one connection, cut by their Content-Length.
+std::vector<HttpAnswer> cut_answers(const std::string& all) {
   std::vector<HttpAnswer> answers;
   for (std::size_t at = 0; at < all.size();) {
     const std::size_t end = all.find("\r\n\r\n", at);
@@ -887,6 +899,276 @@ TEST(Serve, ADripFedRequestEndsAtItsDeadline) {
   EXPECT_TRUE(cut_off) << sent << " bytes sent";
   EXPECT_GE(took, std::chrono::seconds(19));
   EXPECT_LT(took, std::chrono::seconds(25));
+}
+
+// A socket connected to the server on loopback, with Nagle off so that
+// each piece sent leaves at once; SO_RCVBUF, when given, set before the
+// connection so that the window the client offers stays that small.
+int connected(int port, int receive_buffer = 0) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  if (receive_buffer > 0) {
+    (void)::setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receive_buffer,
+                       sizeof receive_buffer);
+  }
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  return sock;
+}
+
+// Everything the server sends on the socket until it closes the connection
+// (or nothing comes for `wait_ms`).
+std::string read_until_closed(int sock, int wait_ms = 5000) {
+  std::string all;
+  pollfd p{sock, POLLIN, 0};
+  char buffer[65536];
+  while (::poll(&p, 1, wait_ms) > 0) {
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  return all;
+}
+
+bool send_all(int sock, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A table of `rows` steel decks, each of its own thickness, as a POST to
+// /api/table would send it.
+std::string steel_table(std::size_t rows) {
+  std::string table = "family,name,kind,t,W,H,B0,B1,B2,F0,D,grade\r\n";
+  for (std::size_t i = 0; i < rows; ++i) {
+    table += "steel,DP" + std::to_string(i) + ",DECK," +
+             std::to_string(8 + i % 9) + "E-1,600,75,200,118,58,20,25,\r\n";
+  }
+  return table;
+}
+
+// A request to be sent, and answered as serve::answer() answers it.
+struct Sent {
+  std::string method;
+  std::string target;
+  std::string body;
+  serve::Answer expected() const {
+    return serve::answer({method, target, body});
+  }
+};
+
+// The request's bytes: its head with Host, a Content-Length for a body,
+// Connection: close on the last one of a connection.
+std::string request_bytes(const Sent& r, bool last) {
+  return r.method + " " + r.target + " HTTP/1.1\r\nHost: localhost\r\n" +
+         (r.body.empty() ? std::string()
+                         : "Content-Type: text/csv\r\nContent-Length: " +
+                               std::to_string(r.body.size()) + "\r\n") +
+         (last ? "Connection: close\r\n" : "") + "\r\n" + r.body;
+}
+
+// Requests sent on one connection without waiting for their answers
+// (pipelined), all at once or in pieces cut anywhere (inside a request
+// line, a header, a body), are answered one after another in their order,
+// each with the answer the program gives that request alone.
+TEST(Serve, PipelinedRequestsAreAnsweredInTheirOrder) {
+  const std::vector<Sent> requests = {
+      {"GET", "/api/calc?" + kDecks[0].query, ""},
+      {"GET", "/api/grades", ""},
+      {"POST", "/api/table", steel_table(3)},
+      {"GET", "/api/calc?t=%", ""},  // refused by the program: goes on
+      {"GET", "/api/calc?" + kDecks[2].query, ""},
+      {"POST", "/api/table?format=json", steel_table(2)},
+      {"GET", "/api/drawing.svg?" + kDecks[4].query, ""},
+  };
+  std::string bytes;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    bytes += request_bytes(requests[i], i + 1 == requests.size());
+  }
+  for (const std::size_t piece :
+       {bytes.size(), std::size_t{1000}, std::size_t{97}}) {
+    SCOPED_TRACE("in pieces of " + std::to_string(piece) + " bytes");
+    const int sock = connected(server().port());
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      ASSERT_TRUE(send_all(sock, std::string_view(bytes).substr(at, piece)));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const std::vector<HttpAnswer> answers =
+        cut_answers(read_until_closed(sock));
+    ::close(sock);
+    ASSERT_EQ(answers.size(), requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      SCOPED_TRACE(requests[i].method + " " + requests[i].target);
+      const serve::Answer expected = requests[i].expected();
+      EXPECT_TRUE(answers[i].head.starts_with(
+          "HTTP/1.1 " + std::to_string(expected.status) + " "))
+          << answers[i].head;
+      EXPECT_TRUE(answers[i].body == expected.body)
+          << answers[i].body.size() << " bytes against "
+          << expected.body.size();
+    }
+  }
+}
+
+// An answer larger than what the sockets between server and client hold
+// (the server's send buffer, at most 4 MiB here, and the small window of
+// the client), to a client that does not read for a while: meanwhile the
+// server answers other clients, and the answer arrives whole once its
+// client reads.
+TEST(Serve, AnAnswerLargerThanTheSocketsWaitsForItsSlowClient) {
+  const Sent big{"POST", "/api/table?format=json", steel_table(5000)};
+  const serve::Answer expected = big.expected();
+  ASSERT_EQ(expected.status, 200);
+  ASSERT_GT(expected.body.size(), std::size_t{6} << 20);
+  const int slow = connected(server().port(), 4096);
+  ASSERT_TRUE(send_all(slow, request_bytes(big, true)));
+  // The answer has begun to arrive: it is computed, and what the sockets
+  // do not hold waits for the client to read.
+  std::string all(1000, '\0');
+  pollfd p{slow, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);
+  const ssize_t begun = ::recv(slow, all.data(), all.size(), 0);
+  ASSERT_GT(begun, 0);
+  all.resize(static_cast<std::size_t>(begun));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Connections of their own, so that some of them are served by the same
+  // loop as the slow one, whichever it is.
+  const auto start = std::chrono::steady_clock::now();
+  int answered = 0;
+  for (int i = 0; i < 64 && answered == i; ++i) {
+    const std::string a =
+        exchange("GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n", 3000);
+    if (status_line(a) == "HTTP/1.1 200 OK") ++answered;
+  }
+  EXPECT_EQ(answered, 64);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  // Within the write timeout, the slow client reads it all.
+  all += read_until_closed(slow);
+  ::close(slow);
+  const std::vector<HttpAnswer> answers = cut_answers(all);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(status_line(answers[0].head), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(answers[0].body == expected.body)
+      << answers[0].body.size() << " bytes against " << expected.body.size();
+}
+
+// The server's threads (/proc/PID/status), which idle connections do not
+// add to.
+int threads_of(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Threads:")) return std::atoi(line.c_str() + 8);
+  }
+  return -1;
+}
+
+// Idle connections, and ones whose request has only begun, hold no thread
+// of the server's; they stay open, and are answered when their request
+// comes.
+TEST(Serve, IdleConnectionsHoldNoThread) {
+  Server own;
+  const std::string grades =
+      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  ASSERT_EQ(status_line(exchange(grades, 3000, own.port())), "HTTP/1.1 200 OK");
+  const int before = threads_of(own.pid());
+  ASSERT_GT(before, 0);
+  constexpr int kIdle = 500;
+  std::vector<int> idle;
+  for (int i = 0; i < kIdle; ++i) {
+    idle.push_back(connected(own.port()));
+    if (i % 2 == 1) {
+      ASSERT_TRUE(send_all(idle.back(), "GET /api/gra"));
+    }
+  }
+  // Accepted in turn: once a later connection is answered, these have been
+  // taken up.
+  ASSERT_EQ(status_line(exchange(grades, 3000, own.port())), "HTTP/1.1 200 OK");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int during = threads_of(own.pid());
+  EXPECT_LT(during, before + 10) << kIdle << " connections open";
+  // Each still answers, the begun request finished and the idle one made.
+  for (const int i : {0, 1, kIdle - 2, kIdle - 1}) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(send_all(idle[static_cast<std::size_t>(i)],
+                         i % 2 == 1 ? std::string_view(grades).substr(12)
+                                    : std::string_view(grades)));
+    std::string a;
+    pollfd p{idle[static_cast<std::size_t>(i)], POLLIN, 0};
+    char buffer[65536];
+    while (!complete(a) && ::poll(&p, 1, 3000) > 0) {
+      const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      a.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(status_line(a), "HTTP/1.1 200 OK");
+  }
+  for (const int sock : idle) ::close(sock);
+  EXPECT_EQ(own.stop(), 0);
+}
+
+// A body in chunks (Transfer-Encoding: chunked, its chunks arriving apart)
+// is answered as the same body sent with its length, and the connection
+// goes on to its next request; so is a body whose client waits for
+// 100 Continue before it sends it.
+TEST(Serve, ChunkedAndContinuedBodiesAreAnswered) {
+  const std::string table = steel_table(4);
+  const serve::Answer expected = serve::answer({"POST", "/api/table", table});
+  ASSERT_EQ(expected.status, 200);
+  const auto hex = [](std::size_t n) {
+    char text[20];
+    (void)std::snprintf(text, sizeof text, "%zx", n);
+    return std::string(text);
+  };
+  const std::size_t cut = table.size() / 3;
+  const std::string first = table.substr(0, cut);
+  const std::string rest = table.substr(cut);
+  const int sock = connected(server().port());
+  ASSERT_TRUE(send_all(sock,
+                       "POST /api/table HTTP/1.1\r\nHost: localhost\r\n"
+                       "Content-Type: text/csv\r\nTransfer-Encoding: "
+                       "chunked\r\n\r\n" +
+                           hex(first.size()) + "\r\n" + first + "\r\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(send_all(sock, hex(rest.size()) + "\r\n" + rest +
+                                 "\r\n0\r\n\r\n"
+                                 "GET /api/grades HTTP/1.1\r\nHost: "
+                                 "localhost\r\nConnection: close\r\n\r\n"));
+  const std::vector<HttpAnswer> answers = cut_answers(read_until_closed(sock));
+  ::close(sock);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(status_line(answers[0].head), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(answers[0].body == expected.body) << answers[0].body;
+  EXPECT_EQ(status_line(answers[1].head), "HTTP/1.1 200 OK");
+
+  const int waiting = connected(server().port());
+  ASSERT_TRUE(send_all(waiting,
+                       "POST /api/table HTTP/1.1\r\nHost: localhost\r\n"
+                       "Content-Type: text/csv\r\nExpect: 100-continue\r\n"
+                       "Connection: close\r\nContent-Length: " +
+                           std::to_string(table.size()) + "\r\n\r\n"));
+  const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
+  std::string told;
+  pollfd p{waiting, POLLIN, 0};
+  while (told.size() < go_on.size() && ::poll(&p, 1, 2000) > 0) {
+    char c;
+    if (::recv(waiting, &c, 1, 0) != 1) break;
+    told += c;
+  }
+  EXPECT_EQ(told, go_on);
+  ASSERT_TRUE(send_all(waiting, table));
+  const std::vector<HttpAnswer> continued =
+      cut_answers(read_until_closed(waiting));
+  ::close(waiting);
+  ASSERT_EQ(continued.size(), 1u);
+  EXPECT_EQ(status_line(continued[0].head), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(continued[0].body == expected.body) << continued[0].body;
 }
 
 // SIGTERM stops the server taking connections, but the requests it has

@@ -59,12 +59,12 @@ struct Connection {
   std::size_t left = kKeepAliveRequests;  // requests it may still make
   Clock::time_point wait_until;  // the end of the current wait for the client
   Clock::time_point deadline = Clock::time_point::max();  // the request's
-  std::size_t dropped = 0;    // bytes dropped while draining
-  bool readable = false;      // may have bytes (or its end) to be read
-  bool writable = true;       // may take bytes to send
-  bool hung_up = false;       // the client has written its end
-  bool eof = false;           // its end has been read
-  bool close_after = false;   // the answer going out is the last
+  std::size_t dropped = 0;   // bytes dropped while draining
+  bool readable = false;     // may have bytes (or its end) to be read
+  bool writable = true;      // may take bytes to send
+  bool hung_up = false;      // the client has written its end
+  bool eof = false;          // its end has been read
+  bool close_after = false;  // the answer going out is the last
 };
 
 // A request read from what its connection has received already: a read
@@ -425,8 +425,8 @@ class EventLoop {
       c.in.erase(0, c.begin);
       c.begin = 0;
     }
-    c.close_after = !served || closed || tl_close_after_answer || c.left == 0 ||
-                    timed_out;
+    c.close_after =
+        !served || closed || tl_close_after_answer || c.left == 0 || timed_out;
     now_ = Clock::now();  // a large answer takes a while
     c.state = State::kWriting;
     c.sent = 0;

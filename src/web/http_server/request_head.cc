@@ -124,9 +124,8 @@ BodyFraming body_framing(std::string_view head) {
     if (named(line, "transfer-encoding:")) {
       framing.chunked_or_encoded = true;
     } else if (named(line, "expect:")) {
-      framing.expects_continue =
-          framing.expects_continue ||
-          value_of(line, "expect:") == "100-continue";
+      framing.expects_continue = framing.expects_continue ||
+                                 value_of(line, "expect:") == "100-continue";
     } else if (!length_seen && named(line, "content-length:")) {
       length_seen = true;
       (void)leading_number(value_of(line, "content-length:"), framing.length);

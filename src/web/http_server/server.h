@@ -29,7 +29,14 @@ bool read_listen_address(std::string_view text, ListenAddress& address,
 // that reach the address named otherwise; "" for 127.0.0.0/8 and [::1].
 std::string exposure_warning(const ListenAddress& address);
 
-// Connections served at once, a thread each; one more is refused with 503.
+// Connections served at once; one more is refused with 503.  They are
+// served by a few event loops (one a processor) that never wait for a
+// client: an idle connection, or one whose request is still arriving, holds
+// a socket and its buffers but no thread.  Only a request whose body is
+// framed otherwise than by Content-Length (Transfer-Encoding: chunked) or
+// whose client waits for 100 Continue has its connection served by a
+// thread of its own, from then on.  An answer that takes long to compute
+// holds up the other connections of its loop meanwhile.
 inline constexpr std::size_t kMaxConnections = 2048;
 // Seconds a read or a write may wait for the client, and an idle
 // keep-alive connection for its next request.
@@ -39,8 +46,8 @@ inline constexpr int kKeepAliveSeconds = 5;
 // Requests on one connection before it is closed.
 inline constexpr std::size_t kKeepAliveRequests = 1000;
 // Seconds within which a request, from its first byte, must have been read
-// and answered; a client that sends or reads a byte at a time cannot hold a
-// thread longer.
+// and answered; a client that sends or reads a byte at a time cannot hold
+// its connection longer.
 inline constexpr int kRequestDeadlineSeconds = 20;
 // Bytes of a request's line and headers together: 8 KiB, as httplib allows
 // each of them.  Beyond, a request line is refused with 414, headers with
