@@ -95,17 +95,14 @@ bool has_body_header(std::string_view head) {
 }  // namespace
 
 bool HeadReader::take(const char* bytes, std::size_t& n) {
-  for (std::size_t i = 0; i < n; ++i) {
+  // Bytes of these that the head may still take.
+  const std::size_t room = std::min(n, kMaxHeadBytes - bytes_);
+  std::size_t i = 0;
+  bool ended = false;
+  for (; i < room && !ended; ++i) {
     const char c = bytes[i];
-    if (++bytes_ > kMaxHeadBytes) return false;
-    head_ += c;
     if (c == '\n') {
-      if (last_ == '\n') {
-        ended_ = true;
-        no_body_ = !has_body_header(head_) || body_too_large(head_);
-        n = i + 1;
-        return true;
-      }
+      ended = last_ == '\n';
       line_ended_ = true;
       last_ = '\n';
     } else if (c != '\r' || last_ != '\n') {
@@ -114,6 +111,12 @@ bool HeadReader::take(const char* bytes, std::size_t& n) {
       last_ = c;
     }
   }
+  head_.append(bytes, i);
+  bytes_ += i;
+  if (!ended) return i == n;  // short of room: the head is too long
+  ended_ = true;
+  no_body_ = !has_body_header(head_) || body_too_large(head_);
+  n = i;
   return true;
 }
 
