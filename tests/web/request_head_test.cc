@@ -70,8 +70,8 @@ TEST(RequestHead, EndsAtTheBlankLineWhateverThePieces) {
   };
   // clang-format on
   for (const Case& c : kCases) {
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{5},
-                                    std::size_t{4096}}) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
       SCOPED_TRACE(c.bytes.substr(0, 60) + " in pieces of " +
                    std::to_string(piece));
       const Read r = read_head(c.bytes, piece);
@@ -135,8 +135,8 @@ TEST(RequestHead, FramingOfTheBodyIsReadAsTheLibraryReadsIt) {
   // clang-format on
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.headers);
-    const BodyFraming f = body_framing(std::string("POST / HTTP/1.1\r\n") +
-                                       c.headers + "\r\n");
+    const BodyFraming f =
+        body_framing(std::string("POST / HTTP/1.1\r\n") + c.headers + "\r\n");
     EXPECT_EQ(f.chunked_or_encoded, c.framing.chunked_or_encoded);
     EXPECT_EQ(f.expects_continue, c.framing.expects_continue);
     EXPECT_EQ(f.length, c.framing.length);

@@ -247,16 +247,23 @@ class ConnectionThreads {
   std::size_t running_ = 0;
 };
 
-// The event loops, one a processor, with the threads of the connections
+// Event loops for two thirds of the processors (one at least): measured
+// under load on loopback with the clients on the same machine, a loop on
+// every processor is no faster and its 99th percentile of latency is 4 to 8
+// times longer, each loop that the scheduler puts aside holding up every
+// connection it owns.
+std::size_t loop_count() {
+  return std::max(1u, std::thread::hardware_concurrency() * 2 / 3);
+}
+
+// The event loops, with the threads of the connections
 // they hand over.  httplib's accepting thread hands each socket it accepts
 // to enqueue(), which gives it to a loop at once; shutdown() is the
 // graceful stop of them all.
 class LoopQueue : public httplib::TaskQueue {
  public:
   LoopQueue(LoopHooks hooks, ConnectionThreads& threads)
-      : loops_(std::max(1u, std::thread::hardware_concurrency()),
-               std::move(hooks)),
-        threads_(threads) {}
+      : loops_(loop_count(), std::move(hooks)), threads_(threads) {}
 
   void enqueue(std::function<void()> fn) override { fn(); }
   void shutdown() override {

@@ -30,13 +30,13 @@ bool read_listen_address(std::string_view text, ListenAddress& address,
 std::string exposure_warning(const ListenAddress& address);
 
 // Connections served at once; one more is refused with 503.  They are
-// served by a few event loops (one a processor) that never wait for a
-// client: an idle connection, or one whose request is still arriving, holds
-// a socket and its buffers but no thread.  Only a request whose body is
-// framed otherwise than by Content-Length (Transfer-Encoding: chunked) or
-// whose client waits for 100 Continue has its connection served by a
-// thread of its own, from then on.  An answer that takes long to compute
-// holds up the other connections of its loop meanwhile.
+// served by a few event loops (for two thirds of the processors) that never
+// wait for a client: an idle connection, or one whose request is still
+// arriving, holds a socket and its buffers but no thread.  Only a request whose
+// body is framed otherwise than by Content-Length (Transfer-Encoding: chunked)
+// or whose client waits for 100 Continue has its connection served by a thread
+// of its own, from then on.  An answer that takes long to compute holds up the
+// other connections of its loop meanwhile.
 inline constexpr std::size_t kMaxConnections = 2048;
 // Seconds a read or a write may wait for the client, and an idle
 // keep-alive connection for its next request.
