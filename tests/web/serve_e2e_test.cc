@@ -101,6 +101,29 @@ class Server {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  // Ends it with SIGTERM, waiting at most `seconds` before it is killed;
+  // its exit status (-1: killed, it did not end in time).
+  int stop_within(int seconds) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= until) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid_ = -1;
+    (void)drain(out_);
+    ::close(out_);
+    if (status == -1) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
   int port() const { return port_; }
   pid_t pid() const { return pid_; }
   const std::string& first_line() const { return first_line_; }
@@ -1169,6 +1192,111 @@ TEST(Serve, ChunkedAndContinuedBodiesAreAnswered) {
   ASSERT_EQ(continued.size(), 1u);
   EXPECT_EQ(status_line(continued[0].head), "HTTP/1.1 200 OK");
   EXPECT_TRUE(continued[0].body == expected.body) << continued[0].body;
+}
+
+// A connection whose body comes in chunks is served by a thread of its
+// own for that request only: answered, it goes back to the others, holding
+// no thread, and its next request is answered.
+TEST(Serve, AChunkedBodysConnectionHoldsNoThreadOnceAnswered) {
+  Server own;
+  const std::string grades =
+      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  ASSERT_EQ(status_line(exchange(grades, 3000, own.port())), "HTTP/1.1 200 OK");
+  const int before = threads_of(own.pid());
+  ASSERT_GT(before, 0);
+  const std::string table = steel_table(2);
+  char size[20];
+  (void)std::snprintf(size, sizeof size, "%zx", table.size());
+  const std::string chunked =
+      "POST /api/table HTTP/1.1\r\nHost: localhost\r\nContent-Type: "
+      "text/csv\r\nTransfer-Encoding: chunked\r\n\r\n" +
+      std::string(size) + "\r\n" + table + "\r\n0\r\n\r\n";
+  const auto answer_on = [](int sock) {
+    std::string a;
+    pollfd p{sock, POLLIN, 0};
+    char buffer[65536];
+    while (!complete(a) && ::poll(&p, 1, 5000) > 0) {
+      const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      a.append(buffer, static_cast<std::size_t>(n));
+    }
+    return a;
+  };
+  constexpr int kConnections = 60;
+  std::vector<int> socks;
+  for (int i = 0; i < kConnections; ++i) {
+    socks.push_back(connected(own.port()));
+    ASSERT_TRUE(send_all(socks.back(), chunked));
+    ASSERT_EQ(status_line(answer_on(socks.back())), "HTTP/1.1 200 OK") << i;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(threads_of(own.pid()), before + 10)
+      << kConnections << " connections open after their chunked requests";
+  for (const int i : {0, kConnections / 2, kConnections - 1}) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(send_all(socks[static_cast<std::size_t>(i)], grades));
+    EXPECT_EQ(status_line(answer_on(socks[static_cast<std::size_t>(i)])),
+              "HTTP/1.1 200 OK");
+  }
+  for (const int sock : socks) ::close(sock);
+  EXPECT_EQ(own.stop(), 0);
+}
+
+// A body in chunks longer than a body may be is refused with 413 as it
+// arrives, once its bytes are twice the limit, not read to its last chunk
+// first (a client could otherwise have the server hold any number of
+// bytes).
+TEST(Serve, AChunkedBodyBeyondTheLimitIsRefusedAsItArrives) {
+  const int sock = connected(server().port());
+  ASSERT_TRUE(send_all(sock,
+                       "POST /api/table HTTP/1.1\r\nHost: localhost\r\n"
+                       "Content-Type: text/csv\r\nTransfer-Encoding: "
+                       "chunked\r\n\r\n"));
+  const std::string chunk =
+      "10000\r\n" + std::string(0x10000, 'x') + "\r\n";  // 64 KiB of body
+  const std::size_t all = 4 * serve::kMaxBodyBytes;
+  std::size_t sent = 0;
+  pollfd p{sock, POLLIN, 0};
+  while (sent < all && ::poll(&p, 1, 0) == 0 && send_all(sock, chunk)) {
+    sent += 0x10000;
+  }
+  std::string answer;
+  char buffer[65536];
+  while (!complete(answer) && ::poll(&p, 1, 5000) > 0) {
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(sock);
+  EXPECT_EQ(status_line(answer), "HTTP/1.1 413 Payload Too Large");
+  EXPECT_LT(sent, all) << "the whole body was taken before the refusal";
+}
+
+// SIGTERM while clients hang up, some just before it and the others just
+// after: their ends, still to be read, are read and the connections closed
+// with the rest, and the server ends, status 0, within a few seconds.
+TEST(ServeCommand, SigtermWhileClientsHangUp) {
+  const std::string grades =
+      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  for (const std::size_t before_the_stop : {60u, 250u, 480u}) {
+    SCOPED_TRACE(before_the_stop);
+    Server stopping;
+    constexpr std::size_t kConnections = 700;
+    std::vector<int> socks;
+    for (std::size_t i = 0; i < kConnections; ++i) {
+      socks.push_back(connected(stopping.port()));
+    }
+    // Accepted in turn: once a later connection is answered, these have
+    // been taken up.
+    ASSERT_EQ(status_line(exchange(grades, 3000, stopping.port())),
+              "HTTP/1.1 200 OK");
+    for (std::size_t i = 0; i < before_the_stop; ++i) ::close(socks[i]);
+    ::kill(stopping.pid(), SIGTERM);
+    for (std::size_t i = before_the_stop; i < kConnections; ++i) {
+      ::close(socks[i]);
+    }
+    EXPECT_EQ(stopping.stop_within(10), 0);
+  }
 }
 
 // SIGTERM stops the server taking connections, but the requests it has

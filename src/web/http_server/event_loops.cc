@@ -46,6 +46,8 @@ enum class State {
   kReading,   // a request has begun; waiting for the rest of it
   kWriting,   // an answer is going out; nothing more is read meanwhile
   kDraining,  // written shut; the client's bytes are dropped until it ends
+  kGone,      // closed or handed over: what is left of an event batch for
+              // it is passed over
 };
 
 struct Connection {
@@ -65,6 +67,17 @@ struct Connection {
   bool hung_up = false;      // the client has written its end
   bool eof = false;          // its end has been read
   bool close_after = false;  // the answer going out is the last
+};
+
+// A socket handed to a loop: newly accepted (to be refused with a 503 at
+// the connection limit), or given back by the thread that served a request
+// of it, with what it has received and not yet answered.
+struct Incoming {
+  int sock = -1;
+  bool refused = false;
+  bool resumed = false;
+  std::string received;
+  std::size_t left = kKeepAliveRequests;
 };
 
 // A request read from what its connection has received already: a read
@@ -170,12 +183,16 @@ class EventLoop {
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
 
-  void add(int sock, bool refused) {
+  // False when the loop has ended (the server's stop): the socket is
+  // then the caller's.
+  bool add(Incoming incoming) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      incoming_.emplace_back(sock, refused);
+      if (ended_) return false;
+      incoming_.push_back(std::move(incoming));
     }
     wake();
+    return true;
   }
 
   void stop() {
@@ -215,7 +232,18 @@ class EventLoop {
         sweep();
         next_sweep_ = now_ + std::chrono::milliseconds(kSweepMs);
       }
-      if (stopping_ && connections_.empty()) return;
+      // Freed only now: a later event of the batch, or a connection's
+      // handling of another (the stop's pass over the idle ones), may
+      // still have named them.
+      gone_.clear();
+      if (stopping_ && connections_.empty()) {
+        // Not while a socket handed over is still to be taken.
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (incoming_.empty()) {
+          ended_ = true;
+          return;
+        }
+      }
     }
   }
 
@@ -223,14 +251,14 @@ class EventLoop {
   void take_incoming() {
     std::uint64_t count = 0;
     (void)!::read(wake_, &count, sizeof count);
-    std::vector<std::pair<int, bool>> taken;
+    std::vector<Incoming> taken;
     bool stop = false;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       taken.swap(incoming_);
       stop = stop_asked_;
     }
-    for (const auto& [sock, refused] : taken) open(sock, refused);
+    for (Incoming& incoming : taken) open(incoming);
     if (stop && !stopping_) {
       stopping_ = true;
       // An idle connection ends, unless a request has begun to arrive.
@@ -245,7 +273,8 @@ class EventLoop {
     }
   }
 
-  void open(int sock, bool refused) {
+  void open(Incoming& incoming) {
+    const int sock = incoming.sock;
     const int flags = ::fcntl(sock, F_GETFL);
     const int on = 1;
     // An answer that goes out in several sends is not held back for the
@@ -255,6 +284,13 @@ class EventLoop {
     Connection& c = *owned;
     c.sock = sock;
     c.wait_until = now_ + std::chrono::seconds(kReadTimeoutSeconds);
+    if (incoming.resumed) {
+      // Back from a thread of its own, between requests: its next one is
+      // waited for as a kept-alive connection's, from what it has sent.
+      c.in = std::move(incoming.received);
+      c.left = incoming.left;
+      c.wait_until = now_ + std::chrono::seconds(kKeepAliveSeconds);
+    }
     epoll_event e{};
     e.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
     e.data.ptr = &c;
@@ -265,19 +301,21 @@ class EventLoop {
       return;
     }
     connections_.emplace(sock, std::move(owned));
-    if (refused) {
+    if (incoming.refused) {
       c.out = refusal_bytes(503);
       c.close_after = true;
       c.state = State::kWriting;
       c.wait_until = now_ + std::chrono::seconds(kWriteTimeoutSeconds);
       advance(c);
-    } else if (stopping_) {
+    } else if (stopping_ || incoming.resumed) {
+      // (A resumed connection's bytes may have come while no loop watched.)
       c.readable = true;
       advance(c);
     }
   }
 
   void on_event(Connection& c, std::uint32_t events) {
+    if (c.state == State::kGone) return;
     if ((events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) c.hung_up = true;
     if ((events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
       c.readable = true;
@@ -336,6 +374,8 @@ class EventLoop {
           break;
         case State::kDraining:
           drain(c);
+          return;
+        case State::kGone:
           return;
       }
     }
@@ -487,15 +527,24 @@ class EventLoop {
     std::string received = c.in.substr(c.begin);
     const std::size_t left = c.left;
     const Clock::time_point deadline = c.deadline;
-    connections_.erase(sock);
+    forget(c);
     hooks_.hand_off(sock, std::move(received), left, deadline);
   }
 
   void close(Connection& c) {
     const int sock = c.sock;
+    forget(c);
     ::close(sock);
-    connections_.erase(sock);
     hooks_.closed();
+  }
+
+  // The connection is no longer the loop's: out of its table (a socket
+  // opened later may have its number), freed once the event batch ends.
+  void forget(Connection& c) {
+    c.state = State::kGone;
+    const auto at = connections_.find(c.sock);
+    gone_.push_back(std::move(at->second));
+    connections_.erase(at);
   }
 
   // The connections whose wait or request ran out of time: an idle one
@@ -520,6 +569,8 @@ class EventLoop {
         case State::kDraining:
           close(*c);
           break;
+        case State::kGone:
+          break;
       }
     }
   }
@@ -528,14 +579,16 @@ class EventLoop {
   int epoll_;
   int wake_;
   std::thread thread_;
-  std::mutex mutex_;  // guards incoming_ and stop_asked_
-  std::vector<std::pair<int, bool>> incoming_;
+  std::mutex mutex_;  // guards incoming_, stop_asked_ and ended_
+  std::vector<Incoming> incoming_;
   bool stop_asked_ = false;
+  bool ended_ = false;  // the loop has returned
   // The loop thread's own.
   bool stopping_ = false;
   Clock::time_point now_ = Clock::now();
   Clock::time_point next_sweep_;
   std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<Connection>> gone_;  // until the batch ends
   char buffer_[65536] = {};
 };
 
@@ -549,8 +602,26 @@ EventLoops::EventLoops(std::size_t count, LoopHooks hooks)
 EventLoops::~EventLoops() { stop(); }
 
 void EventLoops::add(int sock, bool refused) {
-  loops_[next_.fetch_add(1, std::memory_order_relaxed) % loops_.size()]->add(
-      sock, refused);
+  Incoming incoming;
+  incoming.sock = sock;
+  incoming.refused = refused;
+  if (!next_loop().add(std::move(incoming))) {
+    ::close(sock);
+    hooks_.closed();
+  }
+}
+
+bool EventLoops::resume(int sock, std::string received, std::size_t left) {
+  Incoming incoming;
+  incoming.sock = sock;
+  incoming.resumed = true;
+  incoming.received = std::move(received);
+  incoming.left = left;
+  return next_loop().add(std::move(incoming));
+}
+
+EventLoop& EventLoops::next_loop() {
+  return *loops_[next_.fetch_add(1, std::memory_order_relaxed) % loops_.size()];
 }
 
 void EventLoops::stop() {

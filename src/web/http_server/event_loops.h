@@ -31,7 +31,8 @@ struct LoopHooks {
   // (Transfer-Encoding, or a client waiting for 100 Continue): its socket,
   // the bytes received and not yet answered, the requests it may still
   // make, and the deadline of the one begun.  The connection is the
-  // taker's to close.
+  // taker's, to close or to give back (resume) once that request is
+  // answered.
   std::function<void(int sock, std::string received, std::size_t left,
                      Clock::time_point deadline)>
       hand_off;
@@ -52,6 +53,11 @@ class EventLoops {
   // Hands an accepted socket to the next loop in turn; `refused`: it gets
   // the 503 of a server at its connection limit, and is closed.
   void add(int sock, bool refused);
+  // Gives a connection back to a loop once the thread it was handed to
+  // has answered its request: `received`, the bytes of its next requests
+  // that have arrived, `left` the requests it may still make.  False once
+  // the loops have ended (the server's stop): the socket is the caller's.
+  bool resume(int sock, std::string received, std::size_t left);
 
   // The graceful stop: each loop answers the requests received whole or
   // being received (within their deadline), ends its idle connections, and
@@ -59,6 +65,8 @@ class EventLoops {
   void stop();
 
  private:
+  EventLoop& next_loop();
+
   LoopHooks hooks_;
   std::vector<std::unique_ptr<EventLoop>> loops_;
   std::atomic<std::size_t> next_{0};

@@ -36,6 +36,8 @@ class ServedStream : public httplib::Stream {
   bool head_too_large() const { return head_too_large_; }
   // A read or write of the request waited out its time.
   bool timed_out() const { return timed_out_; }
+  // The request's body ran past what a body may be.
+  bool body_too_large() const { return body_too_large_; }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     addresses_.remote(sock_, ip, port);
@@ -49,6 +51,7 @@ class ServedStream : public httplib::Stream {
   int sock_;
   SocketAddresses& addresses_;
   bool head_too_large_ = false;
+  bool body_too_large_ = false;
   mutable bool timed_out_ = false;
 };
 

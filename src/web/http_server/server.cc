@@ -81,7 +81,16 @@ class DeadlineStream final : public ServedStream {
     deadline_ = deadline;
     head_ = HeadReader();
     head_too_large_ = false;
+    body_too_large_ = false;
+    body_bytes_ = 0;
     timed_out_ = false;
+  }
+
+  // The bytes received and not yet read: those of the next requests.
+  std::string take_buffered() {
+    std::string rest(buffer_.data() + begin_, end_ - begin_);
+    begin_ = end_;
+    return rest;
   }
 
   // Bytes of the next request have been received already.
@@ -117,12 +126,20 @@ class DeadlineStream final : public ServedStream {
       end_ = static_cast<std::size_t>(n);
     }
     std::size_t n = std::min(size, end_ - begin_);
-    if (!head_.ended() && !head_.take(buffer_.data() + begin_, n)) {
+    const bool body = head_.ended();
+    if (!body && !head_.take(buffer_.data() + begin_, n)) {
       if (!head_.line_ended()) {
         const std::string& refusal = refusal_bytes(414);
         (void)::send(sock_, refusal.data(), refusal.size(), MSG_NOSIGNAL);
       }
       head_too_large_ = true;
+      return -1;
+    }
+    // A chunked body's length is told by its chunks alone, which httplib
+    // reads to the last before it looks at their sum: the body is refused
+    // here once its bytes, framing included, run past the limit.
+    if (body && (body_bytes_ += n) > kMaxBodyWireBytes) {
+      body_too_large_ = true;
       return -1;
     }
     std::copy_n(buffer_.data() + begin_, n, ptr);
@@ -161,7 +178,10 @@ class DeadlineStream final : public ServedStream {
 
  private:
   static constexpr std::size_t kHeldBytes = 1 << 16;  // bytes held at most
-  static constexpr std::size_t kReadBytes = 4096;     // as httplib's own reads
+  // A body's bytes as sent at most, its chunks' sizes and line ends
+  // included: twice the limit on the body itself.
+  static constexpr std::size_t kMaxBodyWireBytes = 2 * serve::kMaxBodyBytes;
+  static constexpr std::size_t kReadBytes = 4096;  // as httplib's own reads
 
   ssize_t receive(int flags) {
     ssize_t n;
@@ -185,14 +205,9 @@ class DeadlineStream final : public ServedStream {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   HeadReader head_;
-  std::string held_;  // written, not yet sent
+  std::size_t body_bytes_ = 0;  // of the request's body read so far
+  std::string held_;            // written, not yet sent
 };
-
-// Bytes (or the end of the connection) are there to be read at once.
-bool readable_now(int sock) {
-  pollfd p{sock, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0;
-}
 
 // A method as a request line spells one: letters, digits and the other
 // token characters of HTTP.
@@ -210,21 +225,21 @@ bool is_method_token(std::string_view method) {
 // detached and counted, so that the server's end waits for them.
 class ConnectionThreads {
  public:
-  void start(std::function<void()> fn) {
+  // Runs fn on a thread of its own; false when no thread is to be had.
+  bool start(std::function<void()> fn) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       ++running_;
     }
     try {
-      std::thread([this, fn] {
+      std::thread([this, fn = std::move(fn)] {
         fn();
         done();
       }).detach();
+      return true;
     } catch (const std::system_error&) {
-      // No thread to be had: the connection is served here, holding up
-      // its loop, rather than dropped unanswered.
-      fn();
       done();
+      return false;
     }
   }
 
@@ -285,20 +300,32 @@ class GatedServer : public httplib::Server {
   GatedServer() {
     new_task_queue = [this] {
       queue_ = new LoopQueue(
-          LoopHooks{[this](httplib::Stream& stream, bool close_connection,
-                           bool& closed) {
-                      return process_request(stream, close_connection, closed,
-                                             nullptr);
-                    },
-                    [this](int sock, std::string received, std::size_t left,
-                           Clock::time_point deadline) {
-                      threads_.start([this, sock, received, left, deadline] {
-                        serve_connection(sock, received, left, deadline);
+          LoopHooks{
+              [this](httplib::Stream& stream, bool close_connection,
+                     bool& closed) {
+                return process_request(stream, close_connection, closed,
+                                       nullptr);
+              },
+              [this](int sock, std::string received, std::size_t left,
+                     Clock::time_point deadline) {
+                const bool started =
+                    threads_.start([this, sock, received, left, deadline] {
+                      if (!serve_handed_over(sock, received, left, deadline)) {
                         close_gently(sock);
                         connections_.fetch_sub(1);
-                      });
-                    },
-                    [this] { connections_.fetch_sub(1); }},
+                      }
+                    });
+                if (!started) {
+                  // Refused as a server at its limit refuses, rather
+                  // than served here, holding up the loop.
+                  const std::string& refusal = refusal_bytes(503);
+                  (void)::send(sock, refusal.data(), refusal.size(),
+                               MSG_DONTWAIT | MSG_NOSIGNAL);
+                  close_gently(sock);
+                  connections_.fetch_sub(1);
+                }
+              },
+              [this] { connections_.fetch_sub(1); }},
           threads_);
       return queue_;
     };
@@ -357,38 +384,27 @@ class GatedServer : public httplib::Server {
   }
 
   // A connection handed over by a loop, in a thread of its own: the
-  // request begun (its bytes received so far, its deadline) and those after
-  // it, one after another, each later one begun within the keep-alive
-  // timeout, `left` of them at most.
-  void serve_connection(int sock, const std::string& received, std::size_t left,
-                        Clock::time_point deadline) {
+  // request begun (its bytes received so far, its deadline) is read and
+  // answered; then, unless the connection is to end, it goes back to the
+  // loops with what its client has sent since, so that no thread stays
+  // with it.  False when it is to be closed.
+  bool serve_handed_over(int sock, const std::string& received,
+                         std::size_t left, Clock::time_point deadline) {
     const int flags = ::fcntl(sock, F_GETFL);
     if (flags >= 0) (void)::fcntl(sock, F_SETFL, flags & ~O_NONBLOCK);
     SocketAddresses addresses;
     DeadlineStream stream(sock, addresses, kRequestsGoOn, received);
     tl_stream = &stream;
-    for (bool first = true; left > 0; --left, first = false) {
-      // Once the server is stopping, a request that has begun to arrive
-      // is still answered; a connection without one ends.
-      if (!stream.has_buffered() &&
-          !wait_for(sock, POLLIN,
-                    Clock::now() + std::chrono::seconds(kKeepAliveSeconds),
-                    running_) &&
-          (running_ || !readable_now(sock))) {
-        break;
-      }
-      stream.start_request(
-          first ? deadline
-                : Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds));
-      tl_close_after_answer = false;
-      bool closed = false;
-      const bool served = process_request(
-          stream, /*close_connection=*/left == 1, closed, nullptr);
-      if (!stream.flush() || !served || closed || tl_close_after_answer) {
-        break;
-      }
-    }
+    stream.start_request(deadline);
+    tl_close_after_answer = false;
+    bool closed = false;
+    const bool served = process_request(stream, /*close_connection=*/left == 1,
+                                        closed, nullptr);
     tl_stream = nullptr;
+    // Once the server is stopping, the connection ends with its answer.
+    return stream.flush() && served && !closed && !tl_close_after_answer &&
+           left > 1 && running_ &&
+           queue_->loops().resume(sock, stream.take_buffered(), left - 1);
   }
 
   // A request once begun is read and answered whatever the server's
@@ -597,6 +613,9 @@ bool serve(const ListenAddress& address,
         } else if (res.status == 400 && tl_stream != nullptr &&
                    tl_stream->timed_out()) {
           res.status = 408;
+        } else if (res.status == 400 && tl_stream != nullptr &&
+                   tl_stream->body_too_large()) {
+          res.status = 413;
         } else if (!res.body.empty()) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
