@@ -210,7 +210,7 @@ bool is_method_token(std::string_view method) {
 // detached and counted, so that the server's end waits for them.
 class ConnectionThreads {
  public:
-  void start(std::function<void()> fn) {
+  void start(const std::function<void()>& fn) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       ++running_;
@@ -290,8 +290,8 @@ class GatedServer : public httplib::Server {
                       return process_request(stream, close_connection, closed,
                                              nullptr);
                     },
-                    [this](int sock, std::string received, std::size_t left,
-                           Clock::time_point deadline) {
+                    [this](int sock, const std::string& received,
+                           std::size_t left, Clock::time_point deadline) {
                       threads_.start([this, sock, received, left, deadline] {
                         serve_connection(sock, received, left, deadline);
                         close_gently(sock);
