@@ -270,31 +270,40 @@ template <class Figures>
 void json_figures(JsonWriter& json, const OutputRow& row,
                   const Figures& figures, Holes<Figures>* holes) {
   const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
+  // A group's figures stand together in the table: each group is written
+  // from its own entries.
+  const auto group_at = [&table](std::size_t i) {
+    std::size_t end = i;
+    while (end < table.size() && table[end].group == table[i].group) ++end;
+    return table.subspan(i, end - i);
+  };
   json_group(json, table, FigureGroup::kDimensions, SectionColumn::kNone, row,
              figures, holes);
   json.close();  // "input", opened by the caller
   std::optional<FigureGroup> last;
   bool technical = false;
-  for (const Figure<Figures>& f : table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Figure<Figures>& f = table[i];
     if (f.group == FigureGroup::kDimensions || f.group == last) continue;
     if (f.keys_only && row.request != nullptr &&
         !f.applies(row.request->profile)) {
       continue;
     }
     last = f.group;
+    const std::span<const Figure<Figures>> group = group_at(i);
     if (core::is_technical_data(f.group) && !technical) {
       json.open("technical_data");
       technical = true;
     }
     json.open(core::group_key(f.group));
     if (f.column == SectionColumn::kNone) {
-      json_group(json, table, f.group, SectionColumn::kNone, row, figures,
+      json_group(json, group, f.group, SectionColumn::kNone, row, figures,
                  holes);
     } else {
       for (SectionColumn c :
            {SectionColumn::kFull, SectionColumn::kEffective}) {
         json.open(core::column_key(c));
-        json_group(json, table, f.group, c, row, figures, holes);
+        json_group(json, group, f.group, c, row, figures, holes);
         json.close();
       }
     }
@@ -799,6 +808,9 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
+// The bytes of a deck's indented JSON, rounded up.
+constexpr std::size_t kPrettyRowBytes = std::size_t{4} << 10;
+
 void append_json(std::string& out, const OutputRow& row, bool pretty) {
   const bool coated = row.request != nullptr
                           ? row.request->family == Family::kCoated
@@ -808,6 +820,9 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
   const auto write = [&](const auto& figures) {
     if (pretty) {
       using Figures = std::decay_t<decltype(figures)>;
+      // Room for a deck's whole JSON (some 2 KB), taken once rather than
+      // as the text grows.
+      out.reserve(out.size() + kPrettyRowBytes);
       JsonWriter json(out, /*pretty=*/true);
       json_row<Figures>(json, row, figures, nullptr);
       out += '\n';
