@@ -241,36 +241,41 @@ class EvaluatedDecks {
   std::vector<std::string> thicknesses_{kDecks};  // the texts read from
 };
 
-// A table's CSV row of an evaluated deck: some fifty figures and the row's
-// texts.
-void BM_TableCsvRow(benchmark::State& state) {
-  const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
+// Writes the decks' rows in turn, each into the emptied text by
+// write(out, row, i), i counting from 1.
+template <class Write>
+void write_rows(benchmark::State& state, Write write) {
   EvaluatedDecks decks;
   if (!decks.read(state)) return;
   std::string out;
   std::size_t i = 0;
   for (auto _ : state) {
     out.clear();
-    deck_io::OutputRow row = decks.row(i);
-    row.line = ++i;
-    columns.append_row(out, row);
+    ++i;
+    write(out, decks.row(i), i);
     benchmark::DoNotOptimize(out.data());
   }
+}
+
+// A table's CSV row of an evaluated deck: some fifty figures and the row's
+// texts.
+void BM_TableCsvRow(benchmark::State& state) {
+  const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
+  write_rows(state, [&columns](std::string& out, deck_io::OutputRow row,
+                               std::size_t line) {
+    row.line = line;
+    columns.append_row(out, row);
+  });
 }
 BENCHMARK(BM_TableCsvRow);
 
 // A deck's figures as calc's JSON (and serve's /api/calc answer): indented,
 // every figure under its group's keys.
 void BM_CalcJson(benchmark::State& state) {
-  EvaluatedDecks decks;
-  if (!decks.read(state)) return;
-  std::string out;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    out.clear();
-    deck_io::append_json(out, decks.row(i++), /*pretty=*/true);
-    benchmark::DoNotOptimize(out.data());
-  }
+  write_rows(state,
+             [](std::string& out, const deck_io::OutputRow& row, std::size_t) {
+               deck_io::append_json(out, row, /*pretty=*/true);
+             });
 }
 BENCHMARK(BM_CalcJson);
 
