@@ -1,6 +1,7 @@
 // Micro-benchmarks of the hot pieces of a batch run: the two section
 // computations, a whole report written to memory, the Fw.d field, and the
-// shortest text of a float that calc and table write.
+// shortest text of a float that calc and table write, a table's CSV row
+// and calc's JSON.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -194,49 +195,88 @@ void BM_ShortestFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_ShortestFloat);
 
-// A table's CSV row of an evaluated deck, of 64 in turn (both families,
-// both kinds, thicknesses 0.6 to 3.75 mm), so that the figures' texts vary
-// as a table's do: some fifty figures and the row's texts.
-void BM_TableCsvRow(benchmark::State& state) {
-  const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
-  constexpr std::size_t kDecks = 64;
-  std::vector<deck_io::DeckRequest> requests(kDecks);
-  std::vector<deck_io::DeckResult> results(kDecks);
-  std::vector<std::string> thicknesses(kDecks);  // the texts read from
-  for (std::size_t i = 0; i < kDecks; ++i) {
-    const bool coated = i % 2 == 1;
-    const std::string t = std::to_string(60 + 5 * i);  // hundredths of a mm
-    thicknesses[i] = t.substr(0, t.size() - 2) + "." + t.substr(t.size() - 2);
-    deck_io::DeckTexts texts;
-    texts.set(deck_io::Input::kFamily, coated ? "coated" : "steel");
-    texts.set(deck_io::Input::kKind, i % 4 < 2 ? "DECK" : "KEYS");
-    texts.set(deck_io::Input::kName, "DP-75");
-    texts.set(deck_io::Input::kT, thicknesses[i]);
-    texts.set(deck_io::Input::kW, "600");
-    texts.set(deck_io::Input::kH, "75");
-    texts.set(deck_io::Input::kB0, "200");
-    texts.set(deck_io::Input::kB1, "118");
-    texts.set(deck_io::Input::kB2, "58");
-    texts.set(deck_io::Input::kF0, "20");
-    texts.set(deck_io::Input::kD, "25");
-    if (coated) texts.set(deck_io::Input::kGrade, "ZPK80");
-    if (!deck_io::read_deck(texts, requests[i]).empty()) {
-      state.SkipWithError("a deck was refused");
-      return;
+// 64 evaluated decks in turn (both families, both kinds, thicknesses 0.6
+// to 3.75 mm), so that the figures' texts vary as a table's do.
+class EvaluatedDecks {
+ public:
+  static constexpr std::size_t kDecks = 64;
+
+  // False, with the benchmark stopped, when a deck is refused.
+  bool read(benchmark::State& state) {
+    for (std::size_t i = 0; i < kDecks; ++i) {
+      const bool coated = i % 2 == 1;
+      const std::string t = std::to_string(60 + 5 * i);  // hundredths of a mm
+      thicknesses_[i] =
+          t.substr(0, t.size() - 2) + "." + t.substr(t.size() - 2);
+      deck_io::DeckTexts texts;
+      texts.set(deck_io::Input::kFamily, coated ? "coated" : "steel");
+      texts.set(deck_io::Input::kKind, i % 4 < 2 ? "DECK" : "KEYS");
+      texts.set(deck_io::Input::kName, "DP-75");
+      texts.set(deck_io::Input::kT, thicknesses_[i]);
+      texts.set(deck_io::Input::kW, "600");
+      texts.set(deck_io::Input::kH, "75");
+      texts.set(deck_io::Input::kB0, "200");
+      texts.set(deck_io::Input::kB1, "118");
+      texts.set(deck_io::Input::kB2, "58");
+      texts.set(deck_io::Input::kF0, "20");
+      texts.set(deck_io::Input::kD, "25");
+      if (coated) texts.set(deck_io::Input::kGrade, "ZPK80");
+      if (!deck_io::read_deck(texts, requests_[i]).empty()) {
+        state.SkipWithError("a deck was refused");
+        return false;
+      }
+      deck_io::evaluate(requests_[i], results_[i]);
     }
-    deck_io::evaluate(requests[i], results[i]);
+    return true;
   }
+
+  // The row of the i-th deck, of the kDecks in turn.
+  deck_io::OutputRow row(std::size_t i) const {
+    return deck_io::evaluated_row(requests_[i % kDecks], results_[i % kDecks]);
+  }
+
+ private:
+  std::vector<deck_io::DeckRequest> requests_{kDecks};
+  std::vector<deck_io::DeckResult> results_{kDecks};
+  std::vector<std::string> thicknesses_{kDecks};  // the texts read from
+};
+
+// Writes the decks' rows in turn, each into the emptied text by
+// write(out, row, i), i counting from 1.
+template <class Write>
+void write_rows(benchmark::State& state, Write write) {
+  EvaluatedDecks decks;
+  if (!decks.read(state)) return;
   std::string out;
   std::size_t i = 0;
   for (auto _ : state) {
     out.clear();
-    deck_io::OutputRow row =
-        deck_io::evaluated_row(requests[i % kDecks], results[i % kDecks]);
-    row.line = ++i;
-    columns.append_row(out, row);
+    ++i;
+    write(out, decks.row(i), i);
     benchmark::DoNotOptimize(out.data());
   }
 }
+
+// A table's CSV row of an evaluated deck: some fifty figures and the row's
+// texts.
+void BM_TableCsvRow(benchmark::State& state) {
+  const deck_io::CsvColumns columns = deck_io::CsvColumns::for_table();
+  write_rows(state, [&columns](std::string& out, deck_io::OutputRow row,
+                               std::size_t line) {
+    row.line = line;
+    columns.append_row(out, row);
+  });
+}
 BENCHMARK(BM_TableCsvRow);
+
+// A deck's figures as calc's JSON (and serve's /api/calc answer): indented,
+// every figure under its group's keys.
+void BM_CalcJson(benchmark::State& state) {
+  write_rows(state,
+             [](std::string& out, const deck_io::OutputRow& row, std::size_t) {
+               deck_io::append_json(out, row, /*pretty=*/true);
+             });
+}
+BENCHMARK(BM_CalcJson);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "deck_io/deck_inputs.h"
 #include "deck_io/row_cells.h"
+#include "process/sibling_program.h"
 #include "table/table_header.h"
 #include "text/encoding.h"
 
@@ -116,19 +117,7 @@ std::optional<std::string> workbook_output_problem(const std::string& format,
 }
 
 int run_office_program(const char* const* argv) {
-  char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
-  const std::string folder = path.substr(0, path.rfind('/') + 1);
-  int error = ENOENT;
-  for (const std::string& program :
-       {folder + kOfficeProgram,
-        folder + "../libexec/deckprop/" + kOfficeProgram}) {
-    if (folder.empty()) break;
-    ::execv(program.c_str(), const_cast<char* const*>(argv));
-    error = errno;
-    if (error != ENOENT) break;
-  }
+  const int error = process::exec_sibling(kOfficeProgram, argv);
   say(std::string("cannot run ") + kOfficeProgram + ", which writes " +
       "workbooks: " + std::strerror(error));
   return 2;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -122,7 +123,20 @@ class JsonWriter {
   void close() {
     const bool empty = first_.back();
     first_.pop_back();
-    if (pretty_ && !empty) newline();
+    if (pretty_ && !empty) {
+      const std::size_t indent = 2 * first_.size();
+      if (indent <= kSpaces.size()) {
+        // The line end, the indent and the brace in one append.
+        char end[1 + kSpaces.size() + 1];
+        end[0] = '\n';
+        std::memcpy(end + 1, kSpaces.data(), indent);
+        end[1 + indent] = '}';
+        out_.append(end, indent + 2);
+        return;
+      }
+      out_ += '\n';
+      out_.append(indent, ' ');
+    }
     out_ += '}';
   }
   void number(std::string_view key, std::optional<float> value) {
@@ -154,19 +168,52 @@ class JsonWriter {
   }
 
  private:
-  void newline() {
-    out_ += '\n';
-    out_.append(2 * first_.size(), ' ');
-  }
-  // The comma and the key of the next member; none at the top level.
+  // The comma and the key of the next member, with the line end and the
+  // indent before it when pretty, in one append; none at the top level.
+  // A key is the program's own name: printable ASCII but the quote and the
+  // backslash (asserted), its JSON itself between quotes.
   void key_of_next(std::string_view key) {
     if (first_.empty()) return;
-    if (!first_.back()) out_ += ',';
+    assert(std::all_of(key.begin(), key.end(), [](char c) {
+      return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    }));
+    const bool first = first_.back();
     first_.back() = false;
-    if (pretty_) newline();
-    append_json_string(out_, key);
-    out_ += pretty_ ? ": " : ":";
+    const std::size_t indent = pretty_ ? 2 * first_.size() : 0;
+    if (indent > kSpaces.size() || key.size() > kMaxKeyBytes) {
+      if (!first) out_ += ',';
+      if (pretty_) {
+        out_ += '\n';
+        out_.append(indent, ' ');
+      }
+      out_.append(1, '"').append(key).append(pretty_ ? "\": " : "\":");
+      return;
+    }
+    char head[2 + kSpaces.size() + 1 + kMaxKeyBytes + 3];
+    char* p = head;
+    *p = ',';
+    p += first ? 0 : 1;
+    if (pretty_) {
+      *p++ = '\n';
+      std::memcpy(p, kSpaces.data(), indent);
+      p += indent;
+    }
+    *p++ = '"';
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    std::memcpy(p, "\": ", 3);
+    p += pretty_ ? 3 : 2;
+    out_.append(head, static_cast<std::size_t>(p - head));
   }
+
+  // The indent of the deepest object written in one append, and the
+  // longest key.
+  static constexpr std::array<char, 32> kSpaces = [] {
+    std::array<char, 32> spaces{};
+    spaces.fill(' ');
+    return spaces;
+  }();
+  static constexpr std::size_t kMaxKeyBytes = 64;
 
   std::string& out_;
   bool pretty_;
@@ -223,31 +270,40 @@ template <class Figures>
 void json_figures(JsonWriter& json, const OutputRow& row,
                   const Figures& figures, Holes<Figures>* holes) {
   const std::span<const Figure<Figures>> table = core::figure_table<Figures>();
+  // A group's figures stand together in the table: each group is written
+  // from its own entries.
+  const auto group_at = [&table](std::size_t i) {
+    std::size_t end = i;
+    while (end < table.size() && table[end].group == table[i].group) ++end;
+    return table.subspan(i, end - i);
+  };
   json_group(json, table, FigureGroup::kDimensions, SectionColumn::kNone, row,
              figures, holes);
   json.close();  // "input", opened by the caller
   std::optional<FigureGroup> last;
   bool technical = false;
-  for (const Figure<Figures>& f : table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Figure<Figures>& f = table[i];
     if (f.group == FigureGroup::kDimensions || f.group == last) continue;
     if (f.keys_only && row.request != nullptr &&
         !f.applies(row.request->profile)) {
       continue;
     }
     last = f.group;
+    const std::span<const Figure<Figures>> group = group_at(i);
     if (core::is_technical_data(f.group) && !technical) {
       json.open("technical_data");
       technical = true;
     }
     json.open(core::group_key(f.group));
     if (f.column == SectionColumn::kNone) {
-      json_group(json, table, f.group, SectionColumn::kNone, row, figures,
+      json_group(json, group, f.group, SectionColumn::kNone, row, figures,
                  holes);
     } else {
       for (SectionColumn c :
            {SectionColumn::kFull, SectionColumn::kEffective}) {
         json.open(core::column_key(c));
-        json_group(json, table, f.group, c, row, figures, holes);
+        json_group(json, group, f.group, c, row, figures, holes);
         json.close();
       }
     }
@@ -752,6 +808,9 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
+// The bytes of a deck's indented JSON, rounded up.
+constexpr std::size_t kPrettyRowBytes = std::size_t{4} << 10;
+
 void append_json(std::string& out, const OutputRow& row, bool pretty) {
   const bool coated = row.request != nullptr
                           ? row.request->family == Family::kCoated
@@ -761,6 +820,9 @@ void append_json(std::string& out, const OutputRow& row, bool pretty) {
   const auto write = [&](const auto& figures) {
     if (pretty) {
       using Figures = std::decay_t<decltype(figures)>;
+      // Room for a deck's whole JSON (some 2 KB), taken once rather than
+      // as the text grows.
+      out.reserve(out.size() + kPrettyRowBytes);
       JsonWriter json(out, /*pretty=*/true);
       json_row<Figures>(json, row, figures, nullptr);
       out += '\n';

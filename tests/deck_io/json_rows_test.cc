@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
+#include "core/figure_table.h"
 #include "deck_io/deck_reader.h"
 #include "deck_io/deck_request.h"
 #include "deck_io/figure_output.h"
@@ -178,6 +180,22 @@ TEST(JsonRowsTest, OneLineRowsAreTheIndentedRowsWithoutLayout) {
     EXPECT_EQ(parsed.contains("line"), c.line != 0);
     EXPECT_EQ(parsed["error"].is_null(), row.error == nullptr);
   }
+}
+
+// The JSON writes each group of a family's figure table as one object,
+// from the entries that stand together there: no group's figures may be
+// apart in the table.
+TEST(JsonRowsTest, EachGroupsFiguresStandTogether) {
+  const auto check = [](auto table) {
+    std::set<core::FigureGroup> begun;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (i > 0 && table[i].group == table[i - 1].group) continue;
+      EXPECT_TRUE(begun.insert(table[i].group).second)
+          << table[i].key << " stands apart from its group";
+    }
+  };
+  check(core::steel_figure_table());
+  check(core::coated_figure_table());
 }
 
 }  // namespace

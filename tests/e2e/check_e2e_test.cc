@@ -16,6 +16,7 @@
 
 #include "core/coated_section.h"
 #include "core/grade_table.h"
+#include "core/steel_profiles.h"
 #include "core/steel_section.h"
 #include "core/top_fibre.h"
 #include "e2e/harness.h"
@@ -32,21 +33,12 @@ struct Deck {
   bool coated;
 };
 
-core::DeckProfile profile(float t, float H, const char* grade) {
-  core::DeckProfile p;
-  p.name.fill(' ');
-  p.grade.fill(' ');
-  std::copy_n("DECK", 4, p.kind.begin());
-  std::copy(grade, grade + std::char_traits<char>::length(grade),
-            p.grade.begin());
-  p.t = t;
-  p.W = 600;
+// The worked deck at the height H, of the grade given (a coated deck's).
+core::DeckProfile profile(float H, std::string_view grade) {
+  core::DeckProfile p = core_test::worked_profile("DECK");
   p.H = H;
-  p.B0 = 200;
-  p.B1 = 118;
-  p.B2 = 58;
-  p.F0 = 20;
-  p.D = 25;
+  p.grade.fill(' ');
+  std::copy(grade.begin(), grade.end(), p.grade.begin());
   return p;
 }
 
@@ -54,12 +46,12 @@ const std::vector<Deck>& decks() {
   static const std::vector<Deck> kDecks = {
       {{"steel", "--t", "1.2", "--w", "600", "--h", "50", "--b0", "200", "--b1",
         "118", "--b2", "58", "--f0", "20", "--d", "25"},
-       profile(1.2f, 50, ""),
+       profile(50, ""),
        false},
       {{"coated", "--t", "1.2", "--w", "600", "--h", "75", "--b0", "200",
         "--b1", "118", "--b2", "58", "--f0", "20", "--d", "25", "--grade",
         "ZPK80"},
-       profile(1.2f, 75, "ZPK80"),
+       profile(75, "ZPK80"),
        true},
   };
   return kDecks;

@@ -208,7 +208,7 @@ class EventLoop {
   }
 
  private:
-  void wake() {
+  void wake() const {
     const std::uint64_t one = 1;
     (void)!::write(wake_, &one, sizeof one);
   }
@@ -252,14 +252,14 @@ class EventLoop {
     std::uint64_t count = 0;
     (void)!::read(wake_, &count, sizeof count);
     std::vector<Incoming> taken;
-    bool stop = false;
+    bool asked_to_stop = false;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       taken.swap(incoming_);
-      stop = stop_asked_;
+      asked_to_stop = stop_asked_;
     }
     for (Incoming& incoming : taken) open(incoming);
-    if (stop && !stopping_) {
+    if (asked_to_stop && !stopping_) {
       stopping_ = true;
       // An idle connection ends, unless a request has begun to arrive.
       std::vector<Connection*> idle;

@@ -98,11 +98,11 @@ bool HeadReader::take(const char* bytes, std::size_t& n) {
   // Bytes of these that the head may still take.
   const std::size_t room = std::min(n, kMaxHeadBytes - bytes_);
   std::size_t i = 0;
-  bool ended = false;
-  for (; i < room && !ended; ++i) {
+  bool blank_line = false;
+  for (; i < room && !blank_line; ++i) {
     const char c = bytes[i];
     if (c == '\n') {
-      ended = last_ == '\n';
+      blank_line = last_ == '\n';
       line_ended_ = true;
       last_ = '\n';
     } else if (c != '\r' || last_ != '\n') {
@@ -113,7 +113,7 @@ bool HeadReader::take(const char* bytes, std::size_t& n) {
   }
   head_.append(bytes, i);
   bytes_ += i;
-  if (!ended) return i == n;  // short of room: the head is too long
+  if (!blank_line) return i == n;  // short of room: the head is too long
   ended_ = true;
   no_body_ = !has_body_header(head_) || body_too_large(head_);
   n = i;

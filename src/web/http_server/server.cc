@@ -226,13 +226,13 @@ bool is_method_token(std::string_view method) {
 class ConnectionThreads {
  public:
   // Runs fn on a thread of its own; false when no thread is to be had.
-  bool start(std::function<void()> fn) {
+  bool start(const std::function<void()>& fn) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       ++running_;
     }
     try {
-      std::thread([this, fn = std::move(fn)] {
+      std::thread([this, fn] {
         fn();
         done();
       }).detach();
@@ -306,7 +306,7 @@ class GatedServer : public httplib::Server {
                 return process_request(stream, close_connection, closed,
                                        nullptr);
               },
-              [this](int sock, std::string received, std::size_t left,
+              [this](int sock, const std::string& received, std::size_t left,
                      Clock::time_point deadline) {
                 const bool started =
                     threads_.start([this, sock, received, left, deadline] {
@@ -561,7 +561,7 @@ bool serve(const ListenAddress& address,
   server.set_read_timeout(kReadTimeoutSeconds);
   server.set_write_timeout(kWriteTimeoutSeconds);
   server.set_payload_max_length(serve::kMaxBodyBytes);
-  // For the Keep-Alive header httplib writes; serve_connection keeps to them.
+  // For the Keep-Alive header httplib writes; the loops keep to them.
   server.set_keep_alive_max_count(kKeepAliveRequests);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
   const httplib::Server::Handler handler = answer_with;
