@@ -34,9 +34,9 @@ std::string exposure_warning(const ListenAddress& address);
 // wait for a client: an idle connection, or one whose request is still
 // arriving, holds a socket and its buffers but no thread.  Only a request whose
 // body is framed otherwise than by Content-Length (Transfer-Encoding: chunked)
-// or whose client waits for 100 Continue has its connection served by a thread
-// of its own, from then on.  An answer that takes long to compute holds up the
-// other connections of its loop meanwhile.
+// or whose client waits for 100 Continue is served by a thread of its own;
+// the connection then goes back to the loops.  An answer that takes long to
+// compute holds up the other connections of its loop meanwhile.
 inline constexpr std::size_t kMaxConnections = 2048;
 // Seconds a read or a write may wait for the client, and an idle
 // keep-alive connection for its next request.
