@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -842,11 +843,6 @@ TEST(Serve, StalledConnectionsHoldUpNobody) {
 // One connection beyond kMaxConnections (2,048) is refused at once with a
 // 503, while the others are being served.
 TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the address sanitizer a thread costs so much more that the
-  // server cannot always start 2,048 of them; the release suite runs this.
-  GTEST_SKIP() << "2,048 connection threads under the address sanitizer";
-#endif
   constexpr int kLimit = 2048;
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -865,8 +861,8 @@ TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
     (void)::send(sock, begun.data(), begun.size(), MSG_NOSIGNAL);
     held.push_back(sock);
   }
-  // Once every one of them is taken up by a thread of the server, the next
-  // is refused; asked again until then, within the requests' deadline (20 s).
+  // Once every one of them is taken up by the server, the next is
+  // refused; asked again until then, within the requests' deadline (20 s).
   const auto connected = std::chrono::steady_clock::now();
   std::string refused;
   do {
@@ -1270,6 +1266,57 @@ TEST(Serve, AChunkedBodyBeyondTheLimitIsRefusedAsItArrives) {
   ::close(sock);
   EXPECT_EQ(status_line(answer), "HTTP/1.1 413 Payload Too Large");
   EXPECT_LT(sent, all) << "the whole body was taken before the refusal";
+}
+
+// Started with a low limit on open files (a process's 1024, here 256), the
+// server raises it for its connections: more of them than the limit are
+// all answered.
+TEST(Serve, MoreConnectionsThanTheStartingFileLimitAreAnswered) {
+  rlimit own{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+  constexpr std::size_t kConnections = 400;
+  if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 2 * kConnections) {
+    GTEST_SKIP() << "a hard limit of " << own.rlim_max << " open files";
+  }
+  rlimit low = own;
+  low.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  Server limited;  // inherits the low limit
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &own), 0);
+  const std::string grades =
+      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  std::vector<int> socks;
+  for (std::size_t i = 0; i < kConnections; ++i) {
+    socks.push_back(connected(limited.port()));
+  }
+  std::size_t answered = 0;
+  for (const int sock : socks) {
+    ASSERT_TRUE(send_all(sock, grades));
+  }
+  // All at once, within a few seconds: those beyond a limit kept would
+  // wait until others end.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto left_ms = [until] {
+    return static_cast<int>(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(
+               until - std::chrono::steady_clock::now())
+               .count()));
+  };
+  for (const int sock : socks) {
+    std::string a;
+    pollfd p{sock, POLLIN, 0};
+    char buffer[65536];
+    while (!complete(a) && ::poll(&p, 1, left_ms()) > 0) {
+      const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      a.append(buffer, static_cast<std::size_t>(n));
+    }
+    answered += status_line(a) == "HTTP/1.1 200 OK" ? 1 : 0;
+  }
+  // (Closed only now: each closed would make room for one more.)
+  for (const int sock : socks) ::close(sock);
+  EXPECT_EQ(answered, kConnections);
+  EXPECT_EQ(limited.stop(), 0);
 }
 
 // SIGTERM while clients hang up, some just before it and the others just

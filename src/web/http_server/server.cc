@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -542,6 +543,26 @@ std::string exposure_warning(const ListenAddress& address) {
          " can use the page and its API (no password, no encryption)";
 }
 
+namespace {
+
+// Room for kMaxConnections sockets and the program's own files: the limit
+// on open files a process starts with is often 1024, below which the
+// connections beyond it would wait unanswered for a socket rather than get
+// the 503.  Raised as far as the hard limit allows.
+void raise_file_limit() {
+  constexpr rlim_t kWanted = kMaxConnections + 64;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kWanted) {
+    return;
+  }
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY
+                       ? kWanted
+                       : std::min<rlim_t>(kWanted, limit.rlim_max);
+  (void)::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
+
 bool serve(const ListenAddress& address,
            const std::vector<std::string>& allowed_hosts,
            const std::function<void(const std::string& url)>& listening,
@@ -555,6 +576,7 @@ bool serve(const ListenAddress& address,
   sigaddset(&ending, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   (void)signal(SIGPIPE, SIG_IGN);
+  raise_file_limit();
 
   GatedServer server;
   server.set_default_headers(safety_headers());
