@@ -148,6 +148,10 @@ Server& server() {
   return s;
 }
 
+// A request every server answers with 200: the grades' table.
+constexpr std::string_view kGrades =
+    "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
+
 // The answer holds a whole head and as many bytes of body as its
 // Content-Length says.
 bool complete(const std::string& answer) {
@@ -158,27 +162,47 @@ bool complete(const std::string& answer) {
   return answer.size() - head - 4 >= std::stoul(answer.substr(length + 16));
 }
 
+// A socket connected to the server on loopback, with Nagle off so that
+// each piece sent leaves at once; SO_RCVBUF, when given, set before the
+// connection so that the window the client offers stays that small.
+int connected(int port, int receive_buffer = 0) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  if (receive_buffer > 0) {
+    (void)::setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receive_buffer,
+                       sizeof receive_buffer);
+  }
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  return sock;
+}
+
+// The answer that comes on the socket: read until it is whole (complete()),
+// the connection ends, or nothing comes for `wait_ms`.
+std::string answer_on(int sock, int wait_ms = 5000) {
+  std::string answer;
+  pollfd p{sock, POLLIN, 0};
+  char buffer[65536];
+  while (!complete(answer) && ::poll(&p, 1, wait_ms) > 0) {
+    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  return answer;
+}
+
 // Sends the bytes on a connection of their own and returns the answer that
 // comes back, once complete or when the server closes the connection (or
 // `wait` passes).
 std::string exchange(std::string_view bytes, int wait_ms = 10000,
                      int port = server().port()) {
-  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const int sock = connected(port);
   (void)::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  std::string answer;
-  pollfd p{sock, POLLIN, 0};
-  char buffer[65536];
-  while (::poll(&p, 1, wait_ms) > 0) {
-    const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    answer.append(buffer, static_cast<std::size_t>(n));
-    if (complete(answer)) break;
-  }
+  std::string answer = answer_on(sock, wait_ms);
   ::close(sock);
   return answer;
 }
@@ -869,7 +893,7 @@ TEST(Serve, AConnectionBeyondTheLimitGetsA503) {
     for (int sock : held)
       (void)::send(sock, more.data(), more.size(), MSG_NOSIGNAL);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    refused = exchange("GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    refused = exchange(kGrades);
   } while (!refused.starts_with("HTTP/1.1 503") &&
            std::chrono::steady_clock::now() - connected <
                std::chrono::seconds(12));
@@ -918,25 +942,6 @@ TEST(Serve, ADripFedRequestEndsAtItsDeadline) {
   EXPECT_TRUE(cut_off) << sent << " bytes sent";
   EXPECT_GE(took, std::chrono::seconds(19));
   EXPECT_LT(took, std::chrono::seconds(25));
-}
-
-// A socket connected to the server on loopback, with Nagle off so that
-// each piece sent leaves at once; SO_RCVBUF, when given, set before the
-// connection so that the window the client offers stays that small.
-int connected(int port, int receive_buffer = 0) {
-  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  if (receive_buffer > 0) {
-    (void)::setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receive_buffer,
-                       sizeof receive_buffer);
-  }
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<uint16_t>(port));
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-  return sock;
 }
 
 // Everything the server sends on the socket until it closes the connection
@@ -1062,8 +1067,7 @@ TEST(Serve, AnAnswerLargerThanTheSocketsWaitsForItsSlowClient) {
   const auto start = std::chrono::steady_clock::now();
   int answered = 0;
   for (int i = 0; i < 64 && answered == i; ++i) {
-    const std::string a =
-        exchange("GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n", 3000);
+    const std::string a = exchange(kGrades, 3000);
     if (status_line(a) == "HTTP/1.1 200 OK") ++answered;
   }
   EXPECT_EQ(answered, 64);
@@ -1093,9 +1097,8 @@ int threads_of(pid_t pid) {
 // comes.
 TEST(Serve, IdleConnectionsHoldNoThread) {
   Server own;
-  const std::string grades =
-      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
-  ASSERT_EQ(status_line(exchange(grades, 3000, own.port())), "HTTP/1.1 200 OK");
+  ASSERT_EQ(status_line(exchange(kGrades, 3000, own.port())),
+            "HTTP/1.1 200 OK");
   const int before = threads_of(own.pid());
   ASSERT_GT(before, 0);
   constexpr int kIdle = 500;
@@ -1108,7 +1111,8 @@ TEST(Serve, IdleConnectionsHoldNoThread) {
   }
   // Accepted in turn: once a later connection is answered, these have been
   // taken up.
-  ASSERT_EQ(status_line(exchange(grades, 3000, own.port())), "HTTP/1.1 200 OK");
+  ASSERT_EQ(status_line(exchange(kGrades, 3000, own.port())),
+            "HTTP/1.1 200 OK");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const int during = threads_of(own.pid());
   EXPECT_LT(during, before + 10) << kIdle << " connections open";
@@ -1116,17 +1120,10 @@ TEST(Serve, IdleConnectionsHoldNoThread) {
   for (const int i : {0, 1, kIdle - 2, kIdle - 1}) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(send_all(idle[static_cast<std::size_t>(i)],
-                         i % 2 == 1 ? std::string_view(grades).substr(12)
-                                    : std::string_view(grades)));
-    std::string a;
-    pollfd p{idle[static_cast<std::size_t>(i)], POLLIN, 0};
-    char buffer[65536];
-    while (!complete(a) && ::poll(&p, 1, 3000) > 0) {
-      const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      a.append(buffer, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(status_line(a), "HTTP/1.1 200 OK");
+                         i % 2 == 1 ? std::string_view(kGrades).substr(12)
+                                    : std::string_view(kGrades)));
+    EXPECT_EQ(status_line(answer_on(idle[static_cast<std::size_t>(i)], 3000)),
+              "HTTP/1.1 200 OK");
   }
   for (const int sock : idle) ::close(sock);
   EXPECT_EQ(own.stop(), 0);
@@ -1195,9 +1192,8 @@ TEST(Serve, ChunkedAndContinuedBodiesAreAnswered) {
 // no thread, and its next request is answered.
 TEST(Serve, AChunkedBodysConnectionHoldsNoThreadOnceAnswered) {
   Server own;
-  const std::string grades =
-      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
-  ASSERT_EQ(status_line(exchange(grades, 3000, own.port())), "HTTP/1.1 200 OK");
+  ASSERT_EQ(status_line(exchange(kGrades, 3000, own.port())),
+            "HTTP/1.1 200 OK");
   const int before = threads_of(own.pid());
   ASSERT_GT(before, 0);
   const std::string table = steel_table(2);
@@ -1207,17 +1203,6 @@ TEST(Serve, AChunkedBodysConnectionHoldsNoThreadOnceAnswered) {
       "POST /api/table HTTP/1.1\r\nHost: localhost\r\nContent-Type: "
       "text/csv\r\nTransfer-Encoding: chunked\r\n\r\n" +
       std::string(size) + "\r\n" + table + "\r\n0\r\n\r\n";
-  const auto answer_on = [](int sock) {
-    std::string a;
-    pollfd p{sock, POLLIN, 0};
-    char buffer[65536];
-    while (!complete(a) && ::poll(&p, 1, 5000) > 0) {
-      const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      a.append(buffer, static_cast<std::size_t>(n));
-    }
-    return a;
-  };
   constexpr int kConnections = 60;
   std::vector<int> socks;
   for (int i = 0; i < kConnections; ++i) {
@@ -1230,7 +1215,7 @@ TEST(Serve, AChunkedBodysConnectionHoldsNoThreadOnceAnswered) {
       << kConnections << " connections open after their chunked requests";
   for (const int i : {0, kConnections / 2, kConnections - 1}) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(send_all(socks[static_cast<std::size_t>(i)], grades));
+    ASSERT_TRUE(send_all(socks[static_cast<std::size_t>(i)], kGrades));
     EXPECT_EQ(status_line(answer_on(socks[static_cast<std::size_t>(i)])),
               "HTTP/1.1 200 OK");
   }
@@ -1283,15 +1268,13 @@ TEST(Serve, MoreConnectionsThanTheStartingFileLimitAreAnswered) {
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
   Server limited;  // inherits the low limit
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &own), 0);
-  const std::string grades =
-      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
   std::vector<int> socks;
   for (std::size_t i = 0; i < kConnections; ++i) {
     socks.push_back(connected(limited.port()));
   }
   std::size_t answered = 0;
   for (const int sock : socks) {
-    ASSERT_TRUE(send_all(sock, grades));
+    ASSERT_TRUE(send_all(sock, kGrades));
   }
   // All at once, within a few seconds: those beyond a limit kept would
   // wait until others end.
@@ -1303,15 +1286,8 @@ TEST(Serve, MoreConnectionsThanTheStartingFileLimitAreAnswered) {
                .count()));
   };
   for (const int sock : socks) {
-    std::string a;
-    pollfd p{sock, POLLIN, 0};
-    char buffer[65536];
-    while (!complete(a) && ::poll(&p, 1, left_ms()) > 0) {
-      const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      a.append(buffer, static_cast<std::size_t>(n));
-    }
-    answered += status_line(a) == "HTTP/1.1 200 OK" ? 1 : 0;
+    answered +=
+        status_line(answer_on(sock, left_ms())) == "HTTP/1.1 200 OK" ? 1 : 0;
   }
   // (Closed only now: each closed would make room for one more.)
   for (const int sock : socks) ::close(sock);
@@ -1323,8 +1299,6 @@ TEST(Serve, MoreConnectionsThanTheStartingFileLimitAreAnswered) {
 // after: their ends, still to be read, are read and the connections closed
 // with the rest, and the server ends, status 0, within a few seconds.
 TEST(ServeCommand, SigtermWhileClientsHangUp) {
-  const std::string grades =
-      "GET /api/grades HTTP/1.1\r\nHost: localhost\r\n\r\n";
   for (const std::size_t before_the_stop : {60u, 250u, 480u}) {
     SCOPED_TRACE(before_the_stop);
     Server stopping;
@@ -1335,7 +1309,7 @@ TEST(ServeCommand, SigtermWhileClientsHangUp) {
     }
     // Accepted in turn: once a later connection is answered, these have
     // been taken up.
-    ASSERT_EQ(status_line(exchange(grades, 3000, stopping.port())),
+    ASSERT_EQ(status_line(exchange(kGrades, 3000, stopping.port())),
               "HTTP/1.1 200 OK");
     for (std::size_t i = 0; i < before_the_stop; ++i) ::close(socks[i]);
     ::kill(stopping.pid(), SIGTERM);
