@@ -115,29 +115,40 @@ TEST(RequestHead, FramingOfTheBodyIsReadAsTheLibraryReadsIt) {
   };
   // clang-format off
   const Case kCases[] = {
-      {"Host: a\r\n",                             {false, false, 0}},
-      {"Content-Length: 12\r\n",                  {false, false, 12}},
-      {"content-length:12\r\n",                   {false, false, 12}},
-      {"Content-Length: \t 12 \r\n",              {false, false, 12}},
-      {"Content-Length: +12\r\n",                 {false, false, 12}},
-      {"Content-Length: 12abc\r\n",               {false, false, 12}},
-      {"Content-Length: abc\r\n",                 {false, false, 0}},
+      {"Host: a\r\n",                             {false, false, false, 0}},
+      {"Content-Length: 12\r\n",                  {false, false, false, 12}},
+      {"content-length:12\r\n",                   {false, false, false, 12}},
+      {"Content-Length: \t 12 \r\n",              {false, false, false, 12}},
+      {"Content-Length: +12\r\n",                 {false, false, false, 12}},
+      {"Content-Length: 12abc\r\n",               {false, false, false, 12}},
+      {"Content-Length: abc\r\n",                 {false, false, false, 0}},
       // The first of two lengths, as the library takes the first.
-      {"Content-Length: 5\r\nContent-Length: 9\r\n", {false, false, 5}},
-      {"Transfer-Encoding: chunked\r\n",          {true, false, 0}},
-      {"TRANSFER-ENCODING: gzip\r\nContent-Length: 4\r\n", {true, false, 4}},
-      {"Expect: 100-continue\r\nContent-Length: 4\r\n", {false, true, 4}},
-      {"Expect: 100-Continue\r\n",                {false, false, 0}},
-      {"X-Expect: 100-continue\r\n",              {false, false, 0}},
+      {"Content-Length: 5\r\nContent-Length: 9\r\n", {false, false, false, 5}},
+      // Chunks when the first coding named is "chunked" alone, in any case.
+      {"Transfer-Encoding: chunked\r\n",          {true, false, false, 0}},
+      {"transfer-encoding: Chunked \t\r\n",       {true, false, false, 0}},
+      {"TRANSFER-ENCODING: gzip\r\nContent-Length: 4\r\n", {false, true, false, 4}},
+      {"Transfer-Encoding: gzip, chunked\r\n",    {false, true, false, 0}},
+      {"Transfer-Encoding: chunked, gzip\r\n",    {false, true, false, 0}},
+      {"Transfer-Encoding: identity\r\n",         {false, true, false, 0}},
+      {"Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n",
+                                                  {false, true, false, 0}},
+      // The library's 100 Continue: the value as written, blanks after it
+      // aside.
+      {"Expect: 100-continue\r\nContent-Length: 4\r\n", {false, false, true, 4}},
+      {"Expect: 100-continue \t\r\n",             {false, false, true, 0}},
+      {"Expect: 100-Continue\r\n",                {false, false, false, 0}},
+      {"X-Expect: 100-continue\r\n",              {false, false, false, 0}},
       // Lines after the blank line are a body's, not headers.
-      {"\r\nContent-Length: 4\r\n",               {false, false, 0}},
+      {"\r\nContent-Length: 4\r\n",               {false, false, false, 0}},
   };
   // clang-format on
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.headers);
     const BodyFraming f =
         body_framing(std::string("POST / HTTP/1.1\r\n") + c.headers + "\r\n");
-    EXPECT_EQ(f.chunked_or_encoded, c.framing.chunked_or_encoded);
+    EXPECT_EQ(f.chunked, c.framing.chunked);
+    EXPECT_EQ(f.unreadable, c.framing.unreadable);
     EXPECT_EQ(f.expects_continue, c.framing.expects_continue);
     EXPECT_EQ(f.length, c.framing.length);
   }

@@ -1250,7 +1250,28 @@ TEST(Serve, AChunkedBodyBeyondTheLimitIsRefusedAsItArrives) {
   }
   ::close(sock);
   EXPECT_EQ(status_line(answer), "HTTP/1.1 413 Payload Too Large");
+  EXPECT_NE(answer.find("larger than 8 MiB"), std::string::npos) << answer;
   EXPECT_LT(sent, all) << "the whole body was taken before the refusal";
+}
+
+// A body in a coding other than chunks alone, which the server cannot
+// read, is refused at once with 400 and the connection closed, not waited
+// for until the client gives up.
+TEST(Serve, ABodyInACodingItCannotReadIsRefusedAtOnce) {
+  for (const char* coding :
+       {"gzip", "gzip, chunked", "chunked, gzip", "identity"}) {
+    SCOPED_TRACE(coding);
+    const int sock = connected(server().port());
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(send_all(sock, std::string("POST /api/table HTTP/1.1\r\n"
+                                           "Host: localhost\r\n"
+                                           "Transfer-Encoding: ") +
+                                   coding + "\r\n\r\n4\r\nabcd\r\n0\r\n\r\n"));
+    const std::string answer = read_until_closed(sock, 4000);
+    ::close(sock);
+    EXPECT_EQ(status_line(answer), "HTTP/1.1 400 Bad Request");
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
+  }
 }
 
 // Started with a low limit on open files (a process's 1024, here 256), the
@@ -1293,6 +1314,37 @@ TEST(Serve, MoreConnectionsThanTheStartingFileLimitAreAnswered) {
   for (const int sock : socks) ::close(sock);
   EXPECT_EQ(answered, kConnections);
   EXPECT_EQ(limited.stop(), 0);
+}
+
+// An answer made once the server is stopping is its connection's last,
+// and says so: a client that keeps its connection alive knows to ask
+// again, not on it.  (The requests are half sent at the SIGTERM, their
+// rest after it.)
+TEST(ServeCommand, AnswersAfterSigtermCloseTheirConnections) {
+  Server stopping;
+  const std::string table = steel_table(20);
+  const std::string post =
+      "POST /api/table HTTP/1.1\r\nHost: localhost\r\nContent-Type: "
+      "text/csv\r\nContent-Length: " +
+      std::to_string(table.size()) + "\r\n\r\n" + table;
+  const std::size_t half = post.size() / 2;
+  std::vector<int> socks;
+  for (int i = 0; i < 4; ++i) {
+    socks.push_back(connected(stopping.port()));
+    ASSERT_TRUE(send_all(socks.back(), std::string_view(post).substr(0, half)));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(stopping.pid(), SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (const int sock : socks) {
+    ASSERT_TRUE(send_all(sock, std::string_view(post).substr(half)));
+    const std::string answer = read_until_closed(sock, 5000);
+    ::close(sock);
+    EXPECT_EQ(status_line(answer), "HTTP/1.1 200 OK");
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    EXPECT_NE(head.find("\r\nConnection: close"), std::string::npos) << head;
+  }
+  EXPECT_EQ(stopping.stop_within(10), 0);
 }
 
 // SIGTERM while clients hang up, some just before it and the others just

@@ -146,7 +146,9 @@ Readiness readiness(const Connection& c) {
   if (!head.ended()) return c.eof ? Readiness::kNow : Readiness::kNotYet;
   if (head.no_body()) return Readiness::kNow;
   const BodyFraming framing = body_framing(head.head());
-  if (framing.chunked_or_encoded) return Readiness::kHandOff;
+  // A coding httplib cannot read is its refusal (400), at once.
+  if (framing.unreadable) return Readiness::kNow;
+  if (framing.chunked) return Readiness::kHandOff;
   if (there - n >= framing.length || c.eof) return Readiness::kNow;
   return framing.expects_continue ? Readiness::kHandOff : Readiness::kNotYet;
 }
@@ -450,7 +452,10 @@ class EventLoop {
     bool closed = false;
     bool served = false;
     try {
-      served = hooks_.process(stream, /*close_connection=*/c.left == 1, closed);
+      // Once the server is stopping, each answer is its connection's last,
+      // and says so.
+      served = hooks_.process(
+          stream, /*close_connection=*/c.left == 1 || stopping_, closed);
     } catch (...) {
       served = false;
     }

@@ -33,6 +33,24 @@ std::string_view value_of(std::string_view line, std::string_view name) {
   return line;
 }
 
+// The value without the blanks at its end, as httplib takes it.
+std::string_view trimmed(std::string_view value) {
+  const std::size_t end = value.find_last_not_of(" \t");
+  return end == std::string_view::npos ? std::string_view()
+                                       : value.substr(0, end + 1);
+}
+
+// The same letters in any case.
+bool same_word(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) {
+             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+           };
+           return lower(x) == lower(y);
+         });
+}
+
 // Calls `each` with every header line of the head (after its request line),
 // up to the blank line that ends it.
 template <typename Each>
@@ -123,12 +141,21 @@ bool HeadReader::take(const char* bytes, std::size_t& n) {
 BodyFraming body_framing(std::string_view head) {
   BodyFraming framing;
   bool length_seen = false;
+  bool coding_seen = false;
   for_each_header(head, [&](std::string_view line) {
     if (named(line, "transfer-encoding:")) {
-      framing.chunked_or_encoded = true;
+      // httplib reads a body in chunks when the first Transfer-Encoding
+      // is "chunked" alone, in any case; any other it cannot read.
+      framing.chunked =
+          framing.chunked ||
+          (!coding_seen &&
+           same_word(trimmed(value_of(line, "transfer-encoding:")), "chunked"));
+      framing.unreadable = framing.unreadable || !framing.chunked;
+      coding_seen = true;
     } else if (named(line, "expect:")) {
-      framing.expects_continue = framing.expects_continue ||
-                                 value_of(line, "expect:") == "100-continue";
+      framing.expects_continue =
+          framing.expects_continue ||
+          trimmed(value_of(line, "expect:")) == "100-continue";
     } else if (!length_seen && named(line, "content-length:")) {
       length_seen = true;
       (void)leading_number(value_of(line, "content-length:"), framing.length);

@@ -39,14 +39,15 @@ class HeadReader {
 
 // What a whole head says of the body after it.
 struct BodyFraming {
-  bool chunked_or_encoded = false;  // a Transfer-Encoding header
-  bool expects_continue = false;    // Expect: 100-continue
-  std::size_t length = 0;           // Content-Length's bytes (0: none)
+  bool chunked = false;           // Transfer-Encoding: chunked
+  bool unreadable = false;        // another Transfer-Encoding
+  bool expects_continue = false;  // Expect: 100-continue
+  std::size_t length = 0;         // Content-Length's bytes (0: none)
 };
 
 // The head's framing, read as httplib reads it: the first Content-Length's
 // leading digits ("+12", " 12abc" -> 12), header names in any case.
-//   "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\n" -> {false, false, 5}
+//   "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\n" -> {false, false, false, 5}
 BodyFraming body_framing(std::string_view head);
 
 }  // namespace http_server

@@ -40,7 +40,23 @@ namespace {
 constexpr int kStopCheckMs = 100;
 
 // Waits until the socket can be read (POLLIN) or written (POLLOUT), at most
-// until `until` or until `running` is false; false if it cannot.
+// until `until`; false if it cannot.
+bool wait_until(int sock, short events, Clock::time_point until) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          until - Clock::now())
+                          .count();
+    if (left <= 0) return false;
+    pollfd p{sock, events, 0};
+    const int n =
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1'000'000)));
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+// The same, and at most until `running` is false, which it looks at every
+// kStopCheckMs.
 bool wait_for(int sock, short events, Clock::time_point until,
               const std::atomic<bool>& running) {
   for (;;) {
@@ -68,10 +84,8 @@ bool wait_for(int sock, short events, Clock::time_point until,
 // httplib's 400 into a 431.
 class DeadlineStream final : public ServedStream {
  public:
-  DeadlineStream(int sock, SocketAddresses& addresses,
-                 const std::atomic<bool>& running, std::string received)
+  DeadlineStream(int sock, SocketAddresses& addresses, std::string received)
       : ServedStream(sock, addresses),
-        running_(running),
         buffer_(std::max(received.size(), kReadBytes)),
         end_(received.size()) {
     std::copy(received.begin(), received.end(), buffer_.begin());
@@ -195,12 +209,11 @@ class DeadlineStream final : public ServedStream {
   bool wait(short events, int timeout_seconds) const {
     const auto until = std::min(
         deadline_, Clock::now() + std::chrono::seconds(timeout_seconds));
-    if (wait_for(sock_, events, until, running_)) return true;
+    if (wait_until(sock_, events, until)) return true;
     timed_out_ = true;
     return false;
   }
 
-  const std::atomic<bool>& running_;
   Clock::time_point deadline_ = Clock::time_point::max();
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
@@ -394,23 +407,21 @@ class GatedServer : public httplib::Server {
     const int flags = ::fcntl(sock, F_GETFL);
     if (flags >= 0) (void)::fcntl(sock, F_SETFL, flags & ~O_NONBLOCK);
     SocketAddresses addresses;
-    DeadlineStream stream(sock, addresses, kRequestsGoOn, received);
+    DeadlineStream stream(sock, addresses, received);
     tl_stream = &stream;
     stream.start_request(deadline);
     tl_close_after_answer = false;
     bool closed = false;
-    const bool served = process_request(stream, /*close_connection=*/left == 1,
-                                        closed, nullptr);
+    // A request once begun is read and answered whatever the server's stop,
+    // within its deadline; once the server is stopping, the connection ends
+    // with its answer, which says so.
+    const bool served = process_request(
+        stream, /*close_connection=*/left == 1 || !running_, closed, nullptr);
     tl_stream = nullptr;
-    // Once the server is stopping, the connection ends with its answer.
     return stream.flush() && served && !closed && !tl_close_after_answer &&
            left > 1 && running_ &&
            queue_->loops().resume(sock, stream.take_buffered(), left - 1);
   }
-
-  // A request once begun is read and answered whatever the server's
-  // stop, within its deadline.
-  static inline const std::atomic<bool> kRequestsGoOn{true};
 
   std::atomic<std::size_t> connections_{0};
   std::atomic<bool> running_{true};  // false once the server is stopping
@@ -637,7 +648,15 @@ bool serve(const ListenAddress& address,
           res.status = 408;
         } else if (res.status == 400 && tl_stream != nullptr &&
                    tl_stream->body_too_large()) {
+          tl_close_after_answer = true;
+          res.set_header("Connection", "close");
+          const serve::Answer a = serve::error_answer(
+              413,
+              "the request body in chunks, their sizes and line ends "
+              "counted, is larger than 8 MiB");
           res.status = 413;
+          res.set_content(a.body, a.content_type);
+          return httplib::Server::HandlerResponse::Handled;
         } else if (!res.body.empty()) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
