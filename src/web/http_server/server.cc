@@ -640,6 +640,8 @@ bool serve(const ListenAddress& address,
   // body too large, no such address) get the same JSON body as ours.
   server.set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request& req, httplib::Response& res) {
+        // The refusal's words: its status's, or its own.
+        std::string words;
         if (res.status == 400 && tl_stream != nullptr &&
             tl_stream->head_too_large()) {
           res.status = 431;
@@ -648,15 +650,10 @@ bool serve(const ListenAddress& address,
           res.status = 408;
         } else if (res.status == 400 && tl_stream != nullptr &&
                    tl_stream->body_too_large()) {
-          tl_close_after_answer = true;
-          res.set_header("Connection", "close");
-          const serve::Answer a = serve::error_answer(
-              413,
-              "the request body in chunks, their sizes and line ends "
-              "counted, is larger than 8 MiB");
           res.status = 413;
-          res.set_content(a.body, a.content_type);
-          return httplib::Server::HandlerResponse::Handled;
+          words =
+              "the request body in chunks, their sizes and line ends "
+              "counted, is larger than 8 MiB";
         } else if (!res.body.empty()) {
           return httplib::Server::HandlerResponse::Unhandled;
         }
@@ -681,8 +678,9 @@ bool serve(const ListenAddress& address,
           res.set_content(a.body, a.content_type);
           return httplib::Server::HandlerResponse::Handled;
         }
-        const serve::Answer a =
-            serve::error_answer(res.status, serve::status_message(res.status));
+        const serve::Answer a = serve::error_answer(
+            res.status,
+            words.empty() ? serve::status_message(res.status) : words);
         res.set_content(a.body, a.content_type);
         return httplib::Server::HandlerResponse::Handled;
       }));
