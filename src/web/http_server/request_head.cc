@@ -5,22 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "text/ascii_case.h"
 #include "web/http_server/server.h"
 #include "web/serve/api.h"
 
 namespace http_server {
 namespace {
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Whether the line begins with the name (lower case, ending in ':'), in
 // any case.
 bool named(std::string_view line, std::string_view name) {
   return line.size() >= name.size() &&
          std::equal(name.begin(), name.end(), line.begin(),
-                    [](char n, char c) { return n == lower(c); });
+                    [](char n, char c) { return n == text::ascii_lower(c); });
 }
 
 // The value of a header line whose name is `name`: from after its colon,
@@ -38,17 +35,6 @@ std::string_view trimmed(std::string_view value) {
   const std::size_t end = value.find_last_not_of(" \t");
   return end == std::string_view::npos ? std::string_view()
                                        : value.substr(0, end + 1);
-}
-
-// The same letters in any case.
-bool same_word(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) {
-             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-           };
-           return lower(x) == lower(y);
-         });
 }
 
 // Calls `each` with every header line of the head (after its request line),
@@ -149,7 +135,8 @@ BodyFraming body_framing(std::string_view head) {
       framing.chunked =
           framing.chunked ||
           (!coding_seen &&
-           same_word(trimmed(value_of(line, "transfer-encoding:")), "chunked"));
+           text::equal_ignoring_case(
+               trimmed(value_of(line, "transfer-encoding:")), "chunked"));
       framing.unreadable = framing.unreadable || !framing.chunked;
       coding_seen = true;
     } else if (named(line, "expect:")) {

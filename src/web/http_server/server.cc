@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/ascii_case.h"
 #include "web/http_server/event_loops.h"
 #include "web/http_server/request_head.h"
 #include "web/http_server/served_stream.h"
@@ -447,9 +448,7 @@ std::string url_host(const std::string& host) {
 // ASCII lower case: "LocalHost" -> "localhost".
 std::string lower(std::string_view text) {
   std::string s(text);
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::transform(s.begin(), s.end(), s.begin(), text::ascii_lower);
   return s;
 }
 
