@@ -56,7 +56,13 @@ struct Connection {
   SocketAddresses addresses;
   std::string in;         // received; requests not yet answered from `begin`
   std::size_t begin = 0;  // where the next request begins in `in`
-  std::string out;        // the answer going out, sent up to `sent`
+  // The head of the request at `begin`, followed through the bytes as they
+  // arrive (`head_bytes` of them so far), and its body's framing once it
+  // has ended.
+  HeadReader head;
+  std::size_t head_bytes = 0;
+  BodyFraming framing;
+  std::string out;  // the answer going out, sent up to `sent`
   std::size_t sent = 0;
   std::size_t left = kKeepAliveRequests;  // requests it may still make
   Clock::time_point wait_until;  // the end of the current wait for the client
@@ -138,19 +144,31 @@ enum class Readiness {
   kHandOff,  // its body is framed in a way the loop does not read
 };
 
-Readiness readiness(const Connection& c) {
-  HeadReader head;
-  const std::size_t there = c.in.size() - c.begin;
-  std::size_t n = there;
-  if (!head.take(c.in.data() + c.begin, n)) return Readiness::kNow;
-  if (!head.ended()) return c.eof ? Readiness::kNow : Readiness::kNotYet;
-  if (head.no_body()) return Readiness::kNow;
-  const BodyFraming framing = body_framing(head.head());
+// Each byte of a head is looked at once, however many pieces it comes in.
+Readiness readiness(Connection& c) {
+  if (!c.head.ended()) {
+    std::size_t n = c.in.size() - c.begin - c.head_bytes;
+    if (!c.head.take(c.in.data() + c.begin + c.head_bytes, n)) {
+      return Readiness::kNow;
+    }
+    c.head_bytes += n;
+    if (!c.head.ended()) return c.eof ? Readiness::kNow : Readiness::kNotYet;
+    if (!c.head.no_body()) c.framing = body_framing(c.head.head());
+  }
+  if (c.head.no_body()) return Readiness::kNow;
   // A coding httplib cannot read is its refusal (400), at once.
-  if (framing.unreadable) return Readiness::kNow;
-  if (framing.chunked) return Readiness::kHandOff;
-  if (there - n >= framing.length || c.eof) return Readiness::kNow;
-  return framing.expects_continue ? Readiness::kHandOff : Readiness::kNotYet;
+  if (c.framing.unreadable) return Readiness::kNow;
+  if (c.framing.chunked) return Readiness::kHandOff;
+  const std::size_t body = c.in.size() - c.begin - c.head_bytes;
+  if (body >= c.framing.length || c.eof) return Readiness::kNow;
+  return c.framing.expects_continue ? Readiness::kHandOff : Readiness::kNotYet;
+}
+
+// The next request's head is to be followed from its first byte.
+void forget_head(Connection& c) {
+  c.head = HeadReader();
+  c.head_bytes = 0;
+  c.framing = BodyFraming();
 }
 
 void give_back_if_large(std::string& buffer) {
@@ -462,6 +480,7 @@ class EventLoop {
     tl_stream = nullptr;
     --c.left;
     c.begin = stream.end();
+    forget_head(c);
     if (c.begin == c.in.size()) {
       c.in.clear();
       c.begin = 0;
@@ -501,6 +520,7 @@ class EventLoop {
     c.deadline = Clock::time_point::max();
     c.in.clear();
     c.begin = 0;
+    forget_head(c);
     give_back_if_large(c.in);
     c.out.clear();
     c.sent = 0;
