@@ -27,11 +27,6 @@ namespace http_server {
 namespace {
 
 constexpr int kSweepMs = 100;  // how often a loop looks at its deadlines
-// Bytes of a closing connection read and dropped at most, and for how long,
-// so that it is not reset with the client's bytes unread (and the client
-// does not lose the answer it was just sent).
-constexpr std::size_t kDroppedBytes = std::size_t{1} << 20;
-constexpr auto kDrainTime = std::chrono::milliseconds(100);
 // Bytes of requests held unanswered on one connection at most: a whole
 // request, head and body, and then some of the next ones.
 constexpr std::size_t kHeldRequestBytes =
@@ -534,7 +529,7 @@ class EventLoop {
       const ssize_t n = ::recv(c.sock, buffer_, sizeof buffer_, 0);
       if (n > 0) {
         c.dropped += static_cast<std::size_t>(n);
-        if (c.dropped >= kDroppedBytes) break;
+        if (c.dropped >= kDrainedBytes) break;
       } else if (n == 0) {
         c.eof = true;
       } else if (errno == EAGAIN || errno == EWOULDBLOCK) {

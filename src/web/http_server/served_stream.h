@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace http_server {
@@ -54,6 +56,12 @@ class ServedStream : public httplib::Stream {
   bool body_too_large_ = false;
   mutable bool timed_out_ = false;
 };
+
+// A connection closed with bytes of its client unread is reset, and the
+// client may lose the answer it was just sent: what it still sends is read
+// and dropped first, for at most kDrainTime and kDrainedBytes.
+inline constexpr std::chrono::milliseconds kDrainTime{100};
+inline constexpr std::size_t kDrainedBytes = std::size_t{1} << 20;
 
 // The stream of the request this thread is serving, for the error handler.
 extern thread_local const ServedStream* tl_stream;

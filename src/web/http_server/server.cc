@@ -41,34 +41,20 @@ namespace {
 constexpr int kStopCheckMs = 100;
 
 // Waits until the socket can be read (POLLIN) or written (POLLOUT), at most
-// until `until`; false if it cannot.
-bool wait_until(int sock, short events, Clock::time_point until) {
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          until - Clock::now())
-                          .count();
-    if (left <= 0) return false;
-    pollfd p{sock, events, 0};
-    const int n =
-        ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1'000'000)));
-    if (n > 0) return true;
-    if (n < 0 && errno != EINTR) return false;
-  }
-}
-
-// The same, and at most until `running` is false, which it looks at every
-// kStopCheckMs.
+// until `until`, and, when `running` is given, until it is false (looked at
+// every kStopCheckMs); false if it cannot.
 bool wait_for(int sock, short events, Clock::time_point until,
-              const std::atomic<bool>& running) {
+              const std::atomic<bool>* running = nullptr) {
   for (;;) {
-    if (!running) return false;
+    if (running != nullptr && !*running) return false;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           until - Clock::now())
                           .count();
     if (left <= 0) return false;
     pollfd p{sock, events, 0};
-    const int n = ::poll(
-        &p, 1, static_cast<int>(std::min<long long>(left, kStopCheckMs)));
+    const long long slice = running != nullptr ? kStopCheckMs : 1'000'000;
+    const int n =
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(left, slice)));
     if (n > 0) return true;
     if (n < 0 && errno != EINTR) return false;
   }
@@ -210,7 +196,7 @@ class DeadlineStream final : public ServedStream {
   bool wait(short events, int timeout_seconds) const {
     const auto until = std::min(
         deadline_, Clock::now() + std::chrono::seconds(timeout_seconds));
-    if (wait_until(sock_, events, until)) return true;
+    if (wait_for(sock_, events, until)) return true;
     timed_out_ = true;
     return false;
   }
@@ -258,8 +244,8 @@ class ConnectionThreads {
     }
   }
 
-  // Waits for every thread; at the server's stop an idle connection ends
-  // within kStopCheckMs, one with a request once it is answered.
+  // Waits for every thread, each of which ends once its request is
+  // answered (within the request's deadline).
   void wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return running_ == 0; });
@@ -326,8 +312,7 @@ class GatedServer : public httplib::Server {
                 const bool started =
                     threads_.start([this, sock, received, left, deadline] {
                       if (!serve_handed_over(sock, received, left, deadline)) {
-                        close_gently(sock);
-                        connections_.fetch_sub(1);
+                        end_connection(sock);
                       }
                     });
                 if (!started) {
@@ -336,8 +321,7 @@ class GatedServer : public httplib::Server {
                   const std::string& refusal = refusal_bytes(503);
                   (void)::send(sock, refusal.data(), refusal.size(),
                                MSG_DONTWAIT | MSG_NOSIGNAL);
-                  close_gently(sock);
-                  connections_.fetch_sub(1);
+                  end_connection(sock);
                 }
               },
               [this] { connections_.fetch_sub(1); }},
@@ -381,21 +365,25 @@ class GatedServer : public httplib::Server {
   }
 
   // Closes the socket once what the client still sends is read and
-  // dropped (for a moment, up to a limit): closed with bytes unread, the
-  // socket would be reset, and the client could lose the refusal it was
-  // just sent.
+  // dropped (kDrainTime, kDrainedBytes), unless the server is stopping.
   void close_gently(int sock) {
     ::shutdown(sock, SHUT_WR);
-    constexpr std::size_t kDropped = std::size_t{1} << 20;  // bytes at most
-    const auto until = Clock::now() + std::chrono::milliseconds(kStopCheckMs);
+    const auto until = Clock::now() + kDrainTime;
     char buffer[16384];
-    for (std::size_t dropped = 0; dropped < kDropped;) {
-      if (!wait_for(sock, POLLIN, until, running_)) break;
+    for (std::size_t dropped = 0; dropped < kDrainedBytes;) {
+      if (!wait_for(sock, POLLIN, until, &running_)) break;
       const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
       if (n <= 0) break;
       dropped += static_cast<std::size_t>(n);
     }
     ::close(sock);
+  }
+
+  // A connection handed over by a loop ends: closed gently, and no longer
+  // counted.
+  void end_connection(int sock) {
+    close_gently(sock);
+    connections_.fetch_sub(1);
   }
 
   // A connection handed over by a loop, in a thread of its own: the
